@@ -1,0 +1,42 @@
+#pragma once
+// What the demuxer reads from: a local file or a network stream. The
+// engine's input thread owns the source and is its only reader; Cancel()
+// may be called from any thread and makes every blocked or later Read()
+// return at once.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace xa {
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+
+    // Blocks until at least one byte, the end or a failure. Returns the
+    // number of bytes read, 0 at the end of the data, -1 on failure or
+    // after Cancel().
+    virtual int64_t Read(uint8_t* buffer, size_t size) = 0;
+    // Absolute seek; false when the source cannot seek.
+    virtual bool Seek(int64_t offset) = 0;
+    // Total size in bytes, or -1 when unknown.
+    virtual int64_t Size() const = 0;
+    // A live stream: no duration, seeks are no-ops.
+    virtual bool IsLive() const = 0;
+    virtual void Cancel() = 0;
+};
+
+using Properties = std::vector<std::pair<std::string, std::string>>;
+
+// Reports of a network source, called on the source's own thread.
+class SourceListener {
+public:
+    virtual ~SourceListener() = default;
+    virtual void OnProgress(int code) = 0;          // XA_PROGRESS_* codes
+    virtual void OnProperties(const Properties&) = 0;  // the whole current set
+};
+
+}  // namespace xa

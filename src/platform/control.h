@@ -1,0 +1,102 @@
+#pragma once
+// The base of every visible control: a plain QWidget with the properties
+// and events the handlers rely on. Mouse events reach the handlers in the
+// class library's order: OnMouseDown on press; on release OnClick (only
+// when released over the control) and then OnMouseUp.
+#include <QString>
+#include <QWidget>
+
+#include "colors.h"
+#include "events.h"
+#include "font.h"
+
+enum class TCursor { crDefault, crHandPoint, crHourGlass, crArrow };
+
+class TControl : public QWidget {
+public:
+    explicit TControl(QWidget* parent);
+
+    int Left() const { return x(); }
+    int Top() const { return y(); }
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+    void SetLeft(int v) { move(v, y()); }
+    void SetTop(int v) { move(x(), v); }
+    void SetWidth(int v) { resize(v, height()); }
+    void SetHeight(int v) { resize(width(), v); }
+    void SetBounds(int left, int top, int w, int h) { setGeometry(left, top, w, h); }
+
+    // The control's own flag, independent of whether its parent shows.
+    bool Visible() const { return visible_; }
+    void SetVisible(bool v);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    bool Enabled() const { return isEnabled(); }
+    void SetEnabled(bool v) { setEnabled(v); }
+
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& text);
+    QString Text() const { return Caption(); }
+    void SetText(const QString& text) { SetCaption(text); }
+
+    QString Hint() const { return hint_; }
+    void SetHint(const QString& text);
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool v);
+
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor c);
+
+    int Tag() const { return tag_; }
+    void SetTag(int v) { tag_ = v; }
+
+    const TFont& Font() const { return font_; }
+    void SetFont(const TFont& f);
+    TColor FontColor() const { return font_.Color; }
+    void SetFontColor(TColor c);
+    TColor Color() const { return color_; }
+    void SetColor(TColor c);
+
+    // The control stacked above its siblings (the last created is on top).
+    void BringToFront() { raise(); }
+    void SendToBack() { lower(); }
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+
+    // Overridable steps, as in the class library: the base versions call
+    // the events.
+    virtual void Click();
+    virtual void DblClick();
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+
+protected:
+    // Hooks for subclasses when looks change.
+    virtual void CaptionChanged() { update(); }
+    virtual void FontChanged();
+
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    bool visible_ = true;
+    bool clickArmed_ = false;
+    QString caption_;
+    QString hint_;
+    bool showHint_ = false;
+    TCursor cursor_ = TCursor::crDefault;
+    int tag_ = 0;
+    TFont font_;
+    TColor color_ = clBlack;
+};
+
+TMouseButton ToMouseButton(Qt::MouseButton b);
+TShiftState ToShiftState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
+Qt::CursorShape ToCursorShape(TCursor c);

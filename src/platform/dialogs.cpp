@@ -1,0 +1,82 @@
+#include "dialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+// "Audio|*.mp3;*.wav|All|*.*" becomes "Audio (*.mp3 *.wav);;All (*.*)".
+QStringList QtFilters(const QString& filter) {
+    QStringList out;
+    const QStringList parts = filter.split('|');
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        out << QString("%1 (%2)").arg(parts[i], patterns);
+    }
+    return out;
+}
+
+class QtDialogService : public TDialogService {
+public:
+    FileDialogAnswer ExecuteFileDialog(const FileDialogRequest& r) override {
+        QFileDialog dialog(QApplication::activeWindow(), r.title, r.initialDir);
+        dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(r.save ? QFileDialog::AnyFile
+                                  : (r.allowMultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
+        const QStringList filters = QtFilters(r.filter);
+        dialog.setNameFilters(filters);
+        if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dialog.selectNameFilter(filters[r.filterIndex - 1]);
+        if (!r.defaultExt.isEmpty()) dialog.setDefaultSuffix(r.defaultExt);
+        if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.overwritePrompt);
+        FileDialogAnswer answer;
+        if (dialog.exec() != QDialog::Accepted) return answer;
+        answer.accepted = true;
+        for (const QString& f : dialog.selectedFiles()) answer.files << QFile::encodeName(f);
+        answer.filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        return answer;
+    }
+
+    int MessageBox(const QString& text, const QString& caption, TMsgDlgType type, unsigned buttons) override {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(caption);
+        box.setText(text);
+        switch (type) {
+            case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;
+            case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
+            case TMsgDlgType::mtConfirmation: box.setIcon(QMessageBox::Question); break;
+            case TMsgDlgType::mtInformation: box.setIcon(QMessageBox::Information); break;
+        }
+        QMessageBox::StandardButtons std;
+        if (buttons & mbOK) std |= QMessageBox::Ok;
+        if (buttons & mbCancel) std |= QMessageBox::Cancel;
+        if (buttons & mbYes) std |= QMessageBox::Yes;
+        if (buttons & mbNo) std |= QMessageBox::No;
+        box.setStandardButtons(std);
+        switch (box.exec()) {
+            case QMessageBox::Ok: return mrOk;
+            case QMessageBox::Cancel: return mrCancel;
+            case QMessageBox::Yes: return mrYes;
+            case QMessageBox::No: return mrNo;
+            default: return mrCancel;
+        }
+    }
+};
+
+std::unique_ptr<TDialogService>& Installed() {
+    static std::unique_ptr<TDialogService> service;
+    return service;
+}
+
+}  // namespace
+
+TDialogService& DialogService() {
+    auto& s = Installed();
+    if (!s) s = std::make_unique<QtDialogService>();
+    return *s;
+}
+
+void SetDialogService(std::unique_ptr<TDialogService> service) { Installed() = std::move(service); }

@@ -1,0 +1,32 @@
+#pragma once
+// The general error report. Every handler call made by the platform layer
+// goes through Fire(), so an error raised anywhere inside a handler skips
+// the rest of that handler, is shown in an error box, and the program goes on.
+#include <QString>
+#include <exception>
+#include <functional>
+#include <utility>
+
+#include "exception.h"
+
+// The box text: the message, with a full stop added unless it already ends
+// in one or in a character that sorts below it.
+QString ErrorBoxText(const QString& message);
+
+// Shows the error box (through the dialog seam, so tests can see it).
+void ReportError(const QString& message);
+
+template <class Handler, class... Args>
+void Fire(const Handler& handler, Args&&... args) {
+    if (!handler) return;
+    try {
+        handler(std::forward<Args>(args)...);
+    } catch (const Exception& e) {
+        ReportError(e.Message);
+    } catch (const std::exception& e) {
+        ReportError(QString::fromUtf8(e.what()));
+    }
+}
+
+// For code that is not a handler object, such as FormCreate run by the entry.
+inline void Guarded(const std::function<void()>& body) { Fire(body); }

@@ -1,0 +1,20 @@
+#include "image.h"
+
+#include <QPainter>
+
+TImage::TImage(QWidget* parent) : TControl(parent) {}
+
+void TImage::AssignPicture(const TPicture& from) {
+    const bool transparent = picture_.Transparent() || from.Transparent();
+    picture_ = from;
+    picture_.SetTransparent(transparent);
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (stretch_)
+        picture_.StretchDraw(p, rect());
+    else
+        picture_.Draw(p, 0, 0);
+}
