@@ -33,6 +33,7 @@ void TControl::SetShowHint(bool v) {
 void TControl::SetCursor(TCursor c) {
     cursor_ = c;
     setCursor(ToCursorShape(c));
+    CursorChanged();
 }
 
 void TControl::SetFont(const TFont& f) {
@@ -48,7 +49,7 @@ void TControl::SetFontColor(TColor c) {
 
 void TControl::SetColor(TColor c) {
     color_ = c;
-    update();
+    ColorChanged();
 }
 
 void TControl::FontChanged() {

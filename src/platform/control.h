@@ -79,6 +79,8 @@ protected:
     // Hooks for subclasses when looks change.
     virtual void CaptionChanged() { update(); }
     virtual void FontChanged();
+    virtual void ColorChanged() { update(); }
+    virtual void CursorChanged() {}
 
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;

@@ -1,0 +1,69 @@
+#include "form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+#include "error_report.h"
+
+TForm::TForm(QWidget* parent) : TControl(parent) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    qApp->installEventFilter(this);
+}
+
+void TForm::SetWindowState(TWindowState s) {
+    state_ = s;
+    if (s == TWindowState::wsMinimized)
+        setWindowState(windowState() | Qt::WindowMinimized);
+    else
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+}
+
+void TForm::closeEvent(QCloseEvent* e) {
+    Fire(OnClose, this);
+    e->accept();
+}
+
+void TForm::moveEvent(QMoveEvent* e) {
+    TControl::moveEvent(e);
+    Fire(OnMoved, this);
+}
+
+bool TForm::HandleKey(QKeyEvent* e) {
+    int key = VirtualKeyCode(e->key());
+    Fire(OnKeyDown, this, key, ToShiftState(e->modifiers(), Qt::NoButton));
+    return key == 0;  // a handler that clears the key swallows it
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    if (keyPreview_ && event->type() == QEvent::KeyPress && watched != this && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->window() == this) return HandleKey(static_cast<QKeyEvent*>(event));
+    }
+    return false;
+}
+
+void TForm::keyPressEvent(QKeyEvent* e) {
+    if (!HandleKey(e)) TControl::keyPressEvent(e);
+}
+
+int VirtualKeyCode(int qtKey) {
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 'A' + (qtKey - Qt::Key_A);
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return '0' + (qtKey - Qt::Key_0);
+    switch (qtKey) {
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Space: return 32;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Home: return 36;
+        case Qt::Key_End: return 35;
+        case Qt::Key_Shift: return 16;
+        case Qt::Key_Control: return 17;
+        case Qt::Key_Alt: return 18;
+        default: return qtKey & 0xFFFF;
+    }
+}

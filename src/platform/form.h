@@ -1,0 +1,51 @@
+#pragma once
+// TForm: a top-level window with the class library's lifecycle: OnClose
+// when a close is asked for, OnDestroy before the controls go, key preview,
+// and a move notification.
+#include <QWidget>
+
+#include "control.h"
+
+enum class TWindowState { wsNormal, wsMinimized };
+
+using TKeyPressEvent = std::function<void(TObject* Sender, int& Key, TShiftState Shift)>;
+
+class TForm : public TControl {
+public:
+    explicit TForm(QWidget* parent = nullptr);
+
+    int ClientWidth() const { return width(); }
+    int ClientHeight() const { return height(); }
+    void SetClientWidth(int w) { resize(w, height()); }
+    void SetClientHeight(int h) { resize(width(), h); }
+
+    TWindowState WindowState() const { return state_; }
+    void SetWindowState(TWindowState s);
+
+    // Keys reach OnKeyDown before the focused control when set.
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool v) { keyPreview_ = v; }
+
+    void Close() { close(); }
+
+    TNotifyEvent OnClose;
+    TKeyEvent OnKeyDown;
+    // After every move of the window.
+    TNotifyEvent OnMoved;
+
+protected:
+    void CaptionChanged() override { setWindowTitle(Caption()); }
+    void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool HandleKey(QKeyEvent* e);
+
+    TWindowState state_ = TWindowState::wsNormal;
+    bool keyPreview_ = false;
+};
+
+// The Windows virtual key code of a Qt key, for the key handlers.
+int VirtualKeyCode(int qtKey);

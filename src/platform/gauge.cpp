@@ -1,0 +1,20 @@
+#include "gauge.h"
+
+#include <QPainter>
+#include <algorithm>
+
+TGauge::TGauge(QWidget* parent) : TControl(parent) {}
+
+void TGauge::SetProgress(int v) {
+    progress_ = std::clamp(v, min_, std::max(min_, max_));
+    update();
+}
+
+void TGauge::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), ToQColor(back_));
+    if (max_ > min_) {
+        const int w = int(int64_t(width()) * (progress_ - min_) / (max_ - min_));
+        p.fillRect(0, 0, w, height(), ToQColor(fore_));
+    }
+}

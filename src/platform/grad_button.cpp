@@ -1,0 +1,45 @@
+#include "grad_button.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+TGradBtn::TGradBtn(QWidget* parent) : TControl(parent) {
+    TFont f;
+    f.Height = 11;
+    f.Color = clSilver;
+    SetFont(f);
+}
+
+void TGradBtn::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == TMouseButton::mbLeft) {
+        down_ = true;
+        update();
+    }
+    TControl::MouseDown(button, shift, x, y);
+}
+
+void TGradBtn::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == TMouseButton::mbLeft) {
+        down_ = false;
+        update();
+    }
+    TControl::MouseUp(button, shift, x, y);
+}
+
+void TGradBtn::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect();
+    QLinearGradient g(0, 0, 0, r.height());
+    g.setColorAt(0, ToQColor(down_ ? end_ : begin_));
+    g.setColorAt(1, ToQColor(down_ ? begin_ : end_));
+    p.fillRect(r, g);
+    p.setPen(ToQColor(down_ ? shadow_ : highlight_));
+    p.drawLine(0, 0, r.width() - 1, 0);
+    p.drawLine(0, 0, 0, r.height() - 1);
+    p.setPen(ToQColor(down_ ? highlight_ : shadow_).darker(220));
+    p.drawLine(0, r.height() - 1, r.width() - 1, r.height() - 1);
+    p.drawLine(r.width() - 1, 0, r.width() - 1, r.height() - 1);
+    p.setFont(font());
+    p.setPen(ToQColor(FontColor()));
+    p.drawText(r.translated(down_ ? 1 : 0, down_ ? 1 : 0), Qt::AlignCenter | Qt::TextSingleLine, Caption());
+}

@@ -1,0 +1,115 @@
+#include "list_box.h"
+
+#include <QStyledItemDelegate>
+
+
+int TListBoxModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
+
+QVariant TListBoxModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= Count()) return {};
+    if (role == Qt::DisplayRole) return texts_[size_t(index.row())];
+    if (role == Qt::DecorationRole && !objects_[size_t(index.row())].isNull()) return objects_[size_t(index.row())];
+    return {};
+}
+
+void TListBoxModel::SetText(int i, const QString& text) {
+    texts_[size_t(i)] = text;
+    emit dataChanged(index(i), index(i));
+}
+
+void TListBoxModel::Add(const QString& text, const QImage& object) {
+    beginInsertRows(QModelIndex(), Count(), Count());
+    texts_.push_back(text);
+    objects_.push_back(object);
+    endInsertRows();
+}
+
+void TListBoxModel::AddMany(const QStringList& texts) {
+    if (texts.isEmpty()) return;
+    beginInsertRows(QModelIndex(), Count(), Count() + int(texts.size()) - 1);
+    texts_.insert(texts_.end(), texts.begin(), texts.end());
+    objects_.resize(texts_.size());
+    endInsertRows();
+}
+
+void TListBoxModel::Delete(int i) {
+    beginRemoveRows(QModelIndex(), i, i);
+    texts_.erase(texts_.begin() + i);
+    objects_.erase(objects_.begin() + i);
+    endRemoveRows();
+}
+
+void TListBoxModel::Clear() {
+    beginResetModel();
+    texts_.clear();
+    objects_.clear();
+    endResetModel();
+}
+
+namespace {
+// Rows exactly as high as the list box asks, whatever the font says.
+class FixedRowDelegate : public QStyledItemDelegate {
+public:
+    FixedRowDelegate(QObject* parent, const int* height) : QStyledItemDelegate(parent), height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), *height_};
+    }
+
+private:
+    const int* height_;
+};
+}  // namespace
+
+TListBox::TListBox(QWidget* parent) : TControl(parent), view_(new QListView(this)) {
+    view_->setModel(&model_);
+    view_->setUniformItemSizes(true);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setItemDelegate(new FixedRowDelegate(view_, &itemHeight_));
+    view_->setIconSize(QSize(15, 15));
+    SetBorderless(true);
+    QObject::connect(view_, &QAbstractItemView::clicked, this, [this] { Click(); });
+    QObject::connect(view_, &QAbstractItemView::doubleClicked, this, [this] { DblClick(); });
+    ApplyLook();
+}
+
+int TListBox::ItemIndex() const {
+    const QModelIndexList sel = view_->selectionModel()->selectedIndexes();
+    return sel.isEmpty() ? -1 : sel.first().row();
+}
+
+void TListBox::SetItemIndex(int index) {
+    if (index < 0 || index >= Count()) {
+        view_->selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex mi = model_.index(index);
+    view_->selectionModel()->setCurrentIndex(mi, QItemSelectionModel::ClearAndSelect);
+    view_->scrollTo(mi);
+}
+
+void TListBox::SetItemHeight(int h) {
+    itemHeight_ = h;
+    view_->reset();
+}
+
+void TListBox::SetBorderless(bool v) { view_->setFrameShape(v ? QFrame::NoFrame : QFrame::StyledPanel); }
+
+void TListBox::FontChanged() {
+    TControl::FontChanged();
+    ApplyLook();
+}
+
+void TListBox::ApplyLook() {
+    view_->setFont(font());
+    QPalette pal = view_->palette();
+    pal.setColor(QPalette::Base, ToQColor(Color()));
+    pal.setColor(QPalette::Text, ToQColor(FontColor()));
+    pal.setColor(QPalette::Highlight, QColor(0, 0, 128));
+    pal.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+    view_->setPalette(pal);
+    view_->viewport()->setCursor(ToCursorShape(Cursor()));
+}
+
+void TListBox::resizeEvent(QResizeEvent*) { view_->setGeometry(rect()); }

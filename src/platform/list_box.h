@@ -1,0 +1,67 @@
+#pragma once
+// TListBox: rows of text, each with an optional attached picture, one row
+// selectable. Backed by a model and a uniform-height view, so it stays fast
+// with a hundred thousand rows.
+#include <QAbstractListModel>
+#include <QImage>
+#include <QListView>
+#include <vector>
+
+#include "control.h"
+
+class TListBoxModel : public QAbstractListModel {
+public:
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    int Count() const { return int(texts_.size()); }
+    const QString& Text(int i) const { return texts_[size_t(i)]; }
+    void SetText(int i, const QString& text);
+    const QImage& Object(int i) const { return objects_[size_t(i)]; }
+    void Add(const QString& text, const QImage& object = QImage());
+    void AddMany(const QStringList& texts);
+    void Delete(int i);
+    void Clear();
+
+private:
+    std::vector<QString> texts_;
+    std::vector<QImage> objects_;
+};
+
+class TListBox : public TControl {
+public:
+    explicit TListBox(QWidget* parent);
+
+    TListBoxModel& Items() { return model_; }
+    const TListBoxModel& Items() const { return model_; }
+    int Count() const { return model_.Count(); }
+
+    // The selected row, -1 when none.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int h);
+    void SetBorderless(bool v);
+
+    QListView* View() { return view_; }
+
+protected:
+    void FontChanged() override;
+    void ColorChanged() override { ApplyLook(); }
+    void CursorChanged() override { ApplyLook(); }
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void ApplyLook();
+
+    TListBoxModel model_;
+    QListView* view_;
+    int itemHeight_ = 13;
+};
+
+// The stream information list: the same rows of text.
+class TTextListBox : public TListBox {
+public:
+    using TListBox::TListBox;
+};

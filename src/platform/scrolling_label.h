@@ -1,0 +1,24 @@
+#pragma once
+// TxLabel: a one-line label whose text runs from right to left by itself,
+// wrapping around, when it is wider than the control.
+#include <QTimer>
+
+#include "control.h"
+
+class TxLabel : public TControl {
+public:
+    explicit TxLabel(QWidget* parent);
+
+    // Pixels the text has moved; exposed so tests can see it run.
+    int Offset() const { return offset_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void CaptionChanged() override;
+
+private:
+    void Step();
+
+    QTimer timer_;
+    int offset_ = 0;
+};
