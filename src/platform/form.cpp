@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 
 #include "error_report.h"
@@ -17,6 +18,20 @@ void TForm::SetWindowState(TWindowState s) {
         setWindowState(windowState() | Qt::WindowMinimized);
     else
         setWindowState(windowState() & ~Qt::WindowMinimized);
+}
+
+void TForm::ShowModal() {
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec();
+    modalLoop_ = nullptr;
+}
+
+void TForm::hideEvent(QHideEvent* e) {
+    TControl::hideEvent(e);
+    if (modalLoop_) modalLoop_->quit();
 }
 
 void TForm::closeEvent(QCloseEvent* e) {

@@ -27,6 +27,8 @@ public:
     void SetKeyPreview(bool v) { keyPreview_ = v; }
 
     void Close() { close(); }
+    // Shows the window application-modal and returns when it is hidden.
+    void ShowModal();
 
     TNotifyEvent OnClose;
     TKeyEvent OnKeyDown;
@@ -39,12 +41,14 @@ protected:
     void moveEvent(QMoveEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     bool HandleKey(QKeyEvent* e);
 
     TWindowState state_ = TWindowState::wsNormal;
     bool keyPreview_ = false;
+    class QEventLoop* modalLoop_ = nullptr;
 };
 
 // The Windows virtual key code of a Qt key, for the key handlers.

@@ -2,7 +2,37 @@
 
 #include <QPainter>
 
+#include <QFontMetrics>
+#include <algorithm>
+
 TLabel::TLabel(QWidget* parent) : TControl(parent) {}
+
+void TLabel::SetAutoSize(bool v) {
+    autoSize_ = v;
+    AdjustBounds();
+}
+
+void TLabel::CaptionChanged() {
+    AdjustBounds();
+    update();
+}
+
+void TLabel::FontChanged() {
+    TControl::FontChanged();
+    AdjustBounds();
+}
+
+void TLabel::AdjustBounds() {
+    if (!autoSize_) return;
+    const QFontMetrics m(font());
+    const int w = std::max(1, m.horizontalAdvance(Caption()));
+    const int h = m.height();
+    const int right = x() + width();
+    if (alignment_ == TAlignment::taRightJustify)
+        setGeometry(right - w, y(), w, h);
+    else
+        resize(w, h);
+}
 
 void TLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);

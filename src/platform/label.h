@@ -13,13 +13,22 @@ public:
     // A transparent label leaves its background undrawn.
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool v) { transparent_ = v; update(); }
+    // An auto-sized label fits its text; a right-justified one keeps its
+    // right edge where it was.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool v);
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void CaptionChanged() override;
+    void FontChanged() override;
 
 private:
+    void AdjustBounds();
+
     TAlignment alignment_ = TAlignment::taLeftJustify;
     bool transparent_ = false;
+    bool autoSize_ = false;
 };
 
 // A label with a window of its own in the class library; here the same.

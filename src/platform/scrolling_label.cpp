@@ -35,7 +35,7 @@ void TxLabel::Step() {
 
 void TxLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), ToQColor(Color()));
+    if (!transparent_) p.fillRect(rect(), ToQColor(Color()));
     p.setFont(font());
     p.setPen(ToQColor(FontColor()));
     const int textWidth = QFontMetrics(font()).horizontalAdvance(Caption());

@@ -11,6 +11,8 @@ public:
 
     // Pixels the text has moved; exposed so tests can see it run.
     int Offset() const { return offset_; }
+    // A transparent label draws only its text over what lies beneath.
+    void SetTransparent(bool v) { transparent_ = v; update(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -21,4 +23,5 @@ private:
 
     QTimer timer_;
     int offset_ = 0;
+    bool transparent_ = true;
 };

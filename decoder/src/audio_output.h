@@ -1,0 +1,27 @@
+#pragma once
+// Where rendered frames go: the desktop's device (SDL) or nowhere (frames
+// pulled as fast as they decode, for captures and tests). Driven by the
+// input thread only.
+#include <memory>
+#include <string>
+
+namespace xa {
+
+class FrameFifo;
+class Renderer;
+
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    // Ready for frames at this rate (reopens if the rate changed); false
+    // with the reason when there is no device.
+    virtual bool Open(int rate, std::string* error) = 0;
+    // Starts or stops pulling from the renderer; what is buffered stays.
+    virtual void Start() = 0;
+    virtual void Pause() = 0;
+};
+
+std::unique_ptr<AudioOutput> MakeSdlOutput(Renderer& renderer);
+std::unique_ptr<AudioOutput> MakeNullOutput(Renderer& renderer, FrameFifo& fifo);
+
+}  // namespace xa

@@ -1,0 +1,162 @@
+#include "equalizer.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+extern "C" {
+#include <libavutil/tx.h>
+}
+
+namespace xa {
+namespace {
+
+constexpr size_t kFft = 2 * Equalizer::kBlock;
+constexpr size_t kBinsPerBand = kFft / 2 / Equalizer::kBands;
+constexpr double kPi = 3.14159265358979323846;
+
+// Above the knee a boosted peak bends smoothly towards full scale instead
+// of clipping at the device.
+constexpr float kKnee = 0.9f;
+
+float SoftLimit(float x) {
+    const float a = std::fabs(x);
+    if (a <= kKnee) return x;
+    const float bent = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
+    return x < 0 ? -bent : bent;
+}
+
+double GainOf(int8_t value) { return std::pow(10.0, (value / 100.0) * 12.0 / 20.0); }
+
+}  // namespace
+
+Equalizer::Equalizer()
+    : history_(2 * kFft, 0.0f),
+      ready_(2 * kBlock, 0.0f),
+      fft_in_(2 * kFft),
+      fft_out_(2 * kFft),
+      mix_a_(2 * kBlock),
+      mix_b_(2 * kBlock) {
+    const float scale = 1.0f;
+    if (av_tx_init(&forward_, &forward_fn_, AV_TX_FLOAT_FFT, 0, kFft, &scale, AV_TX_UNALIGNED) < 0 ||
+        av_tx_init(&inverse_, &inverse_fn_, AV_TX_FLOAT_FFT, 1, kFft, &scale, AV_TX_UNALIGNED) < 0) {
+        av_tx_uninit(&forward_);
+        av_tx_uninit(&inverse_);
+        throw std::bad_alloc();
+    }
+}
+
+Equalizer::~Equalizer() {
+    av_tx_uninit(&forward_);
+    av_tx_uninit(&inverse_);
+}
+
+void Equalizer::SetGains(const std::optional<Gains>& gains) {
+    if (gains == target_) return;
+    target_ = gains;
+    if (target_) {
+        tgt_left_ = Design(target_->left);
+        tgt_right_ = target_->right == target_->left ? tgt_left_ : Design(target_->right);
+    }
+}
+
+void Equalizer::Reset() {
+    std::fill(history_.begin(), history_.end(), 0.0f);
+    std::fill(ready_.begin(), ready_.end(), 0.0f);
+    fill_ = 0;
+}
+
+// Frequency sampling: the wanted gain per bin, made into a zero-phase
+// impulse response, cut to kTaps with a Hann window (smooth band edges,
+// low ripple), and brought back to a per-bin real gain.
+Equalizer::Spectrum Equalizer::Design(const std::array<int8_t, kBands>& gains) {
+    auto* in = reinterpret_cast<AVComplexFloat*>(fft_in_.data());
+    auto* out = reinterpret_cast<AVComplexFloat*>(fft_out_.data());
+    for (size_t j = 0; j <= kFft / 2; ++j) {
+        const size_t band = std::min(j / kBinsPerBand, static_cast<size_t>(kBands - 1));
+        const float g = static_cast<float>(GainOf(gains[band]));
+        in[j] = {g, 0.0f};
+        if (j > 0 && j < kFft / 2) in[kFft - j] = {g, 0.0f};
+    }
+    inverse_fn_(inverse_, out, in, sizeof(AVComplexFloat));
+    const size_t half = kTaps / 2;
+    for (size_t n = 0; n < kFft; ++n) {
+        const size_t m = n <= kFft / 2 ? n : kFft - n;
+        const double w = m <= half ? 0.5 * (1.0 + std::cos(kPi * static_cast<double>(m) / (half + 1))) : 0.0;
+        in[n] = {static_cast<float>(out[n].re * w / kFft), 0.0f};
+    }
+    forward_fn_(forward_, out, in, sizeof(AVComplexFloat));
+    Spectrum spectrum(kFft);
+    for (size_t k = 0; k < kFft; ++k) spectrum[k] = out[k].re;
+    return spectrum;
+}
+
+void Equalizer::Filter(const Spectrum& left, const Spectrum& right, std::vector<float>& result) {
+    auto* x = reinterpret_cast<AVComplexFloat*>(fft_in_.data());
+    auto* y = reinterpret_cast<AVComplexFloat*>(fft_out_.data());
+    // Both channels in one complex transform: left real, right imaginary.
+    std::memcpy(x, history_.data(), kFft * 2 * sizeof(float));
+    forward_fn_(forward_, y, x, sizeof(AVComplexFloat));
+    for (size_t k = 0; k < kFft; ++k) {
+        const AVComplexFloat a = y[k];
+        const AVComplexFloat b = y[(kFft - k) % kFft];
+        const float lr = 0.5f * (a.re + b.re), li = 0.5f * (a.im - b.im);
+        const float rr = 0.5f * (a.im + b.im), ri = 0.5f * (b.re - a.re);
+        const float zr = left[k] * lr - right[k] * ri;
+        const float zi = left[k] * li + right[k] * rr;
+        // Delay by half the filter length, (-i)^k, to make it causal.
+        switch (k & 3) {
+        case 0: x[k] = {zr, zi}; break;
+        case 1: x[k] = {zi, -zr}; break;
+        case 2: x[k] = {-zr, -zi}; break;
+        default: x[k] = {-zi, zr}; break;
+        }
+    }
+    inverse_fn_(inverse_, y, x, sizeof(AVComplexFloat));
+    const float norm = 1.0f / kFft;
+    for (size_t n = 0; n < kBlock; ++n) {
+        result[2 * n] = SoftLimit(y[kBlock + n].re * norm);
+        result[2 * n + 1] = SoftLimit(y[kBlock + n].im * norm);
+    }
+}
+
+void Equalizer::Dry(std::vector<float>& result) const {
+    std::memcpy(result.data(), history_.data() + (kBlock - kBlock / 2) * 2, kBlock * 2 * sizeof(float));
+}
+
+void Equalizer::RunBlock() {
+    if (current_) Filter(cur_left_, cur_right_, mix_a_);
+    else Dry(mix_a_);
+    if (target_ == current_) {
+        ready_.swap(mix_a_);
+    } else {
+        if (target_) Filter(tgt_left_, tgt_right_, mix_b_);
+        else Dry(mix_b_);
+        for (size_t n = 0; n < kBlock; ++n) {
+            const float t = static_cast<float>(n + 1) / kBlock;
+            for (size_t c = 0; c < 2; ++c)
+                ready_[2 * n + c] = mix_a_[2 * n + c] + t * (mix_b_[2 * n + c] - mix_a_[2 * n + c]);
+        }
+        current_ = target_;
+        cur_left_ = tgt_left_;
+        cur_right_ = tgt_right_;
+    }
+    std::memcpy(history_.data(), history_.data() + kBlock * 2, kBlock * 2 * sizeof(float));
+}
+
+void Equalizer::Process(float* frames, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        float* f = frames + 2 * i;
+        float* slot = history_.data() + (kBlock + fill_) * 2;
+        slot[0] = f[0];
+        slot[1] = f[1];
+        f[0] = ready_[2 * fill_];
+        f[1] = ready_[2 * fill_ + 1];
+        if (++fill_ == kBlock) {
+            RunBlock();
+            fill_ = 0;
+        }
+    }
+}
+
+}  // namespace xa

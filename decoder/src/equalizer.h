@@ -1,0 +1,68 @@
+#pragma once
+// The 32-band equalizer: a linear-phase FIR per channel, designed from the
+// band gains and run as FFT overlap-save in blocks of kBlock frames. Entry k
+// of a channel's gains acts on k*fs/64 .. (k+1)*fs/64.
+//
+// The signal is always delayed by kLatency frames, equalized or not, so
+// switching the equalizer on and off never jumps in time; switched off, the
+// samples come out bit-identical (only delayed). Every change of gains,
+// including on and off, crossfades over one block (about 6 ms at 44.1 kHz).
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct AVTXContext;
+
+namespace xa {
+
+class Equalizer {
+public:
+    static constexpr int kBands = 32;
+    static constexpr size_t kBlock = 256;
+    static constexpr size_t kTaps = kBlock + 1;          // the most overlap-save of 2*kBlock allows
+    static constexpr size_t kLatency = kBlock + kBlock / 2;  // input block + half the filter
+
+    struct Gains {
+        std::array<int8_t, kBands> left{};
+        std::array<int8_t, kBands> right{};
+        bool operator==(const Gains&) const = default;
+    };
+
+    Equalizer();
+    ~Equalizer();
+    Equalizer(const Equalizer&) = delete;
+    Equalizer& operator=(const Equalizer&) = delete;
+
+    // Takes effect from the next block; nullopt switches the filter off.
+    void SetGains(const std::optional<Gains>& gains);
+    // In place, interleaved stereo.
+    void Process(float* frames, size_t count);
+    // Forgets the signal (after a seek or a new input) but not the gains.
+    void Reset();
+
+private:
+    using Spectrum = std::vector<float>;  // real gain per FFT bin, linear phase applied at run time
+    Spectrum Design(const std::array<int8_t, kBands>& gains);
+    void RunBlock();
+    // Filtered output of the current history for one setting, kBlock frames.
+    void Filter(const Spectrum& left, const Spectrum& right, std::vector<float>& out);
+    void Dry(std::vector<float>& out) const;
+
+    AVTXContext* forward_ = nullptr;
+    AVTXContext* inverse_ = nullptr;
+    void (*forward_fn_)(AVTXContext*, void*, void*, ptrdiff_t) = nullptr;
+    void (*inverse_fn_)(AVTXContext*, void*, void*, ptrdiff_t) = nullptr;
+
+    std::optional<Gains> current_;  // what the last block used
+    std::optional<Gains> target_;   // what the next block moves to
+    Spectrum cur_left_, cur_right_, tgt_left_, tgt_right_;
+
+    std::vector<float> history_;  // 2*kBlock interleaved frames: previous block + the one filling
+    std::vector<float> ready_;    // kBlock interleaved frames being handed out
+    size_t fill_ = 0;             // frames of the filling block
+    std::vector<float> fft_in_, fft_out_, mix_a_, mix_b_;  // scratch, allocated once
+};
+
+}  // namespace xa

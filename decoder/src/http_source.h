@@ -1,0 +1,29 @@
+#pragma once
+// The network input: an http:// or https:// radio stream read through
+// libcurl on a thread of the source, with ICY metadata taken out of the
+// audio bytes and reported as properties.
+//
+// Read() hands out audio bytes only. It returns 0 once the server closed
+// the stream cleanly and everything buffered was read, and -1 on failure
+// (bad address, refused or timed-out connection, HTTP status >= 400,
+// too many redirects, a stalled or broken stream) or after Cancel().
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "byte_source.h"
+
+namespace xa {
+
+struct HttpTimeouts {
+    // A dead host must fail an open within seconds.
+    std::chrono::milliseconds connect{5000};
+    // No byte for this long while the buffer has room ends the stream.
+    std::chrono::milliseconds stall{10000};
+};
+
+std::unique_ptr<ByteSource> OpenHttpSource(const std::string& url, SourceListener* listener);
+std::unique_ptr<ByteSource> OpenHttpSource(const std::string& url, SourceListener* listener,
+                                           const HttpTimeouts& timeouts);
+
+}  // namespace xa

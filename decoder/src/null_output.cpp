@@ -1,0 +1,76 @@
+// No device: a thread of ours pulls frames through the chain as fast as
+// they decode, for captures and tests.
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "audio_output.h"
+#include "frame_fifo.h"
+#include "renderer.h"
+
+namespace xa {
+namespace {
+
+constexpr size_t kPullFrames = 1024;
+
+class NullOutput : public AudioOutput {
+public:
+    NullOutput(Renderer& renderer, FrameFifo& fifo) : renderer_(renderer), fifo_(fifo) {}
+    ~NullOutput() override {
+        {
+            std::lock_guard lock(mu_);
+            quit_ = true;
+        }
+        cv_.notify_all();
+        fifo_.Wake();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    bool Open(int, std::string*) override {
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        return true;
+    }
+    void Start() override {
+        {
+            std::lock_guard lock(mu_);
+            running_ = true;
+        }
+        cv_.notify_all();
+    }
+    void Pause() override {
+        std::lock_guard lock(mu_);
+        running_ = false;
+    }
+
+private:
+    void Run() {
+        std::vector<float> buffer(kPullFrames * 2);
+        for (;;) {
+            // Taken first, so a wake for quitting is never missed.
+            const uint64_t wakes = fifo_.WakeCount();
+            {
+                std::unique_lock lock(mu_);
+                cv_.wait(lock, [&] { return running_ || quit_; });
+                if (quit_) return;
+            }
+            if (renderer_.Render(buffer.data(), kPullFrames) == 0) fifo_.WaitForData(wakes);
+        }
+    }
+
+    Renderer& renderer_;
+    FrameFifo& fifo_;
+    std::mutex mu_;
+    std::condition_variable cv_;
+    bool running_ = false;
+    bool quit_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> MakeNullOutput(Renderer& renderer, FrameFifo& fifo) {
+    return std::make_unique<NullOutput>(renderer, fifo);
+}
+
+}  // namespace xa

@@ -1,0 +1,19 @@
+#include "open_source.h"
+
+#include <strings.h>
+
+#include "file_source.h"
+#include "http_source.h"
+
+namespace xa {
+
+bool IsNetworkAddress(const std::string& name) {
+    return strncasecmp(name.c_str(), "http://", 7) == 0 || strncasecmp(name.c_str(), "https://", 8) == 0;
+}
+
+std::unique_ptr<ByteSource> OpenSource(const std::string& name, SourceListener* listener) {
+    if (IsNetworkAddress(name)) return OpenHttpSource(name, listener);
+    return FileSource::Open(name);
+}
+
+}  // namespace xa

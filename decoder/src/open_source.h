@@ -1,0 +1,15 @@
+#pragma once
+// Picks the byte source for a name given to xa_input_open.
+#include <memory>
+#include <string>
+
+#include "byte_source.h"
+
+namespace xa {
+
+bool IsNetworkAddress(const std::string& name);
+// Null when a local name is not a readable regular file. A network source
+// always comes back; it connects in the background.
+std::unique_ptr<ByteSource> OpenSource(const std::string& name, SourceListener* listener);
+
+}  // namespace xa

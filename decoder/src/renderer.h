@@ -1,0 +1,38 @@
+#pragma once
+// The output side of the fifo: takes decoded frames, runs them through the
+// sound chain and copies what comes out to the capture file. Runs on the
+// output's thread only (SDL's callback or the pull thread).
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "frame_fifo.h"
+#include "sound_chain.h"
+#include "wav_writer.h"
+
+namespace xa {
+
+class Renderer {
+public:
+    Renderer(FrameFifo& fifo, SoundChain& chain, WavWriter* capture) : fifo_(fifo), chain_(chain), capture_(capture) {}
+
+    // The rate of the frames that follow; set before the output starts.
+    void SetRate(int rate) { rate_ = rate; }
+    // Fills up to count frames; returns how many it produced.
+    size_t Render(float* out, size_t count);
+    // Frames rendered so far, for measuring.
+    uint64_t Rendered() const { return rendered_.load(std::memory_order_relaxed); }
+
+private:
+    FrameFifo& fifo_;
+    SoundChain& chain_;
+    WavWriter* const capture_;
+    std::atomic<int> rate_{44100};
+    uint64_t epoch_ = 0;
+    size_t tail_left_ = 0;  // frames still held inside the chain
+    bool end_acked_ = false;
+    std::atomic<uint64_t> rendered_{0};
+};
+
+}  // namespace xa

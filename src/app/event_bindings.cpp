@@ -1,0 +1,55 @@
+// Which handler each control's event runs.
+#include "app/unit1.h"
+#include "platform/rx_slider.h"
+#include "xaudio/xaudio_player.h"
+
+namespace {
+template <class Form, class... Args>
+auto Bind(Form* form, void (Form::*handler)(Args...)) {
+    return [form, handler](Args... args) { (form->*handler)(args...); };
+}
+}  // namespace
+
+void TForm1::BindEvents() {
+    XaudioPlayer->OnNotifyPlayerState = Bind(this, &TForm1::XaudioPlayerNotifyPlayerState);
+    XaudioPlayer->OnNotifyInputState = Bind(this, &TForm1::XaudioPlayerNotifyInputState);
+    XaudioPlayer->OnNotifyInputPosition = Bind(this, &TForm1::XaudioPlayerNotifyInputPosition);
+    XaudioPlayer->OnNotifyInputTimecode = Bind(this, &TForm1::XaudioPlayerNotifyInputTimecode);
+    XaudioPlayer->OnNotifyStreamDuration = Bind(this, &TForm1::XaudioPlayerNotifyStreamDuration);
+    XaudioPlayer->OnNotifyStreamParameters = Bind(this, &TForm1::XaudioPlayerNotifyStreamParameters);
+    XaudioPlayer->OnNotifyStreamProperties = Bind(this, &TForm1::XaudioPlayerNotifyStreamProperties);
+    XaudioPlayer->OnNotifyProgress = Bind(this, &TForm1::XaudioPlayerNotifyProgress);
+    XaudioPlayer->OnNotifyOutputVolume = Bind(this, &TForm1::XaudioPlayerNotifyOutputVolume);
+    XaudioPlayer->OnNotifyOutputBalance = Bind(this, &TForm1::XaudioPlayerNotifyOutputBalance);
+    XaudioPlayer->OnNotifyOutputError = Bind(this, &TForm1::XaudioPlayerNotifyOutputError);
+
+    GradBtn1->OnClick = Bind(this, &TForm1::GradBtn1Click);
+    GradBtn2->OnClick = Bind(this, &TForm1::GradBtn2Click);
+    GradBtn3->OnClick = Bind(this, &TForm1::GradBtn3Click);
+    GradBtn4->OnClick = Bind(this, &TForm1::GradBtn4Click);
+    GradBtn5->OnClick = Bind(this, &TForm1::GradBtn5Click);
+    ListBox2->OnDblClick = Bind(this, &TForm1::ListBox2DblClick);
+
+    PcmTrackBar->OnChange = Bind(this, &TForm1::PcmTrackBarChange);
+    BalanceTrackBar->OnChange = Bind(this, &TForm1::BalanceTrackBarChange);
+    BalanceTrackBar->OnMouseMove = Bind(this, &TForm1::BalanceTrackBarMouseMove);
+    BalanceTrackBar->OnMouseUp = Bind(this, &TForm1::BalanceTrackBarMouseUp);
+
+    Label13->OnClick = Bind(this, &TForm1::Label13Click);
+    Label2->OnClick = Bind(this, &TForm1::Label2Click);
+    Label3->OnClick = Bind(this, &TForm1::Label3Click);
+    Label6->OnClick = Bind(this, &TForm1::Label6Click);
+    Label17->OnClick = Bind(this, &TForm1::Label17Click);
+    Image39->OnClick = Bind(this, &TForm1::Image39Click);
+
+    OnKeyDown = Bind(this, &TForm1::FormKeyDown);
+    Image13->OnClick = Bind(this, &TForm1::Exit2Click);
+
+    ListBox1->OnClick = Bind(this, &TForm1::ListBox1Click);
+    Edit1->OnChange = Bind(this, &TForm1::Edit1Change);
+    TextListBox1->OnClick = Bind(this, &TForm1::TextListBox1Click);
+
+    PeakTimer->SetInterval(10);
+    PeakTimer->OnTimer = Bind(this, &TForm1::PeakTimerTimer);
+    PeakTimer->SetEnabled(true);
+}

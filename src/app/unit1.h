@@ -1,0 +1,273 @@
+#pragma once
+// The main window. Every handler of the program is a method of TForm1; the
+// handlers are defined in the folder of the subsystem they belong to. State
+// lives in the controls themselves (tags, captions, visibility).
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+#include "platform/combo_box.h"
+#include "platform/dialogs.h"
+#include "platform/edit.h"
+#include "platform/form.h"
+#include "platform/gauge.h"
+#include "platform/grad_button.h"
+#include "platform/image.h"
+#include "platform/image_list.h"
+#include "platform/label.h"
+#include "platform/led_meter.h"
+#include "platform/list_box.h"
+#include "platform/media_player.h"
+#include "platform/menu.h"
+#include "platform/panel.h"
+#include "platform/screw_panel.h"
+#include "platform/scroll_bar.h"
+#include "platform/scrolling_label.h"
+#include "platform/secret_panel.h"
+#include "platform/timer.h"
+#include "platform/tray_icon.h"
+#include "platform/vumeter.h"
+#include "playlist/track_paths.h"
+
+class TRxSlider;
+class TSlider;
+class TXaudioPlayer;
+struct xa_property;
+
+extern const QString AppTitle;        // "Corvanel v1.0"
+extern const QString TitlePrefix;     // what the title line shows before a row's text
+extern const QString ProgressMessages[8];
+
+// Where the window finds its program folder and its decoder library. The
+// real entry takes the executable's path and the default library name;
+// tests point both elsewhere.
+struct TForm1Setup {
+    QByteArray ProgramFile;
+    QString XaudioPath = "libxaudio.so";
+    // Extra decoder start options for tests: a capture file and no device.
+    QByteArray CapturePath;
+    bool NoOutputDevice = false;
+};
+
+// The program folder of a program file: the file name and the separator
+// before it cut off, then exactly one "/" at the end.
+QByteArray GetProgramDir(const QByteArray& programFile);
+
+class TForm1 : public TForm {
+public:
+    explicit TForm1(const TForm1Setup& setup);
+    ~TForm1() override;
+
+    // Own fields.
+    bool SliderDragging = false;
+    TSlider* SeekSlider = nullptr;
+    TSlider* VolumeSlider = nullptr;
+    TImage* EqGraphBuffer = nullptr;
+
+    // The tracks behind the playlist box, one per row.
+    TTrackPaths TrackPaths;
+
+    // Visible controls on the window, bottom to top.
+    TImage* Image2;
+    TImage* Image1;
+    TLEDMeter* PeakRight;
+    TLEDMeter* PeakLeft;
+    TPanel* Panel18;
+    TStaticText* TimecodeText;
+    TImage* Image32;
+    TLabel* Label1;
+    TLabel* StreamParametersText;
+    TImage* Image16;
+    TImage* Image13;
+    TxLabel* SongName;
+    TPanel* Panel1;
+    TLabel* Label13;
+    TLabel* Label2;
+    TLabel* Label3;
+    TLabel* Label17;
+    TLabel* Label6;
+    TImage* Image39;
+    TLabel* Label4;
+    TLabel* Label20;
+    TGauge* Gauge2;
+    TGradBtn* GradBtn5;
+    TGradBtn* GradBtn1;
+    TGradBtn* GradBtn2;
+    TGradBtn* GradBtn3;
+    TGradBtn* GradBtn4;
+    TGradBtn* Files;
+    TLabel* Label9;
+    TLabel* Label8;
+    TLabel* DurationText;
+    TListBox* ListBox2;
+    TPanel* Panel2;
+    TScrewPanel* ScrewPanel1;
+    TImage* ImageBack;
+    TImage* PaintEqGraph;
+    TImage* Image25;
+    TImage* Image26;
+    TImage* Image27;
+    TImage* Image30;
+    TRxSlider* RxSlider1;
+    TRxSlider* RxSlider2;
+    TRxSlider* RxSlider3;
+    TRxSlider* RxSlider4;
+    TRxSlider* RxSlider5;
+    TRxSlider* RxSlider6;
+    TRxSlider* RxSlider7;
+    TRxSlider* RxSlider8;
+    TScrewPanel* ScrewPanel2;
+    TImage* Image11;
+    TImage* Image12;
+    TRxSlider* BalanceTrackBar;
+    TLabel* Label7;
+    TRxSlider* PcmTrackBar;
+    TImage* Image8;
+    TListBox* ListBox1;
+    TTextListBox* TextListBox1;
+    TSecretPanel* SecretPanel1;
+    TPanel* Panel3;
+    TEdit* Edit1;
+    TGradBtn* Clear;
+    TGradBtn* Del;
+    TGradBtn* Load;
+    TGradBtn* Save;
+
+    // Controls outside the client area.
+    TComboBox* ComboBox1;
+    TRxSlider* RxSlider9;
+    TScrollBar* MasterTrackBar;
+
+    // Stock pictures: spare looks copied onto visible pictures.
+    TImage* Image3;
+    TImage* Image4;
+    TImage* Image5;
+    TImage* Image6;
+    TImage* Image43;
+    TImage* Image42;
+    TImage* Image7;
+    TImage* Image9;
+    TImage* Image10;
+    TImage* Image14;
+    TImage* Image15;
+    TImage* Image17;
+    TImage* Image18;
+    TImage* Image19;
+    TImage* Image20;
+    TImage* Image21;
+    TImage* Image22;
+    TImage* Image23;
+    TImage* Image24;
+    TImage* Image28;
+    TImage* Image29;
+    TImage* Image33;
+    TImage* Image34;
+    TImage* Image35;
+    TImage* Image36;
+    TImage* Image37;
+    TImage* Image38;
+    TImage* Image40;
+    TImage* Image41;
+
+    // Components without a place.
+    TXaudioPlayer* XaudioPlayer;
+    TMediaPlayer* MediaPlayer1;
+    TTimer* PeakTimer;
+    TRxTrayIcon* RxTrayIcon1;
+    TImageList ImageList1;
+    TPopupMenu* RxPopupMenu4;
+    TPopupMenu* RxPopupMenu2;
+    TPopupMenu* RxPopupMenu1;
+
+    // Lifecycle.
+    void FormCreate();
+    void FormClose(TObject* Sender);
+    void FormDestroy();
+    QByteArray GetProgramDir() const;
+
+    // Transport and player state.
+    void GradBtn1Click(TObject* Sender);
+    void GradBtn2Click(TObject* Sender);
+    void GradBtn3Click(TObject* Sender);
+    void XaudioPlayerNotifyInputState(TObject* Sender, int State);
+    void XaudioPlayerNotifyPlayerState(TObject* Sender, int State);
+    void XaudioPlayerNotifyOutputError(TObject* Sender, const QString& Message);
+
+    // Position, time and seeking.
+    void XaudioPlayerNotifyInputPosition(TObject* Sender, uint32_t Offset, uint32_t Range);
+    void XaudioPlayerNotifyInputTimecode(TObject* Sender, uint8_t Hours, uint8_t Minutes, uint8_t Seconds, uint8_t Fractions);
+    void XaudioPlayerNotifyStreamDuration(TObject* Sender, uint32_t Duration);
+    void SliderChange(TObject* Sender);
+    void SliderMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void SliderMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+    // Stream information and buffering.
+    void XaudioPlayerNotifyStreamParameters(TObject* Sender, uint32_t Frequency, int16_t Bitrate, uint8_t NbChannels);
+    void XaudioPlayerNotifyStreamProperties(TObject* Sender, uint32_t NbProperties, const xa_property* Properties);
+    void XaudioPlayerNotifyProgress(TObject* Sender, uint8_t Source, uint8_t Code, int16_t Value, const QString& Msg);
+
+    // Track list and navigation.
+    void PlayTrackAt(int Index);
+    void GradBtn4Click(TObject* Sender);
+    void GradBtn5Click(TObject* Sender);
+    void ListBox2DblClick(TObject* Sender);
+    void SetTitleFromSelectedRow();
+    void AppendTrackRow(const QByteArray& path);
+    void LoadTrackList();
+    void SaveTrackList();
+
+    // Meters and memory load.
+    void PeakTimerTimer(TObject* Sender);
+    void OpenPeakMeter();
+
+    // Volume, balance and wave level.
+    void VolumeChange(TObject* Sender);
+    void VolumeMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void VolumeMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void PcmTrackBarChange(TObject* Sender);
+    void BalanceTrackBarChange(TObject* Sender);
+    void BalanceTrackBarMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void BalanceTrackBarMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void XaudioPlayerNotifyOutputVolume(TObject* Sender, uint8_t MasterLevel, uint8_t PcmLevel, uint8_t Balance);
+    void XaudioPlayerNotifyOutputBalance(TObject* Sender, uint8_t Balance);
+    QString VolumeText() const;
+    QString BalanceText() const;
+
+    // Views.
+    void Label13Click(TObject* Sender);
+    void Label2Click(TObject* Sender);
+    void Label3Click(TObject* Sender);
+    void Label6Click(TObject* Sender);
+    void Label17Click(TObject* Sender);
+    void Image39Click(TObject* Sender);
+
+    // Window frame.
+    void FormKeyDown(TObject* Sender, int& Key, TShiftState Shift);
+    void Exit2Click(TObject* Sender);
+
+    // Internet radio.
+    void ListBox1Click(TObject* Sender);
+    void Edit1Change(TObject* Sender);
+    void UrlClick(TObject* Sender);
+    void TextListBox1Click(TObject* Sender);
+    void ShowStreamInformation();
+
+    // The settings file.
+    void ReadSettings();
+    void WriteSettings();
+
+    TVumeter* Vumeter1;
+
+private:
+    void CreateControls();
+    void CreateLevelSliders();
+    void LoadSkin();
+    void BindEvents();
+    bool VideoViewShowing() const;
+    void SetTransportColors(bool active);
+    void SetViewLabels(TLabel* lit);
+
+    TForm1Setup setup_;
+};
+
+extern TForm1* Form1;

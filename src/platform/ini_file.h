@@ -1,0 +1,35 @@
+#pragma once
+// TIniFile: the initialization-file format, read and written one key at a
+// time with nothing cached between calls. Section and key names match
+// without regard to case; a new key goes to the end of its section, a new
+// section to the end of the file; everything else is left as it was.
+#include <QByteArray>
+#include <QString>
+
+class TIniFile {
+public:
+    explicit TIniFile(const QByteArray& fileName) : fileName_(fileName) {}
+
+    const QByteArray& FileName() const { return fileName_; }
+
+    // A missing file, section or key, or text that is not a number, gives
+    // the default. "0x" followed by digits is hexadecimal.
+    int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+    // Null when missing.
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+
+    // Raise "Unable to write to %s" with the file's path when the file
+    // cannot be written.
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+    void WriteString(const QString& section, const QString& key, const QString& value);
+
+private:
+    QByteArray fileName_;
+};
+
+// The integer rule on its own: trimmed text, "0x"/"0X" hexadecimal when
+// longer than two characters, otherwise signed decimal; anything else, or a
+// value outside 32 bits, gives the default.
+int ParseIniInteger(const QString& text, int defaultValue);

@@ -1,0 +1,6 @@
+#pragma once
+// The share of physical memory in use, 0..100: the memory that is not
+// available to new programs without swapping.
+int MemoryLoad();
+// The same rule on /proc/meminfo's text; -1 when the figures are missing.
+int MemoryLoadFromMeminfo(const char* text);

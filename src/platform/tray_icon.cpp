@@ -1,0 +1,23 @@
+#include "tray_icon.h"
+
+#include <QCursor>
+
+#include "error_report.h"
+
+TRxTrayIcon::TRxTrayIcon(QObject* owner) : QObject(owner), icon_(this) {
+    QObject::connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        switch (r) {
+            case QSystemTrayIcon::Trigger: Fire(OnClick, this); break;
+            case QSystemTrayIcon::DoubleClick: Fire(OnDblClick, this); break;
+            case QSystemTrayIcon::Context:
+                if (PopupMenu) PopupMenu->Popup(QCursor::pos().x(), QCursor::pos().y());
+                break;
+            default: break;
+        }
+    });
+}
+
+void TRxTrayIcon::SetHint(const QString& text) {
+    hint_ = text;
+    icon_.setToolTip(text);
+}

@@ -1,0 +1,69 @@
+// What the window shows of the decoder's input and player states, and the
+// end of a stream.
+#include "app/unit1.h"
+#include "xaudio/xaudio_player.h"
+
+void TForm1::SetTransportColors(bool active) {
+    GradBtn1->SetFontColor(active ? clLime : clSilver);
+    GradBtn2->SetFontColor(active ? clYellow : clSilver);
+    GradBtn3->SetFontColor(active ? clRed : clSilver);
+    GradBtn4->SetFontColor(active ? clBlue : clSilver);
+    GradBtn5->SetFontColor(active ? clBlue : clSilver);
+}
+
+void TForm1::XaudioPlayerNotifyInputState(TObject*, int State) {
+    if (State == 0) {
+        XaudioPlayer->Play();
+        Label8->SetCaption(QString("  %1/%2").arg(ListBox2->ItemIndex() + 1).arg(ListBox2->Count()));
+        PeakTimer->SetEnabled(true);
+        OpenPeakMeter();
+        SetTransportColors(true);
+        Files->SetFontColor(clWhite);
+        ListBox2->SetFontColor(clGray);
+        Label9->SetCaption("Corvanel Playing...");
+    } else {
+        ListBox2->SetFontColor(clSilver);
+        Label9->SetCaption("Is not stream music uploaded");
+    }
+}
+
+void TForm1::XaudioPlayerNotifyPlayerState(TObject*, int State) {
+    switch (State) {
+        case 0:
+            Image32->AssignPicture(Image35->Picture());
+            Label9->SetCaption("Corvanel Stopped");
+            RxTrayIcon1->SetHint("Corvanel Stopped");
+            SetTransportColors(VideoViewShowing());
+            XaudioPlayer->InputSeek(0, 1);
+            break;
+        case 1:
+            Image32->AssignPicture(Image33->Picture());
+            Label9->SetCaption("Corvanel Playing...");
+            RxTrayIcon1->SetHint("Corvanel Playing");
+            SetTransportColors(true);
+            break;
+        case 2:
+            Image32->AssignPicture(Image34->Picture());
+            Label9->SetCaption("Corvanel Paused");
+            RxTrayIcon1->SetHint("Corvanel Paused");
+            GradBtn1->SetFontColor(clWhite);
+            GradBtn3->SetFontColor(clWhite);
+            break;
+        case 3:
+            if (Image39->Tag() == 1) PlayTrackAt(ListBox2->ItemIndex() + 1);
+            // With no row selected there is no row to name.
+            if (ListBox2->ItemIndex() >= 0) SetTitleFromSelectedRow();
+            XaudioPlayer->InputSeek(0, 1);
+            break;
+        default:
+            break;
+    }
+}
+
+void TForm1::XaudioPlayerNotifyOutputError(TObject*, const QString& Message) {
+    Image32->AssignPicture(Image35->Picture());
+    Label9->SetCaption("No sound output");
+    Label9->SetHint(Message);
+    Label9->SetShowHint(true);
+    RxTrayIcon1->SetHint(Message);
+}

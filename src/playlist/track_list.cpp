@@ -1,0 +1,54 @@
+// The playlist's tracks and moving between them.
+#include "app/unit1.h"
+#include "playlist/list_file.h"
+#include "playlist/row_text.h"
+#include "xaudio/xaudio_player.h"
+
+void TForm1::AppendTrackRow(const QByteArray& path) {
+    ListBox2->Items().Add(RowText(ListBox2->Count() + 1, path));
+}
+
+void TForm1::PlayTrackAt(int Index) {
+    const int n = TrackPaths.Count();
+    // Nothing to open in an empty playlist.
+    if (n == 0) return;
+    if (Index > n - 1) Index = 0;
+    if (Index < 0) Index = n - 1;
+    ListBox2->SetItemIndex(Index);
+    XaudioPlayer->InputOpen(TrackPaths[Index]);
+}
+
+void TForm1::SetTitleFromSelectedRow() {
+    const int i = ListBox2->ItemIndex();
+    if (i >= 0) SongName->SetCaption(TitlePrefix + ListBox2->Items().Text(i));
+}
+
+void TForm1::GradBtn4Click(TObject*) {
+    PlayTrackAt(ListBox2->ItemIndex() + 1);
+    SetTitleFromSelectedRow();
+}
+
+void TForm1::GradBtn5Click(TObject*) {
+    PlayTrackAt(ListBox2->ItemIndex() - 1);
+    SetTitleFromSelectedRow();
+}
+
+void TForm1::ListBox2DblClick(TObject*) {
+    if (ListBox2->ItemIndex() < 0) return;
+    SetTitleFromSelectedRow();
+    PlayTrackAt(ListBox2->ItemIndex());
+}
+
+void TForm1::LoadTrackList() {
+    const QByteArray path = GetProgramDir() + "Corvanel.pls";
+    // Before the first exit there is no list yet: that is an empty playlist,
+    // not an error.
+    if (!ListFileExists(path)) return;
+    TrackPaths.Assign(ReadListFile(path));
+    QStringList rows;
+    rows.reserve(TrackPaths.Count());
+    for (int i = 0; i < TrackPaths.Count(); ++i) rows << RowText(i + 1, TrackPaths[i]);
+    ListBox2->Items().AddMany(rows);
+}
+
+void TForm1::SaveTrackList() { WriteListFile(GetProgramDir() + "Corvanel.pls", TrackPaths.Paths()); }

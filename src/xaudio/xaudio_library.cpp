@@ -1,0 +1,52 @@
+#include "xaudio_library.h"
+
+#include <dlfcn.h>
+
+#include <QFile>
+
+#include "platform/exception.h"
+
+namespace {
+
+template <class Fn>
+void Resolve(void* handle, const char* name, Fn& slot) {
+    void* address = dlsym(handle, name);
+    if (!address) throw Exception(QStringLiteral("Cannot Find Symbol %1 in Xaudio DLL").arg(QLatin1String(name)));
+    slot = reinterpret_cast<Fn>(address);
+}
+
+}  // namespace
+
+std::unique_ptr<XaudioLibrary> XaudioLibrary::Load(const QString& path) {
+    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) throw Exception("Cannot Load Xaudio DLL (" + path + ")");
+    // From here on the destructor releases the handle whatever goes wrong.
+    std::unique_ptr<XaudioLibrary> library(new XaudioLibrary(handle));
+    Resolve(handle, "xa_get_api_version", library->get_api_version);
+    Resolve(handle, "xa_player_new", library->player_new);
+    Resolve(handle, "xa_player_delete", library->player_delete);
+    Resolve(handle, "xa_input_open", library->input_open);
+    Resolve(handle, "xa_input_seek", library->input_seek);
+    Resolve(handle, "xa_play", library->play);
+    Resolve(handle, "xa_pause", library->pause);
+    Resolve(handle, "xa_stop", library->stop);
+    Resolve(handle, "xa_set_output_volume", library->set_output_volume);
+    Resolve(handle, "xa_output_mute", library->output_mute);
+    Resolve(handle, "xa_output_unmute", library->output_unmute);
+    Resolve(handle, "xa_set_codec_equalizer", library->set_codec_equalizer);
+    Resolve(handle, "xa_get_codec_equalizer", library->get_codec_equalizer);
+
+    int major = -1;
+    int minor = -1;
+    library->get_api_version(&major, &minor);
+    if (major != XA_API_VERSION_MAJOR || minor != XA_API_VERSION_MINOR) {
+        throw Exception(QStringLiteral("Xaudio DLL API Mismatch\rExpected %1.%2, Got %3.%4")
+                            .arg(XA_API_VERSION_MAJOR)
+                            .arg(XA_API_VERSION_MINOR)
+                            .arg(major)
+                            .arg(minor));
+    }
+    return library;
+}
+
+XaudioLibrary::~XaudioLibrary() { dlclose(Handle); }

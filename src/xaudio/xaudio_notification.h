@@ -1,0 +1,29 @@
+#pragma once
+// One decoder message, copied deeply on the library's thread and carried to
+// the main thread as a posted event. The pointers inside the library's
+// message are valid only during its callback; the copy owns everything.
+#include <QByteArray>
+#include <QEvent>
+#include <vector>
+#include "../../decoder/include/xaudio.h"
+
+class XaudioNotification : public QEvent {
+public:
+    static QEvent::Type EventType();
+    // Whether the component knows this message type; others are not copied.
+    static bool Known(const xa_message& message);
+
+    explicit XaudioNotification(const xa_message& message);
+    XaudioNotification(const XaudioNotification&) = delete;
+    XaudioNotification& operator=(const XaudioNotification&) = delete;
+
+    // The message with every pointer into this object's own storage. Text
+    // pointers are never null; the values of non-text properties are.
+    const xa_message& Message() const { return Copy; }
+
+private:
+    xa_message Copy;
+    std::vector<QByteArray> Texts;
+    std::vector<xa_property> Properties;
+    xa_equalizer Equalizer{};
+};

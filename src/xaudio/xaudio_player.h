@@ -1,0 +1,89 @@
+#pragma once
+// The decoder component: loads the decoder library at run time, forwards the
+// program's commands to it and delivers the decoder's notifications as
+// handler calls on the thread that created the component, one at a time
+// and in the decoder's order.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include "xaudio.h"
+
+#include "platform/events.h"
+
+using XA_EqualizerInfo = xa_equalizer;
+using XA_Property = xa_property;
+using PXA_Property = const XA_Property*;
+
+class XaudioLibrary;
+class XaudioNotification;
+
+class TXaudioPlayer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TXaudioPlayer(QObject* owner);
+    ~TXaudioPlayer() override;
+
+    // Kept for the program's settings; the library's threads keep their own.
+    int Priority = 3;
+    QString XaudioPath = QStringLiteral("libxaudio.so");
+    // Player options used at each start. With both at their defaults the
+    // library is given no options at all.
+    int OutputMode = XA_OUTPUT_DEVICE;
+    QByteArray CapturePath;
+
+    // Loads the library and starts the decoder unless it already runs.
+    // Raises Exception naming the cause when that fails.
+    void Init();
+
+    // Each command starts the decoder first if it does not run (raising
+    // Init's error if that fails) and returns the library's status.
+    int InputOpen(const QByteArray& Name);
+    int Play();
+    int Pause();
+    int Stop();
+    // Negative values count as 0. A Range of 0 names no position: nothing is
+    // sent and XA_ERR_INVALID returned.
+    int InputSeek(int Offset, int Range);
+    // Each of 0..100, or -1 to leave that level unchanged.
+    int SetOutputVolume(int Balance, int PcmLevel, int MasterLevel);
+    int OutputMute();
+    int OutputUnmute();
+    // Null switches the equalizer off; the record is copied during the call.
+    int SetCodecEqualizer(const XA_EqualizerInfo* Info);
+    int GetCodecEqualizer();
+
+    std::function<void(TObject* Sender, int State)> OnNotifyPlayerState;
+    std::function<void(TObject* Sender, int State)> OnNotifyInputState;
+    std::function<void(TObject* Sender, uint32_t Offset, uint32_t Range)> OnNotifyInputPosition;
+    std::function<void(TObject* Sender, uint8_t Hours, uint8_t Minutes, uint8_t Seconds, uint8_t Fractions)>
+        OnNotifyInputTimecode;
+    std::function<void(TObject* Sender, uint32_t Duration)> OnNotifyStreamDuration;
+    std::function<void(TObject* Sender, uint32_t Frequency, int16_t Bitrate, uint8_t NbChannels)>
+        OnNotifyStreamParameters;
+    // Properties and their texts live during the call only.
+    std::function<void(TObject* Sender, uint32_t NbProperties, PXA_Property Properties)> OnNotifyStreamProperties;
+    std::function<void(TObject* Sender, uint8_t Source, uint8_t Code, int16_t Value, const QString& Msg)>
+        OnNotifyProgress;
+    std::function<void(TObject* Sender, uint8_t MasterLevel, uint8_t PcmLevel, uint8_t Balance)> OnNotifyOutputVolume;
+    std::function<void(TObject* Sender, uint8_t Balance)> OnNotifyOutputBalance;
+    std::function<void(TObject* Sender, uint8_t PcmLevel)> OnNotifyOutputPcmLevel;
+    std::function<void(TObject* Sender, uint8_t MasterLevel)> OnNotifyOutputMasterLevel;
+    // The output device could not be opened.
+    std::function<void(TObject* Sender, const QString& Message)> OnNotifyOutputError;
+    // Info is null when the equalizer is off; it lives during the call only.
+    std::function<void(TObject* Sender, const XA_EqualizerInfo* Info)> OnNotifyCodecEqualizer;
+
+private:
+    class Mailbox;
+
+    void Start();
+    void Deliver(const XaudioNotification& notification);
+
+    std::unique_ptr<XaudioLibrary> Library;
+    xa_player* Player = nullptr;
+    Mailbox* Inbox;
+};

@@ -1,0 +1,69 @@
+// An error raised in any handler is shown in one box and the program goes on.
+#include "form_fixture.h"
+#include "platform/error_report.h"
+
+TEST(ErrorBoxText, AddsAFullStopUnlessTheTextEndsLowOrInOne) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"No MCI device open", "No MCI device open."},
+        {"Done.", "Done."},
+        {"Ends in space ", "Ends in space "},
+        {"Question?", "Question?."},
+        {"Dash-", "Dash-"},
+        {"Bang!", "Bang!"},
+        {"Number 5", "Number 5."},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(ErrorBoxText(in), out) << in;
+}
+
+class ErrorReport : public FormTest {};
+
+TEST_F(ErrorReport, HandlerErrorIsShownAndTheRestOfTheHandlerSkipped) {
+    StartForm();
+    bool restRan = false;
+    int laterClicks = 0;
+    form->Label8->OnClick = [&](TObject*) {
+        throw Exception("Cannot open file /x/y.pls");
+        restRan = true;
+    };
+    form->Label9->OnClick = [&](TObject*) { ++laterClicks; };
+    form->Label8->Click();
+    form->Label9->Click();
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_EQ(dialogs->boxes[0].text, "Cannot open file /x/y.pls.");
+    EXPECT_EQ(dialogs->boxes[0].caption, "Corvanel v1.0");
+    EXPECT_EQ(dialogs->boxes[0].type, TMsgDlgType::mtError);
+    EXPECT_FALSE(restRan);
+    EXPECT_EQ(laterClicks, 1);
+}
+
+TEST_F(ErrorReport, VideoViewWithoutVideoReportsAfterTheDecoderCommand) {
+    StartForm();
+    form->Label17Click(form.get());
+    Commands();
+    const TColor before = form->GradBtn1->FontColor();
+    form->GradBtn1->Click();
+    EXPECT_EQ(Commands(), std::vector<std::string>{"pause"});
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_EQ(dialogs->boxes[0].text, "No MCI device open.");
+    EXPECT_EQ(form->GradBtn1->FontColor(), before);
+}
+
+TEST_F(ErrorReport, DecoderThatCannotLoadIsReportedAndTheWindowStillOpens) {
+    TForm1Setup setup;
+    setup.ProgramFile = ProgramPath("corvanel");
+    setup.XaudioPath = ProgramPath("missing-xaudio.so");
+    form = std::make_unique<TForm1>(setup);
+    Form1 = form.get();
+    form->show();
+    ASSERT_GE(dialogs->boxes.size(), 1u);
+    // It ends in ")", which sorts below ".", so no full stop is added.
+    EXPECT_EQ(dialogs->boxes[0].text, "Cannot Load Xaudio DLL (" + QString(ProgramPath("missing-xaudio.so")) + ")");
+    EXPECT_EQ(form->ListBox1->Count(), 18);
+    EXPECT_EQ(form->Label20->Caption(), "Volume: 1%");
+    // Every later command retries the start and shows the same error again.
+    dialogs->boxes.clear();
+    form->GradBtn1->Click();
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_TRUE(dialogs->boxes[0].text.startsWith("Cannot Load Xaudio DLL ("));
+}

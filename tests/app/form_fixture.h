@@ -1,0 +1,56 @@
+#pragma once
+// A main window in a temporary program folder, talking to the fake decoder,
+// with every box and file dialog answered by the test.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/unit1.h"
+#include "fake_xaudio.h"
+
+struct ShownBox {
+    QString text;
+    QString caption;
+    TMsgDlgType type;
+};
+
+class RecordingDialogs : public TDialogService {
+public:
+    FileDialogAnswer ExecuteFileDialog(const FileDialogRequest& request) override;
+    int MessageBox(const QString& text, const QString& caption, TMsgDlgType type, unsigned buttons) override;
+
+    std::vector<ShownBox> boxes;
+    std::vector<FileDialogRequest> fileRequests;
+    std::deque<FileDialogAnswer> fileAnswers;  // cancelled when empty
+};
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the window (running its start-up) in the program folder.
+    void StartForm();
+    // Closes and destroys it the way the program does at exit.
+    void CloseForm();
+    void WriteProgramFile(const char* name, const QByteArray& content);
+    QByteArray ReadProgramFile(const char* name) const;
+    QByteArray ProgramPath(const char* name) const;
+
+    // Delivers what the component has posted.
+    static void Deliver();
+    static void InjectInputState(int state);
+    static void InjectPlayerState(int state);
+    static void Inject(const xa_message& m);
+    static std::vector<std::string> Commands() { return fake_xa_take_log_lines(); }
+    // The commands sent since the last call, without the start-up's own.
+    static std::vector<std::string> CommandsMatching(const std::string& prefix);
+
+    QTemporaryDir dir;
+    RecordingDialogs* dialogs = nullptr;
+    std::unique_ptr<TForm1> form;
+};

@@ -1,0 +1,98 @@
+// The settings file format: case-insensitive names, the integer rule, and
+// writes that keep everything else.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/exception.h"
+#include "platform/ini_file.h"
+
+namespace {
+class IniFileTest : public ::testing::Test {
+protected:
+    QByteArray Path() const { return QFile::encodeName(dir.path()) + "/Corvanel.ini"; }
+    void Write(const QByteArray& text) {
+        QFile f(QFile::decodeName(Path()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QByteArray Read() const {
+        QFile f(QFile::decodeName(Path()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QTemporaryDir dir;
+};
+}  // namespace
+
+TEST(ParseIniInteger, DecimalHexAndGarbage) {
+    const std::tuple<const char*, int> cases[] = {
+        {"250", 250}, {"-1", -1}, {"0x20", 32}, {"0X1f", 31}, {" 25 ", 25}, {"0x", 7},
+        {"abc", 7},   {"", 7},    {"12abc", 7}, {"0xZZ", 7},  {"99999999999", 7}, {"+5", 5},
+        {"0xFFFFFFFF", -1}, {"0x100000000", 7},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(ParseIniInteger(text, 7), value) << text;
+}
+
+TEST_F(IniFileTest, MissingFileSectionOrKeyGivesTheDefault) {
+    TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadInteger("Control", "Vol", 1), 1);
+    Write("[Control]\nVolM=3\n");
+    EXPECT_EQ(ini.ReadInteger("Control", "Vol", 1), 1);
+    EXPECT_EQ(ini.ReadInteger("Radio", "VolM", 4), 4);
+    EXPECT_EQ(ini.ReadInteger("Control", "VolM", 1), 3);
+}
+
+TEST_F(IniFileTest, NamesMatchWithoutCase) {
+    Write("[EQUALIZER]\r\nLIDE=1\r\n");
+    TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadInteger("Equalizer", "Lide", 0), 1);
+    EXPECT_TRUE(ini.ReadBool("equalizer", "lide", false));
+    ini.WriteInteger("Equalizer", "lide", 0);
+    EXPECT_EQ(Read(), QByteArray("[EQUALIZER]\r\nLIDE=0\r\n").replace("LIDE", "lide"));
+}
+
+TEST_F(IniFileTest, NewKeysGoToTheEndOfTheirSectionAndOthersStay) {
+    Write("; kept comment\n[Radio]\nPlaylist=1\n\n[Other]\nx=y\n");
+    TIniFile ini(Path());
+    ini.WriteInteger("Radio", "Items", 5);
+    ini.WriteBool("Control", "Painel", true);
+    EXPECT_EQ(Read(), QByteArray("; kept comment\n[Radio]\nPlaylist=1\nItems=5\n\n[Other]\nx=y\n[Control]\nPainel=1\n"));
+}
+
+TEST_F(IniFileTest, FirstWritesCreateSectionsInWriteOrder) {
+    TIniFile ini(Path());
+    ini.WriteInteger("Equalizer", "lide", 1);
+    ini.WriteInteger("Playlist", "Color", 65280);
+    ini.WriteInteger("Equalizer", "Rock", 0);
+    EXPECT_EQ(Read(), QByteArray("[Equalizer]\nlide=1\nRock=0\n[Playlist]\nColor=65280\n"));
+}
+
+TEST_F(IniFileTest, WriteIntoAFolderThatCannotHoldFilesRaises) {
+    Write("not a folder");
+    const QByteArray inside = Path() + "/Corvanel.ini";
+    TIniFile ini(inside);
+    try {
+        ini.WriteInteger("Control", "Vol", 9);
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, "Unable to write to " + QFile::decodeName(inside));
+    }
+    EXPECT_EQ(ini.ReadInteger("Control", "Vol", 1), 1);
+}
+
+TEST_F(IniFileTest, UnwritableFileRaisesAndLeavesItAlone) {
+    Write("[Control]\nVol=5\n");
+    ASSERT_EQ(::chmod(Path().constData(), 0444), 0);
+    if (geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
+    TIniFile ini(Path());
+    try {
+        ini.WriteInteger("Control", "Vol", 9);
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, "Unable to write to " + QFile::decodeName(Path()));
+    }
+    EXPECT_EQ(Read(), QByteArray("[Control]\nVol=5\n"));
+}

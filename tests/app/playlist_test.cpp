@@ -1,0 +1,125 @@
+// The playlist: the list file at start and exit, rows and their numbers,
+// PlayTrackAt's wrap, Next, Previous and the double click.
+#include <QTest>
+#include <sys/stat.h>
+
+#include "form_fixture.h"
+
+namespace {
+class Playlist : public FormTest {
+protected:
+    void StartWithList(const QByteArray& content) {
+        WriteProgramFile("Corvanel.pls", content);
+        StartForm();
+    }
+    QStringList Rows() const {
+        QStringList rows;
+        for (int i = 0; i < form->ListBox2->Count(); ++i) rows << form->ListBox2->Items().Text(i);
+        return rows;
+    }
+};
+}  // namespace
+
+TEST_F(Playlist, SavedListStartsItsFirstTrack) {
+    StartWithList("/m/one.mp3\r\n/m/two.mp3\r\n/m/three.wav\r\n");
+    EXPECT_EQ(Rows(), (QStringList{"1. one.mp3", "2. two.mp3", "3. three.wav"}));
+    EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
+    EXPECT_EQ(form->Label9->Caption(), "Stream music loaded successfully");
+    EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open /m/one.mp3"});
+    InjectInputState(0);
+    EXPECT_EQ(CommandsMatching("play"), std::vector<std::string>{"play"});
+    EXPECT_EQ(form->Label8->Caption(), "  1/3");
+}
+
+TEST_F(Playlist, EmptyLinesAreEntriesAndEmptyFilesEmptyLists) {
+    StartWithList("a.mp3\r\n\r\nb.mp3");
+    EXPECT_EQ(Rows(), (QStringList{"1. a.mp3", "2. ", "3. b.mp3"}));
+    CloseForm();
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("a.mp3\r\n\r\nb.mp3\r\n"));
+
+    fake_xa_reset();
+    StartWithList("");
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(form->Label9->Caption(), "");
+    EXPECT_TRUE(CommandsMatching("input_open").empty());
+}
+
+TEST_F(Playlist, NextAndPreviousWrap) {
+    StartWithList("/a.mp3\r\n/b.mp3\r\n/c.mp3\r\n");
+    struct Step {
+        int selected;
+        bool next;
+        int expectedRow;
+    };
+    const Step steps[] = {{0, true, 1}, {2, true, 0}, {0, false, 2}, {1, false, 0}, {-1, true, 0}, {-1, false, 2}};
+    const char* paths[] = {"/a.mp3", "/b.mp3", "/c.mp3"};
+    const char* names[] = {"1. a.mp3", "2. b.mp3", "3. c.mp3"};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.selected << (s.next ? " next" : " previous"));
+        Commands();
+        form->ListBox2->SetItemIndex(s.selected);
+        (s.next ? form->GradBtn4 : form->GradBtn5)->Click();
+        EXPECT_EQ(form->ListBox2->ItemIndex(), s.expectedRow);
+        EXPECT_EQ(Commands(), std::vector<std::string>{std::string("input_open ") + paths[s.expectedRow]});
+        EXPECT_EQ(form->SongName->Caption(), QString("Corvanel v1.0 (Vezodidi) - ") + names[s.expectedRow]);
+    }
+}
+
+TEST_F(Playlist, OneTrackPlaysAgainEitherWay) {
+    StartWithList("/only.mp3\r\n");
+    Commands();
+    form->GradBtn4->Click();
+    form->GradBtn5->Click();
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"input_open /only.mp3", "input_open /only.mp3"}));
+}
+
+TEST_F(Playlist, EmptyPlaylistOpensNothing) {
+    StartForm();
+    Commands();
+    form->GradBtn4->Click();
+    form->GradBtn5->Click();
+    form->PlayTrackAt(0);
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(Playlist, DoubleClickPlaysTheRowAndNamesIt) {
+    StartWithList("/a.mp3\r\n/b.mp3\r\n");
+    form->Label6Click(form.get());
+    Commands();
+    QWidget* viewport = form->ListBox2->View()->viewport();
+    const QRect row1 = form->ListBox2->View()->visualRect(form->ListBox2->Items().index(1));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, row1.center());
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, row1.center());
+    EXPECT_EQ(form->ListBox2->ItemIndex(), 1);
+    EXPECT_EQ(Commands(), std::vector<std::string>{"input_open /b.mp3"});
+    EXPECT_EQ(form->SongName->Caption(), "Corvanel v1.0 (Vezodidi) - 2. b.mp3");
+    // With no row selected a double click does nothing.
+    form->ListBox2->SetItemIndex(-1);
+    form->ListBox2DblClick(form.get());
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(Playlist, ExitWritesTheListByteForByte) {
+    const QByteArray list("/with space/a b.mp3\r\n/caf\xc3\xa9/\xe9t\xe9.mp3\r\n/bad/\xff\xfe.wav\r\n/x:y/z.mp3\r\n");
+    StartWithList(list);
+    EXPECT_EQ(form->ListBox2->Items().Text(3), "4. z.mp3");
+    CloseForm();
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), list);
+}
+
+TEST_F(Playlist, ListWithNulStopsThere) {
+    StartWithList(QByteArray("/a.mp3\r\n/b\0.mp3\r\n/c.mp3\r\n", 24));
+    EXPECT_EQ(Rows(), (QStringList{"1. a.mp3", "2. b"}));
+}
+
+TEST_F(Playlist, UnreadableListIsReportedAndTheWindowGoesOn) {
+    ASSERT_EQ(::mkdir(ProgramPath("Corvanel.pls").constData(), 0700), 0);
+    StartForm();
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_EQ(dialogs->boxes[0].text, "Cannot open file " + QString(ProgramPath("Corvanel.pls")) + ".");
+    EXPECT_TRUE(Rows().isEmpty());
+    // The exit cannot replace a folder either; it reports that and ends.
+    CloseForm();
+    ASSERT_EQ(dialogs->boxes.size(), 2u);
+    EXPECT_EQ(dialogs->boxes[1].text, "Cannot create file " + QString(ProgramPath("Corvanel.pls")) + ".");
+}

@@ -1,0 +1,119 @@
+#include "test_media.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace xa_test {
+namespace {
+
+struct Store {
+    std::mutex mu;
+    std::string folder;
+    ~Store() {
+        if (!folder.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        }
+    }
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+void Run(const std::string& args, const std::string& out) {
+    const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -y " + args + " '" + out + "'";
+    if (std::system(cmd.c_str()) != 0) throw std::runtime_error("ffmpeg failed: " + cmd);
+}
+
+std::vector<char> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteAll(const std::string& path, const std::vector<char>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void Make(const std::string& name, const std::string& path) {
+    const std::string half_sine = "-f lavfi -i 'aevalsrc=0.5*sin(2*PI*1000*t)|0.5*sin(2*PI*1000*t):s=44100:d=";
+    if (name == "tone.mp3") {
+        Run(half_sine + "5' -c:a libmp3lame -b:a 128k -id3v2_version 3 -metadata title='Test Title' "
+                        "-metadata artist='Test Artist' -metadata album='Test Album'",
+            path);
+    } else if (name == "tone.wav") {
+        Run(half_sine + "3' -c:a pcm_s16le", path);
+    } else if (name == "short.wav") {
+        Run("-f lavfi -i 'aevalsrc=0.5*sin(2*PI*440*t)|0.5*sin(2*PI*440*t):s=44100:d=2' -c:a pcm_s16le", path);
+    } else if (name == "bands.wav") {
+        char expr[256];
+        std::snprintf(expr, sizeof expr, "0.1*sin(2*PI*%.3f*t)+0.1*sin(2*PI*%.3f*t)+0.1*sin(2*PI*%.3f*t)",
+                      kBandCentreHz(3), kBandCentreHz(8), kBandCentreHz(20));
+        Run(std::string("-f lavfi -i 'aevalsrc=") + expr + "|" + expr + ":s=44100:d=3' -c:a pcm_s16le", path);
+    } else if (name == "mono.wav") {
+        Run("-f lavfi -i 'aevalsrc=0.5*sin(2*PI*1000*t):s=22050:d=1' -c:a pcm_s16le", path);
+    } else if (name == "truncated.mp3") {
+        std::vector<char> bytes = ReadAll(TestMedia::Path("tone.mp3"));
+        bytes.resize(bytes.size() / 2);
+        WriteAll(path, bytes);
+    } else if (name == "random.mp3") {
+        std::mt19937 rng(12345);
+        std::vector<char> bytes(64 * 1024);
+        for (char& b : bytes) b = static_cast<char>(rng() & 0xFF);
+        WriteAll(path, bytes);
+    } else if (name == "empty.mp3") {
+        WriteAll(path, {});
+    } else if (name == "folder.mp3") {
+        std::filesystem::create_directory(path);
+    } else if (name == "huge.wav") {
+        Run("-f lavfi -i 'aevalsrc=0.5*sin(2*PI*1000*t)|0.5*sin(2*PI*1000*t):s=44100:d=1' -c:a pcm_s16le "
+            "-bitexact",
+            path);
+        std::vector<char> bytes = ReadAll(path);
+        // Both RIFF and data sizes say almost 4 GiB.
+        for (size_t i = 0; i + 8 <= bytes.size(); ++i) {
+            if (std::string(&bytes[i], 4) == "RIFF" || std::string(&bytes[i], 4) == "data") {
+                for (int k = 4; k < 8; ++k) bytes[i + k] = static_cast<char>(0xF0);
+                if (std::string(&bytes[i], 4) == "data") break;
+            }
+        }
+        WriteAll(path, bytes);
+    } else {
+        throw std::invalid_argument("unknown test medium " + name);
+    }
+}
+
+}  // namespace
+
+std::string TestMedia::Folder() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mu);
+    if (s.folder.empty()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "xa-decoder-test-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+        s.folder = tmpl;
+    }
+    return s.folder;
+}
+
+std::string TestMedia::Path(const std::string& name) {
+    const std::string path = Folder() + "/" + name;
+    static std::recursive_mutex make_mu;
+    std::lock_guard lock(make_mu);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) Make(name, path);
+    return path;
+}
+
+}  // namespace xa_test

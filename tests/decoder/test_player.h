@@ -1,0 +1,60 @@
+#pragma once
+// A player driven through the C interface, with its messages recorded and,
+// for pulled output, a capture file in the test media folder.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+#include "message_recorder.h"
+#include "test_media.h"
+#include "xaudio.h"
+
+namespace xa_test {
+
+class TestPlayer {
+public:
+    explicit TestPlayer(int output = XA_OUTPUT_NONE, bool capture = true) {
+        static std::atomic<int> serial{0};
+        if (capture) capture_path_ = TestMedia::Folder() + "/capture-" + std::to_string(++serial) + ".wav";
+        xa_player_options options{};
+        options.struct_size = sizeof options;
+        options.output = output;
+        options.capture_path = capture ? capture_path_.c_str() : nullptr;
+        EXPECT_EQ(xa_player_new(&player_, &options, &MessageRecorder::Callback, &recorder_), XA_OK);
+    }
+    ~TestPlayer() { Delete(); }
+    TestPlayer(const TestPlayer&) = delete;
+    TestPlayer& operator=(const TestPlayer&) = delete;
+
+    void Delete() {
+        if (player_) xa_player_delete(player_);
+        player_ = nullptr;
+    }
+    xa_player* get() const { return player_; }
+    MessageRecorder& recorder() { return recorder_; }
+    const std::string& capture_path() const { return capture_path_; }
+
+    // Opens and waits for the input-state answer; true when it is "open".
+    bool Open(const std::string& name) {
+        const size_t from = recorder_.Count();
+        xa_input_open(player_, name.c_str());
+        const auto m = recorder_.WaitForAfter(from, [](const Message& x) { return x.type == XA_MSG_INPUT_STATE; });
+        return m && m->state == XA_INPUT_OPEN;
+    }
+    // Plays the open input to its end.
+    bool PlayToEnd() {
+        const size_t from = recorder_.Count();
+        xa_play(player_);
+        return recorder_
+            .WaitForAfter(from, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_EOS), std::chrono::seconds(20))
+            .has_value();
+    }
+
+private:
+    MessageRecorder recorder_;
+    xa_player* player_ = nullptr;
+    std::string capture_path_;
+};
+
+}  // namespace xa_test

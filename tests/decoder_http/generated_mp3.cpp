@@ -1,0 +1,34 @@
+#include "generated_mp3.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::vector<uint8_t> MakeMp3() {
+    std::string folder = (std::filesystem::temp_directory_path() / "http_mp3_XXXXXX").string();
+    if (!mkdtemp(folder.data())) return {};
+    const std::string path = folder + "/tone.mp3";
+    const std::string command =
+        "ffmpeg -nostdin -loglevel error -f lavfi -i 'sine=frequency=440:sample_rate=44100:duration=8' "
+        "-ac 2 -c:a libmp3lame -b:a 128k -f mp3 '" + path + "'";
+    std::vector<uint8_t> bytes;
+    if (std::system(command.c_str()) == 0) {
+        std::ifstream file(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove_all(folder);
+    return bytes;
+}
+
+}  // namespace
+
+const std::vector<uint8_t>& GeneratedMp3() {
+    static const std::vector<uint8_t> bytes = MakeMp3();
+    return bytes;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// MP3 bytes made with the ffmpeg command-line tool during the test run.
+#include <cstdint>
+#include <vector>
+
+// An 8 s stereo 44.1 kHz 128 kbps tone (about 128 KB); the same bytes for
+// every call within one test process. Empty if ffmpeg failed.
+const std::vector<uint8_t>& GeneratedMp3();
