@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -47,6 +48,9 @@ void AppendTags(const AVDictionary* dict, Properties& tags) {
 }  // namespace
 
 std::unique_ptr<MediaDecoder> MediaDecoder::Open(ByteSource* source, std::string* error) {
+    // FFmpeg's notes on every odd frame are no news for a player; errors stay.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
     std::unique_ptr<MediaDecoder> decoder(new MediaDecoder(source));
     if (!decoder->Init(error)) return nullptr;
     return decoder;

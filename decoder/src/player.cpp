@@ -220,6 +220,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
         notifier_.Post(std::move(properties));
     }
     ReportPosition(0);
+    next_report_ = static_cast<uint64_t>(info_.sample_rate / kReportsPerSecond);
 }
 
 void Player::CloseInput() {

@@ -30,11 +30,6 @@ void TForm1::BindEvents() {
     GradBtn5->OnClick = Bind(this, &TForm1::GradBtn5Click);
     ListBox2->OnDblClick = Bind(this, &TForm1::ListBox2DblClick);
 
-    PcmTrackBar->OnChange = Bind(this, &TForm1::PcmTrackBarChange);
-    BalanceTrackBar->OnChange = Bind(this, &TForm1::BalanceTrackBarChange);
-    BalanceTrackBar->OnMouseMove = Bind(this, &TForm1::BalanceTrackBarMouseMove);
-    BalanceTrackBar->OnMouseUp = Bind(this, &TForm1::BalanceTrackBarMouseUp);
-
     Label13->OnClick = Bind(this, &TForm1::Label13Click);
     Label2->OnClick = Bind(this, &TForm1::Label2Click);
     Label3->OnClick = Bind(this, &TForm1::Label3Click);
@@ -42,8 +37,20 @@ void TForm1::BindEvents() {
     Label17->OnClick = Bind(this, &TForm1::Label17Click);
     Image39->OnClick = Bind(this, &TForm1::Image39Click);
 
-    OnKeyDown = Bind(this, &TForm1::FormKeyDown);
-    Image13->OnClick = Bind(this, &TForm1::Exit2Click);
+    Files->OnClick = Bind(this, &TForm1::FilesClick);
+    Clear->OnClick = Bind(this, &TForm1::ClearClick);
+    Del->OnClick = Bind(this, &TForm1::DelClick);
+    Load->OnClick = Bind(this, &TForm1::LoadClick);
+    Save->OnClick = Bind(this, &TForm1::SaveClick);
+    for (auto [caption, handler] : {std::pair{"Open Files", &TForm1::OpenClick}, {"Open Url", &TForm1::UrlClick}}) {
+        auto* item = RxPopupMenu1->Add(new TMenuItem(this, caption));
+        item->OnClick = Bind(this, handler);
+    }
+
+    // The frame makes the menus whose items the sound handlers serve.
+    BindFrameEvents();
+    BindEqualizerEvents();
+    BindSoundEvents();
 
     ListBox1->OnClick = Bind(this, &TForm1::ListBox1Click);
     Edit1->OnChange = Bind(this, &TForm1::Edit1Change);

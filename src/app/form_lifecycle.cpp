@@ -27,6 +27,8 @@ TForm1::TForm1(const TForm1Setup& setup) : TForm(nullptr), setup_(setup) {
     RxPopupMenu4 = new TPopupMenu(this);
     RxPopupMenu2 = new TPopupMenu(this);
     RxPopupMenu1 = new TPopupMenu(this);
+    OpenDialog = new TOpenDialog(this);
+    OpenDialog->AllowMultiSelect = true;
 
     CreateControls();
     BindEvents();

@@ -9,6 +9,7 @@
 #include "platform/combo_box.h"
 #include "platform/dialogs.h"
 #include "platform/edit.h"
+#include "platform/file_dialogs.h"
 #include "platform/form.h"
 #include "platform/gauge.h"
 #include "platform/grad_button.h"
@@ -178,6 +179,7 @@ public:
     TPopupMenu* RxPopupMenu4;
     TPopupMenu* RxPopupMenu2;
     TPopupMenu* RxPopupMenu1;
+    TOpenDialog* OpenDialog;
 
     // Lifecycle.
     void FormCreate();
@@ -215,6 +217,27 @@ public:
     void AppendTrackRow(const QByteArray& path);
     void LoadTrackList();
     void SaveTrackList();
+
+    // Adding files and the action row.
+    void FilesClick(TObject* Sender);
+    void OpenClick(TObject* Sender);
+    void AddAudioFiles(const QList<QByteArray>& Names);
+    void ClearClick(TObject* Sender);
+    void DelClick(TObject* Sender);
+    void LoadClick(TObject* Sender);
+    void SaveClick(TObject* Sender);
+
+    // Equalizer. The eight bands share one handler of each kind; `band` is
+    // 0 for RxSlider1 up to 7 for RxSlider8.
+    void UpdateEqualizer();
+    void RxSlider1Changed(TObject* Sender);
+    void RxSliderChange(int band);
+    void RxSliderMouseMove(int band);
+    void RxSliderMouseUp(int band);
+    void PresetMouseDown(TImage* pressed);
+    // preset: 0 "Default", 1 "Rock", 2 "Pop", 3 "Dance".
+    void PresetClick(int preset);
+    void PresetMouseUp();
 
     // Meters and memory load.
     void PeakTimerTimer(TObject* Sender);
@@ -263,6 +286,9 @@ private:
     void CreateLevelSliders();
     void LoadSkin();
     void BindEvents();
+    void BindEqualizerEvents();
+    void BindSoundEvents();
+    void BindFrameEvents();
     bool VideoViewShowing() const;
     void SetTransportColors(bool active);
     void SetViewLabels(TLabel* lit);

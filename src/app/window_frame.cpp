@@ -6,3 +6,8 @@ void TForm1::FormKeyDown(TObject*, int& Key, TShiftState Shift) {
 }
 
 void TForm1::Exit2Click(TObject*) { Close(); }
+
+void TForm1::BindFrameEvents() {
+    OnKeyDown = [this](TObject* s, int& key, TShiftState shift) { FormKeyDown(s, key, shift); };
+    Image13->OnClick = [this](TObject* s) { Exit2Click(s); };
+}

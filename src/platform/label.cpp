@@ -8,8 +8,12 @@
 TLabel::TLabel(QWidget* parent) : TControl(parent) {}
 
 void TLabel::SetAutoSize(bool v) {
+    // Switching it on fits the label to its text from its left edge.
+    if (v && !autoSize_) {
+        const QFontMetrics m(font());
+        resize(std::max(1, m.horizontalAdvance(Caption())), m.height());
+    }
     autoSize_ = v;
-    AdjustBounds();
 }
 
 void TLabel::CaptionChanged() {

@@ -1,16 +1,23 @@
 #include "picture.h"
 
-TPicture::TPicture(QImage bitmap, bool transparent)
-    : bitmap_(bitmap.convertToFormat(QImage::Format_RGB32)), transparent_(transparent) {}
+namespace {
+// Pictures with an alpha channel (icons) keep it; bitmaps are plain RGB,
+// where transparency comes from the colour key.
+QImage Normalized(const QImage& image) {
+    if (image.isNull()) return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+}  // namespace
+
+TPicture::TPicture(QImage bitmap, bool transparent) : bitmap_(Normalized(bitmap)), transparent_(transparent) {}
 
 QImage& TPicture::Canvas() {
     masked_ = QImage();
-    if (bitmap_.format() != QImage::Format_RGB32) bitmap_ = bitmap_.convertToFormat(QImage::Format_RGB32);
     return bitmap_;
 }
 
 void TPicture::SetBitmap(const QImage& bitmap) {
-    bitmap_ = bitmap.isNull() ? QImage() : bitmap.convertToFormat(QImage::Format_RGB32);
+    bitmap_ = Normalized(bitmap);
     masked_ = QImage();
 }
 

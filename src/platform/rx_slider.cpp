@@ -184,9 +184,9 @@ void TRxSlider::MouseMove(TShiftState shift, int x, int y) {
 
 void TRxSlider::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     // The end of the drag is reported before the release itself.
-    TControl::MouseUp(button, shift, x, y);
     if (button == TMouseButton::mbLeft && dragging_) {
         dragging_ = false;
         Fire(OnChanged, this);
     }
+    TControl::MouseUp(button, shift, x, y);
 }

@@ -39,3 +39,12 @@ void TForm1::XaudioPlayerNotifyOutputVolume(TObject*, uint8_t MasterLevel, uint8
 }
 
 void TForm1::XaudioPlayerNotifyOutputBalance(TObject*, uint8_t Balance) { BalanceTrackBar->SetValue(Balance); }
+
+void TForm1::BindSoundEvents() {
+    PcmTrackBar->OnChange = [this](TObject* s) { PcmTrackBarChange(s); };
+    BalanceTrackBar->OnChange = [this](TObject* s) { BalanceTrackBarChange(s); };
+    BalanceTrackBar->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { BalanceTrackBarMouseMove(s, sh, x, y); };
+    BalanceTrackBar->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        BalanceTrackBarMouseUp(s, b, sh, x, y);
+    };
+}

@@ -3,7 +3,7 @@
 // of xaudio.h, resolved and version-checked before anything is called.
 #include <QString>
 #include <memory>
-#include "../../decoder/include/xaudio.h"
+#include "xaudio.h"
 
 class XaudioLibrary {
 public:

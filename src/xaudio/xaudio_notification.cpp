@@ -1,21 +1,23 @@
 #include "xaudio_notification.h"
 
+#include <cstring>
+#include <type_traits>
+
 namespace {
 
 QByteArray Text(const char* text) { return text ? QByteArray(text) : QByteArray(""); }
 
 }  // namespace
 
-QEvent::Type XaudioNotification::EventType() {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
-
 bool XaudioNotification::Known(const xa_message& message) {
-    return message.type >= XA_MSG_INPUT_STATE && message.type <= XA_MSG_OUTPUT_ERROR;
+    // A C library may send any int here, and a value outside the enum's
+    // range may not be read as the C++ enum: read the raw integer.
+    std::underlying_type_t<xa_message_type> type;
+    std::memcpy(&type, &message.type, sizeof type);
+    return type >= XA_MSG_INPUT_STATE && type <= XA_MSG_OUTPUT_ERROR;
 }
 
-XaudioNotification::XaudioNotification(const xa_message& message) : QEvent(EventType()), Copy(message) {
+XaudioNotification::XaudioNotification(const xa_message& message) : Copy(message) {
     switch (message.type) {
         case XA_MSG_STREAM_PROPERTIES: {
             const uint32_t count = message.u.properties.items ? message.u.properties.count : 0;

@@ -1,15 +1,14 @@
 #pragma once
-// One decoder message, copied deeply on the library's thread and carried to
-// the main thread as a posted event. The pointers inside the library's
-// message are valid only during its callback; the copy owns everything.
+// One decoder message, copied deeply on the library's thread so that it can
+// be handed to the main thread. The pointers inside the library's message
+// are valid only during its callback; the copy owns everything.
 #include <QByteArray>
-#include <QEvent>
 #include <vector>
-#include "../../decoder/include/xaudio.h"
 
-class XaudioNotification : public QEvent {
+#include "xaudio.h"
+
+class XaudioNotification {
 public:
-    static QEvent::Type EventType();
     // Whether the component knows this message type; others are not copied.
     static bool Known(const xa_message& message);
 

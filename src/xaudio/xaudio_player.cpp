@@ -1,41 +1,19 @@
 #include "xaudio_player.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 
 #include "platform/error_report.h"
 #include "platform/exception.h"
 #include "xaudio_library.h"
+#include "xaudio_mailbox.h"
 #include "xaudio_notification.h"
-
-// The hidden receiver on the component's thread. The library's threads post
-// copies of their messages to it; it hands each to the component in turn.
-// It can outlive the component by a moment: when a handler destroys the
-// component during a delivery, the receiver goes only after that delivery.
-class TXaudioPlayer::Mailbox : public QObject {
-public:
-    explicit Mailbox(TXaudioPlayer* owner) : Owner(owner) {}
-
-    bool event(QEvent* event) override {
-        if (event->type() != XaudioNotification::EventType()) return QObject::event(event);
-        if (Owner) {
-            ++Delivering;
-            Owner->Deliver(static_cast<const XaudioNotification&>(*event));
-            --Delivering;
-        }
-        return true;
-    }
-
-    TXaudioPlayer* Owner;
-    int Delivering = 0;
-};
 
 namespace {
 
 // Runs on the library's threads: copy, post, return.
 void Notify(void* user, const xa_message* message) {
     if (!message || !XaudioNotification::Known(*message)) return;
-    QCoreApplication::postEvent(static_cast<QObject*>(user), new XaudioNotification(*message));
+    static_cast<XaudioMailbox*>(user)->Post(std::make_unique<XaudioNotification>(*message));
 }
 
 // The handler is called through a copy: it may destroy the component, and
@@ -48,19 +26,14 @@ void Call(const Handler& handler, Args... args) {
 
 }  // namespace
 
-TXaudioPlayer::TXaudioPlayer(QObject* owner) : QObject(owner), Inbox(new Mailbox(this)) {}
+TXaudioPlayer::TXaudioPlayer(QObject* owner)
+    : QObject(owner), Inbox(new XaudioMailbox([this](const XaudioNotification& n) { Deliver(n); })) {}
 
 TXaudioPlayer::~TXaudioPlayer() {
     // Deleting the player joins the library's threads: nothing is posted
     // after it, so what is pending now is all there will be, and it is dropped.
     if (Player) Library->player_delete(Player);
-    QCoreApplication::removePostedEvents(Inbox);
-    Inbox->Owner = nullptr;
-    if (Inbox->Delivering > 0) {
-        Inbox->deleteLater();
-    } else {
-        delete Inbox;
-    }
+    Inbox->Close();
 }
 
 void TXaudioPlayer::Init() { Start(); }

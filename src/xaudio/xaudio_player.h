@@ -18,6 +18,7 @@ using XA_Property = xa_property;
 using PXA_Property = const XA_Property*;
 
 class XaudioLibrary;
+class XaudioMailbox;
 class XaudioNotification;
 
 class TXaudioPlayer : public QObject {
@@ -78,12 +79,10 @@ public:
     std::function<void(TObject* Sender, const XA_EqualizerInfo* Info)> OnNotifyCodecEqualizer;
 
 private:
-    class Mailbox;
-
     void Start();
     void Deliver(const XaudioNotification& notification);
 
     std::unique_ptr<XaudioLibrary> Library;
     xa_player* Player = nullptr;
-    Mailbox* Inbox;
+    XaudioMailbox* Inbox;
 };

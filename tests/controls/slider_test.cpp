@@ -7,7 +7,6 @@
 #include <QWindow>
 #include <climits>
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
 #include <vector>
 

@@ -35,11 +35,13 @@ public:
     MessageRecorder& recorder() { return recorder_; }
     const std::string& capture_path() const { return capture_path_; }
 
-    // Opens and waits for the input-state answer; true when it is "open".
+    // Opens and waits for the answer (the closing of an input before
+    // does not count); true when it is "open".
     bool Open(const std::string& name) {
         const size_t from = recorder_.Count();
         xa_input_open(player_, name.c_str());
-        const auto m = recorder_.WaitForAfter(from, [](const Message& x) { return x.type == XA_MSG_INPUT_STATE; });
+        const auto m = recorder_.WaitForAfter(
+            from, [](const Message& x) { return x.type == XA_MSG_INPUT_STATE && x.state != XA_INPUT_CLOSED; });
         return m && m->state == XA_INPUT_OPEN;
     }
     // Plays the open input to its end.

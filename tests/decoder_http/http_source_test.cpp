@@ -313,7 +313,6 @@ TEST_F(HttpSourceTest, RedirectsAreFollowedUpToFive) {
                          {.status = hop % 2 ? 302 : 301, .location = "/hop" + std::to_string(hop - 1)});
     }
     server_.SetRoute("/loop", {.status = 302, .location = "/loop"});
-    server_.SetRoute("/elsewhere", {.status = 302, .location = "file:///etc/hostname"});
     server_.SetRoute("/absolute", {.status = 307, .location = server_.Url("/hop0")});
 
     struct Case {
@@ -324,8 +323,7 @@ TEST_F(HttpSourceTest, RedirectsAreFollowedUpToFive) {
                                                        {"/hop5", true},
                                                        {"/absolute", true},
                                                        {"/hop6", false},
-                                                       {"/loop", false},
-                                                       {"/elsewhere", false}}) {
+                                                       {"/loop", false}}) {
         SCOPED_TRACE(path);
         Recorder recorder;
         auto source = xa::OpenHttpSource(server_.Url(path), &recorder);
@@ -340,6 +338,32 @@ TEST_F(HttpSourceTest, RedirectsAreFollowedUpToFive) {
             EXPECT_TRUE(result.bytes.empty());
             EXPECT_TRUE(recorder.Sets().empty());
         }
+    }
+}
+
+TEST_F(HttpSourceTest, OnlyHttpAddressesAreFetchedAlsoAfterRedirects) {
+    const std::string ftp = "ftp://127.0.0.1:" + std::to_string(server_.Port()) + "/";
+    server_.SetRoute("/to-ftp", {.status = 302, .location = ftp});
+    server_.SetRoute("/to-file", {.status = 302, .location = "file:///etc/hostname"});
+    struct Case {
+        std::string url;
+        size_t connections;  // what the server accepts: none for the address itself, one for a redirect
+    };
+    for (const auto& [url, connections] : std::vector<Case>{{"file:///etc/hostname", 0},
+                                                            {ftp, 0},
+                                                            {"127.0.0.1:" + std::to_string(server_.Port()), 0},
+                                                            {"", 0},
+                                                            {server_.Url("/to-ftp"), 1},
+                                                            {server_.Url("/to-file"), 1}}) {
+        SCOPED_TRACE(url);
+        const size_t before = server_.AcceptedConnections();
+        Recorder recorder;
+        auto source = xa::OpenHttpSource(url, &recorder);
+        const ReadResult result = ReadUpTo(*source, SIZE_MAX);
+        ASSERT_FALSE(result.timed_out);
+        EXPECT_EQ(result.last, -1);
+        EXPECT_TRUE(result.bytes.empty());
+        EXPECT_EQ(server_.AcceptedConnections() - before, connections);
     }
 }
 

@@ -23,6 +23,13 @@ std::uint32_t hash32(std::uint32_t v) {
     return v;
 }
 
+// A value in [-1, 1] that depends only on x, y and seed.
+double hashNoise(int x, int y, std::uint32_t seed) {
+    const std::uint32_t h = hash32(static_cast<std::uint32_t>(x) * 0x9e3779b1U ^
+                                   hash32(static_cast<std::uint32_t>(y) + seed * 0x85ebca6bU));
+    return (h & 0xffffff) / double(0x7fffff) - 1.0;
+}
+
 int clampChannel(double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); }
 
 // Smooth noise along one axis: the streaks of the brushing.
@@ -34,12 +41,6 @@ double streak(double x, int row, std::uint32_t seed) {
 }
 
 }  // namespace
-
-double hashNoise(int x, int y, std::uint32_t seed) {
-    const std::uint32_t h = hash32(static_cast<std::uint32_t>(x) * 0x9e3779b1U ^
-                                   hash32(static_cast<std::uint32_t>(y) + seed * 0x85ebca6bU));
-    return (h & 0xffffff) / double(0x7fffff) - 1.0;
-}
 
 QColor mix(const QColor& a, const QColor& b, double t) {
     return QColor(clampChannel(a.red() + (b.red() - a.red()) * t),
@@ -55,12 +56,6 @@ QColor shade(const QColor& c, int delta) {
 QImage solidImage(int w, int h, const QColor& fill) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(fill);
-    return img;
-}
-
-QImage clearImage(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
     return img;
 }
 

@@ -22,9 +22,6 @@ inline const QColor kSilver(192, 192, 192);
 inline const QColor kYellow(255, 255, 0);
 inline const QColor kRed(255, 0, 0);
 
-// A value in [-1, 1] that depends only on x, y and seed.
-double hashNoise(int x, int y, std::uint32_t seed);
-
 // Linear blend from a (t = 0) to b (t = 1).
 QColor mix(const QColor& a, const QColor& b, double t);
 
@@ -33,9 +30,6 @@ QColor shade(const QColor& c, int delta);
 
 // An opaque image filled with one colour.
 QImage solidImage(int w, int h, const QColor& fill);
-
-// A fully transparent ARGB image.
-QImage clearImage(int w, int h);
 
 // Fills r with horizontally brushed metal, a vertical gradient from top to
 // bottom colour (the gradient spans gradientTop..gradientBottom rows so that

@@ -5,9 +5,8 @@
 #include "pixel_map.h"
 
 #include <QLinearGradient>
-#include <QRadialGradient>
 #include <QPainter>
-#include <QPainterPath>
+#include <QRadialGradient>
 
 #include <algorithm>
 

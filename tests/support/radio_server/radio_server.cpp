@@ -154,6 +154,7 @@ void RadioServer::AcceptLoop() {
         if (poll(&waiting, 1, kTickMilliseconds) <= 0) continue;
         const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
+        ++accepted_;
         std::lock_guard lock(connections_mutex_);
         if (connections_.size() >= static_cast<size_t>(kMaxConnections)) {
             close(fd);

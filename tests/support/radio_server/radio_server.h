@@ -86,6 +86,8 @@ public:
     std::vector<uint8_t> ExpectedAudio(const RadioRoute& route, size_t count) const;
     // The request heads received so far, oldest first.
     std::vector<std::string> Requests() const;
+    // Connections accepted so far.
+    size_t AcceptedConnections() const { return accepted_; }
     // Connection threads not yet ended and joined; 0 means every
     // connection is closed and its thread gone.
     size_t ActiveConnections() const;
@@ -108,6 +110,7 @@ private:
     int listen_fd_ = -1;
     uint16_t port_ = 0;
     std::atomic<bool> stopping_{false};
+    std::atomic<size_t> accepted_{0};
     std::thread acceptor_;
     mutable std::mutex connections_mutex_;
     std::vector<Connection> connections_;  // guarded by connections_mutex_

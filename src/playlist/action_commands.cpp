@@ -1,0 +1,76 @@
+// The action row: in the playlist view it clears, removes, loads and saves
+// the playlist; elsewhere Clear switches the equalizer and Del resets it.
+#include <QApplication>
+
+#include "app/unit1.h"
+#include "platform/file_dialogs.h"
+#include "platform/rx_slider.h"
+#include "playlist/list_file.h"
+#include "playlist/row_text.h"
+
+void TForm1::ClearClick(TObject*) {
+    if (ListBox2->Visible()) {
+        ListBox2->Items().Clear();
+        TrackPaths.Clear();
+        return;
+    }
+    if (Clear->Caption() == "off") {
+        Clear->SetCaption("on");
+        Clear->SetGradient(clLime, Clear->EndColor());
+        Clear->SetHint("Enable\\Disable_Equalizer");
+        Clear->SetTag(1);
+    } else {
+        Clear->SetCaption("off");
+        Clear->SetGradient(clWhite, Clear->EndColor());
+        Clear->SetTag(0);
+    }
+    UpdateEqualizer();
+}
+
+void TForm1::DelClick(TObject*) {
+    if (Del->Caption() == "Reset") {
+        for (TRxSlider* band : {RxSlider1, RxSlider2, RxSlider3, RxSlider4, RxSlider5, RxSlider6, RxSlider7, RxSlider8})
+            band->SetValue(-100);
+        for (TImage* preset : {Image25, Image26, Image27, Image30}) preset->AssignPicture(Image29->Picture());
+        RxSlider1Changed(this);
+        return;
+    }
+    const int i = ListBox2->ItemIndex();
+    // Nothing is selected after a removal: a second click removes nothing.
+    if (i < 0) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TrackPaths.Delete(i);
+    ListBox2->Items().Delete(i);
+    QApplication::restoreOverrideCursor();
+    ListBox2->SetItemIndex(-1);
+}
+
+void TForm1::LoadClick(TObject*) {
+    OpenDialog->Filter = "Playlist *.Pls|*.Pls|Playlist *.m3u|*.m3u";
+    if (!OpenDialog->Execute()) return;
+    // Read first: a file that cannot be read leaves the playlist as it was.
+    std::vector<QByteArray> entries = ReadListFile(OpenDialog->Files().front());
+    TrackPaths.Assign(std::move(entries));
+    ListBox2->Items().Clear();
+    QStringList rows;
+    rows.reserve(TrackPaths.Count());
+    for (int i = 0; i < TrackPaths.Count(); ++i) rows << RowText(i + 1, TrackPaths[i]);
+    ListBox2->Items().AddMany(rows);
+    ListBox2->SetItemIndex(0);
+    Label6->SetFontColor(clLime);
+}
+
+void TForm1::SaveClick(TObject*) {
+    if (ListBox2->Count() < 2) {
+        DialogService().MessageBox("To save a playlist, you need a minimum of two songs.", AppTitle,
+                                   TMsgDlgType::mtInformation, mbOK);
+        return;
+    }
+    TSaveDialog dialog(this);
+    dialog.FileName = "Corvanel.Pls";
+    dialog.Filter = "All playlist(*.Pls)|*.Pls|M3U playlist(*.m3u)|*.m3u";
+    dialog.DefaultExt = "*.Pls;*.M3u";
+    dialog.OverwritePrompt = true;
+    dialog.ChangeDir = false;
+    if (dialog.Execute()) WriteListFile(dialog.FileName, TrackPaths.Paths());
+}

@@ -1,0 +1,187 @@
+// Radio streams through the decoder library's C interface, as the player
+// uses it: opened by address, decoded, with the station's title reported.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "generated_mp3.h"
+#include "radio_server.h"
+#include "test_ports.h"
+#include "xaudio.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using radio_test::RadioRoute;
+using Properties = std::vector<std::pair<std::string, std::string>>;
+
+struct Message {
+    xa_message_type type{};
+    int32_t state = 0;
+    uint8_t code = 0;
+    uint8_t seconds = 0;
+    Properties properties;
+};
+
+class Messages {
+public:
+    static void Callback(void* user, const xa_message* message) {
+        Message copy;
+        copy.type = message->type;
+        switch (message->type) {
+        case XA_MSG_INPUT_STATE:
+        case XA_MSG_PLAYER_STATE: copy.state = message->u.state; break;
+        case XA_MSG_PROGRESS: copy.code = message->u.progress.code; break;
+        case XA_MSG_INPUT_TIMECODE: copy.seconds = message->u.timecode.seconds; break;
+        case XA_MSG_STREAM_PROPERTIES:
+            for (uint32_t i = 0; i < message->u.properties.count; ++i) {
+                const xa_property& p = message->u.properties.items[i];
+                if (p.type == XA_PROPERTY_TEXT) copy.properties.emplace_back(p.name, p.text);
+            }
+            break;
+        default: break;
+        }
+        auto* self = static_cast<Messages*>(user);
+        std::lock_guard lock(self->mutex_);
+        self->all_.push_back(std::move(copy));
+        self->changed_.notify_all();
+    }
+
+    // Waits for a message after the first `from` that matches.
+    bool WaitFor(const std::function<bool(const Message&)>& match, size_t from = 0) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 30s, [&] {
+            for (size_t i = from; i < all_.size(); ++i) {
+                if (match(all_[i])) return true;
+            }
+            return false;
+        });
+    }
+    // The first input state after `from` that is not "closed".
+    std::optional<int32_t> OpenResult(size_t from) {
+        std::optional<int32_t> result;
+        WaitFor(
+            [&](const Message& m) {
+                if (m.type != XA_MSG_INPUT_STATE || m.state == XA_INPUT_CLOSED) return false;
+                result = m.state;
+                return true;
+            },
+            from);
+        return result;
+    }
+    size_t Count() {
+        std::lock_guard lock(mutex_);
+        return all_.size();
+    }
+    std::vector<int> ProgressCodes() {
+        std::lock_guard lock(mutex_);
+        std::vector<int> codes;
+        for (const Message& m : all_) {
+            if (m.type == XA_MSG_PROGRESS) codes.push_back(m.code);
+        }
+        return codes;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Message> all_;
+};
+
+std::function<bool(const Message&)> PropertiesWith(const std::string& name, const std::string& value) {
+    return [=](const Message& m) {
+        if (m.type != XA_MSG_STREAM_PROPERTIES) return false;
+        for (const auto& [key, text] : m.properties) {
+            if (key == name && text == value) return true;
+        }
+        return false;
+    };
+}
+
+std::function<bool(const Message&)> Is(xa_message_type type, int32_t state) {
+    return [=](const Message& m) { return m.type == type && m.state == state; };
+}
+
+class RadioPlaybackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(GeneratedMp3().empty()) << "ffmpeg could not make the test MP3";
+        server_.SetAudio(GeneratedMp3());
+        server_.Start();
+        xa_player_options options{};
+        options.struct_size = sizeof(options);
+        options.output = XA_OUTPUT_NONE;
+        ASSERT_EQ(xa_player_new(&player_, &options, &Messages::Callback, &messages_), XA_OK);
+    }
+    void TearDown() override {
+        if (player_) xa_player_delete(player_);
+    }
+
+    // Opens and waits for the answer; the input state it reports.
+    std::optional<int32_t> Open(const std::string& url) {
+        const size_t from = messages_.Count();
+        EXPECT_EQ(xa_input_open(player_, url.c_str()), XA_OK);
+        return messages_.OpenResult(from);
+    }
+
+    radio_test::RadioServer server_;
+    Messages messages_;
+    xa_player* player_ = nullptr;
+};
+
+TEST_F(RadioPlaybackTest, StationOpensPlaysAndReportsItsTitles) {
+    server_.SetRoute("/station", {.headers = {{"icy-name", "Engine FM"}}, .metaint = 4096});
+    server_.SetTitle("Engine - Test");
+    ASSERT_EQ(Open(server_.Url("/station")), XA_INPUT_OPEN);
+    EXPECT_TRUE(messages_.WaitFor(PropertiesWith("Title", "Engine - Test")));
+    EXPECT_TRUE(messages_.WaitFor(PropertiesWith("Station", "Engine FM")));
+    const std::vector<int> codes = messages_.ProgressCodes();
+    EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + std::min<size_t>(4, codes.size())),
+              (std::vector<int>{16, 17, 18, 21}));
+
+    xa_play(player_);
+    ASSERT_TRUE(messages_.WaitFor(Is(XA_MSG_PLAYER_STATE, XA_PLAYER_PLAYING)));
+    // Decoding goes on: the time code passes two seconds.
+    EXPECT_TRUE(messages_.WaitFor([](const Message& m) { return m.type == XA_MSG_INPUT_TIMECODE && m.seconds >= 2; }));
+    server_.SetTitle("Next - Song");
+    EXPECT_TRUE(messages_.WaitFor(PropertiesWith("Title", "Next - Song")));
+}
+
+TEST_F(RadioPlaybackTest, ServerClosingTheStreamEndsPlayback) {
+    server_.SetRoute("/once", {.metaint = 0, .close_after = GeneratedMp3().size()});
+    ASSERT_EQ(Open(server_.Url("/once")), XA_INPUT_OPEN);
+    xa_play(player_);
+    EXPECT_TRUE(messages_.WaitFor(Is(XA_MSG_PLAYER_STATE, XA_PLAYER_EOS)));
+    const std::vector<int> codes = messages_.ProgressCodes();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), XA_PROGRESS_END_OF_STREAM), codes.end());
+}
+
+TEST_F(RadioPlaybackTest, StationsThatCannotPlayFailToOpen) {
+    server_.SetRoute("/missing", {.status = 404});
+    server_.SetRoute("/loop", {.status = 302, .location = "/loop"});
+    for (const std::string& url : {server_.Url("/missing"), server_.Url("/loop"),
+                                  "http://127.0.0.1:" + std::to_string(radio_test::RefusingPort()) + "/"}) {
+        EXPECT_EQ(Open(url), XA_INPUT_FAILED) << url;
+    }
+}
+
+TEST_F(RadioPlaybackTest, TypingAnAddressOpensEveryPrefixAndTheLastOneWins) {
+    // From the port on, as the address is typed; shorter prefixes have
+    // host names that would need a name server.
+    server_.SetRoute("/typed", {.headers = {{"icy-name", "Typed FM"}}});
+    const std::string url = server_.Url("/typed");
+    const size_t from = messages_.Count();
+    for (size_t length = url.find(':', 5) + 1; length <= url.size(); ++length) {
+        EXPECT_EQ(xa_input_open(player_, url.substr(0, length).c_str()), XA_OK);
+    }
+    EXPECT_TRUE(messages_.WaitFor(PropertiesWith("Station", "Typed FM"), from));
+    EXPECT_TRUE(messages_.WaitFor(Is(XA_MSG_INPUT_STATE, XA_INPUT_OPEN), from));
+}
+
+}  // namespace
