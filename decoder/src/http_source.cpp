@@ -58,6 +58,13 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
+// libcurl would guess a scheme for an address without one; only an
+// explicit http:// or https:// is taken.
+bool HasHttpScheme(std::string_view url) {
+    const std::string scheme = Lower(url.substr(0, url.find("://")));
+    return url.find("://") != std::string_view::npos && (scheme == "http" || scheme == "https");
+}
+
 // "HTTP/1.1 200 OK" or "ICY 200 OK" give 200; anything else 0.
 int StatusOf(std::string_view line) {
     const size_t space = line.find(' ');
@@ -230,6 +237,7 @@ void HttpSource::Run() {
 }
 
 CURL* HttpSource::CreateTransfer() {
+    if (!HasHttpScheme(url_)) return nullptr;
     CURL* easy = curl_easy_init();
     if (!easy) return nullptr;
     request_headers_ = curl_slist_append(nullptr, "Icy-MetaData: 1");

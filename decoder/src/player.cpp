@@ -55,14 +55,17 @@ void Player::Post(Command command) {
 
 void Player::Open(std::string name) {
     const uint64_t serial = ++opens_posted_;
+    {
+        // Whatever the input thread is reading or connecting to is replaced:
+        // unblock it now instead of when the old input answers. Done before
+        // posting, so the source of this very open cannot be hit.
+        std::lock_guard lock(source_mu_);
+        if (cancellable_) cancellable_->Cancel();
+    }
     Command c{Command::kOpen};
     c.name = std::move(name);
     c.open_serial = serial;
     Post(std::move(c));
-    // Whatever the input thread is reading or connecting to is replaced:
-    // unblock it now instead of when the old input answers.
-    std::lock_guard lock(source_mu_);
-    if (cancellable_) cancellable_->Cancel();
 }
 
 void Player::Seek(uint32_t offset, uint32_t range) {
@@ -197,6 +200,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     }
     source_ = std::move(source);
     decoder_ = std::move(decoder);
+    input_serial_ = serial;
     info_ = decoder_->Info();
     renderer_.SetRate(info_.sample_rate);
 
@@ -293,7 +297,8 @@ bool Player::Fill() {
 }
 
 void Player::FollowPlayback(const FrameFifo::Progress& progress) {
-    if (state_ != XA_PLAYER_PLAYING) return;
+    // A newer open has cancelled this input: its end is no end of stream.
+    if (state_ != XA_PLAYER_PLAYING || opens_posted_ != input_serial_) return;
     if (progress.drained) {
         output_->Pause();
         at_end_ = true;

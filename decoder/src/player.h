@@ -91,6 +91,7 @@ private:
     std::unique_ptr<ByteSource> source_;
     std::unique_ptr<MediaDecoder> decoder_;
     StreamInfo info_;
+    uint64_t input_serial_ = 0;  // the open that gave the current input
     int state_ = XA_PLAYER_STOPPED;
     bool decoded_all_ = false;   // the decoder reached the end; the fifo knows
     bool at_end_ = false;        // everything was played and no seek came since

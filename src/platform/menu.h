@@ -1,11 +1,15 @@
 #pragma once
 // TMenuItem and TPopupMenu on QMenu/QAction. A submenu is an item with
-// items of its own; the default item of a menu is drawn bold.
+// items of its own; the default item of a menu is drawn bold. A popup menu
+// may keep a margin strip along its left side that its owner paints.
 #include <QAction>
 #include <QMenu>
 #include <QObject>
+#include <QPainter>
+#include <functional>
 #include <vector>
 
+#include "colors.h"
 #include "events.h"
 #include "image_list.h"
 
@@ -20,7 +24,8 @@ public:
     void SetCaption(const QString& caption);
     int Tag() const { return tag_; }
     void SetTag(int v) { tag_ = v; }
-    bool Checked() const { return action_->isChecked(); }
+    // The tick changes only when set: a click does not toggle it.
+    bool Checked() const { return checked_; }
     void SetChecked(bool v);
     // Shown beside the caption only; the key combination does nothing here.
     QString ShortCutText() const { return shortcut_; }
@@ -49,11 +54,15 @@ private:
     QString caption_;
     QString shortcut_;
     int tag_ = 0;
+    bool checked_ = false;
     QAction* action_;
     QMenu* parentMenu_ = nullptr;
     QMenu* submenu_ = nullptr;
     std::vector<TMenuItem*> items_;
 };
+
+using TDrawMarginEvent = std::function<void(TObject* Sender, QPainter& Canvas, const QRect& Rect)>;
+using TGetImageIndexEvent = std::function<void(TObject* Sender, TMenuItem* Item, int& ImageIndex)>;
 
 class TPopupMenu : public QObject {
 public:
@@ -62,7 +71,23 @@ public:
     TMenuItem* Add(TMenuItem* item);
     const std::vector<TMenuItem*>& Items() const { return items_; }
     QMenu* Menu() { return menu_; }
+    // The item holding the default mark, or none.
+    TMenuItem* DefaultItem() const;
+
+    // Pictures of the items, asked through OnGetImageIndex (no picture
+    // unless the handler gives an index) each time the menu opens.
     TImageList* Images = nullptr;
+    TGetImageIndexEvent OnGetImageIndex;
+    void UpdateImages();
+
+    // Width of the left margin strip, 0 for none; OnDrawMargin paints it
+    // after the items, clipped to the strip.
+    int MarginWidth() const { return marginWidth_; }
+    void SetMarginWidth(int width);
+    TDrawMarginEvent OnDrawMargin;
+    // The strip in the menu's own coordinates: inside the frame, full height.
+    QRect MarginRect() const;
+    void PaintMargin(QPainter& painter);
 
     // Opens the menu at a screen position.
     void Popup(int x, int y);
@@ -70,4 +95,11 @@ public:
 private:
     QMenu* menu_;
     std::vector<TMenuItem*> items_;
+    int marginWidth_ = 0;
 };
+
+// The margin's standard look: bands from `top` to `bottom` over the columns
+// up to right - 3, then the palette's button shadow at right - 2 and its
+// button highlight at right - 1 (right is exclusive).
+void DrawMarginGradient(QPainter& canvas, const QRect& rect, TColor top, TColor bottom, int bands,
+                        const QPalette& palette);

@@ -85,7 +85,6 @@ TEST(DamagedInput, TruncatedMp3PlaysWhatIsThereThenEnds) {
     p.Delete();
     const Audio out = ReadWav(p.capture_path());
     EXPECT_NEAR(out.Frames() / 44100.0, 2.5, 0.3);
-    std::system(("cp " + TestMedia::Path("truncated.mp3") + " " + p.capture_path() + " /tmp/").c_str());
     EXPECT_NEAR(ZeroCrossingFrequency(out.Channel(0, 4096), out.rate), 1000.0, 5.0);
 }
 

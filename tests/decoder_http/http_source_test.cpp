@@ -253,18 +253,30 @@ TEST_F(HttpSourceTest, ProgressRunsFromConnectingToBufferFullToEndOfStream) {
     }
 }
 
-TEST_F(HttpSourceTest, ReadingFasterThanTheStationUnderflowsAndRecovers) {
-    const RadioRoute route{.metaint = 0, .bytes_per_second = 100000, .close_after = 300000};
+TEST_F(HttpSourceTest, ReadingFasterThanTheStationUnderflowsRecoversAndFillsAgain) {
+    const RadioRoute route{.metaint = 0, .bytes_per_second = 200000};
     server_.SetRoute("/slow", route);
     auto source = Open("/slow");
-    const ReadResult result = ReadUpTo(*source, SIZE_MAX);
-    ASSERT_FALSE(result.timed_out);
-    EXPECT_EQ(result.last, 0);
-    EXPECT_TRUE(result.bytes == server_.ExpectedAudio(route, 300000));
+    const auto recovered = [&] {
+        const std::vector<int> codes = recorder_.Codes();
+        return std::find(codes.begin(), codes.end(), XA_PROGRESS_RECOVERED) != codes.end();
+    };
+    // Reading as fast as possible must run the buffer dry.
+    std::vector<uint8_t> bytes;
+    while (!recovered()) {
+        const ReadResult chunk = ReadUpTo(*source, 4000);
+        ASSERT_FALSE(chunk.timed_out);
+        ASSERT_EQ(chunk.last, 1);
+        bytes.insert(bytes.end(), chunk.bytes.begin(), chunk.bytes.end());
+    }
+    EXPECT_TRUE(bytes == server_.ExpectedAudio(route, bytes.size()));
+    // Left alone, the buffer fills up again and says so again.
+    ASSERT_TRUE(recorder_.WaitForCode(XA_PROGRESS_BUFFER_FULL));
     const std::vector<int> codes = recorder_.Codes();
-    const auto underflow = std::find(codes.begin(), codes.end(), XA_PROGRESS_UNDERFLOW);
-    ASSERT_NE(underflow, codes.end()) << "reading as fast as possible must run the buffer dry";
-    EXPECT_NE(std::find(underflow, codes.end(), XA_PROGRESS_RECOVERED), codes.end());
+    ASSERT_GE(codes.size(), 7u);
+    EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 5), (std::vector<int>{16, 17, 18, 21, 19}));
+    EXPECT_EQ(codes.back(), XA_PROGRESS_BUFFER_FULL);
+    EXPECT_EQ(codes[codes.size() - 2], XA_PROGRESS_RECOVERED);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), XA_PROGRESS_PREBUFFERED), 1);
 }
 

@@ -1,0 +1,167 @@
+// Adding files, and the action row in the playlist view: clear, remove,
+// load and save.
+#include <QDir>
+#include <QApplication>
+#include <QTest>
+#include <unistd.h>
+
+#include "form_fixture.h"
+#include "platform/file_dialogs.h"
+
+namespace {
+class ActionRow : public FormTest {
+protected:
+    QStringList Rows() const {
+        QStringList rows;
+        for (int i = 0; i < form->ListBox2->Count(); ++i) rows << form->ListBox2->Items().Text(i);
+        return rows;
+    }
+    void Answer(std::initializer_list<QByteArray> files) {
+        FileDialogAnswer a;
+        a.accepted = true;
+        for (const QByteArray& f : files) a.files << f;
+        dialogs->fileAnswers.push_back(a);
+    }
+    std::vector<QByteArray> Paths() const { return form->TrackPaths.Paths(); }
+};
+}  // namespace
+
+TEST_F(ActionRow, OpenAddsOnlyLowerCaseMp3AndWav) {
+    StartForm();
+    Answer({"/m/a.mp3", "/m/b.MP3", "/m/c.wav", "/m/d.Mp3", "/m/e.WAV", "/m/f.ogg", "#/m/g.mp3", "/m.mp3/noext", "/m/h.wav"});
+    form->OpenClick(form.get());
+    ASSERT_EQ(dialogs->fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs->fileRequests[0].filter, "All Valid Files |*.Mp3|Files Mp3|*.Mp3");
+    EXPECT_TRUE(dialogs->fileRequests[0].allowMultiSelect);
+    EXPECT_EQ(Paths(), (std::vector<QByteArray>{"/m/a.mp3", "/m/c.wav", "/m/h.wav"}));
+    EXPECT_EQ(Rows(), (QStringList{"1. a.mp3", "2. c.wav", "3. h.wav"}));
+    EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
+    EXPECT_EQ(form->Label6->FontColor(), clLime);
+    EXPECT_TRUE(CommandsMatching("input_open").empty());
+}
+
+TEST_F(ActionRow, OpenContinuesNumberingAndCancelChangesNothing) {
+    WriteProgramFile("Corvanel.pls", "/a.mp3\r\n/b.mp3\r\n/c.mp3\r\n");
+    StartForm();
+    form->ListBox2->SetItemIndex(2);
+    form->OpenClick(form.get());  // cancelled
+    EXPECT_EQ(form->ListBox2->ItemIndex(), 2);
+    EXPECT_EQ(form->Label6->FontColor(), 0);
+
+    Answer({"/x/only.MP3"});
+    form->OpenClick(form.get());
+    EXPECT_EQ(Paths().size(), 3u);
+    EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
+    EXPECT_EQ(form->Label6->FontColor(), clLime);
+
+    Answer({"/x/d.mp3", "/x/d.mp3"});
+    form->OpenClick(form.get());
+    EXPECT_EQ(Rows(), (QStringList{"1. a.mp3", "2. b.mp3", "3. c.mp3", "4. d.mp3", "5. d.mp3"}));
+}
+
+TEST_F(ActionRow, ChoosingFilesMovesTheCurrentFolder) {
+    StartForm();
+    const QByteArray before = CurrentDir();
+    Answer({QFile::encodeName(dir.path()) + "/song.mp3"});
+    form->OpenClick(form.get());
+    EXPECT_EQ(QDir(QFile::decodeName(CurrentDir())).canonicalPath(), QDir(dir.path()).canonicalPath());
+    form->OpenClick(form.get());
+    EXPECT_EQ(dialogs->fileRequests.back().initialDir, QFile::decodeName(CurrentDir()));
+    ASSERT_EQ(::chdir(before.constData()), 0);
+}
+
+TEST_F(ActionRow, RemovalKeepsNumbersAndLaterRowsContinueFromTheCount) {
+    WriteProgramFile("Corvanel.pls", "/a.mp3\r\n/b.mp3\r\n/c.mp3\r\n");
+    StartForm();
+    form->Label6Click(form.get());
+    form->ListBox2->SetItemIndex(1);
+    form->Del->Click();
+    EXPECT_EQ(Rows(), (QStringList{"1. a.mp3", "3. c.mp3"}));
+    EXPECT_EQ(Paths(), (std::vector<QByteArray>{"/a.mp3", "/c.mp3"}));
+    EXPECT_EQ(form->ListBox2->ItemIndex(), -1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // A second click with nothing selected removes nothing.
+    form->Del->Click();
+    EXPECT_EQ(Rows().size(), 2);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    Answer({"/x.mp3"});
+    form->OpenClick(form.get());
+    EXPECT_EQ(Rows().back(), "3. x.mp3");
+    // Next with no row selected after a removal plays the first track.
+    form->ListBox2->SetItemIndex(-1);
+    Commands();
+    form->GradBtn4->Click();
+    EXPECT_EQ(Commands(), std::vector<std::string>{"input_open /a.mp3"});
+}
+
+TEST_F(ActionRow, ClearEmptiesThePlaylistInThePlaylistView) {
+    WriteProgramFile("Corvanel.pls", "/a.mp3\r\n/b.mp3\r\n");
+    StartForm();
+    form->Label6Click(form.get());
+    const QString status = form->Label9->Caption();
+    Commands();
+    form->Clear->Click();
+    EXPECT_EQ(form->ListBox2->Count(), 0);
+    EXPECT_EQ(form->TrackPaths.Count(), 0);
+    EXPECT_EQ(form->Label9->Caption(), status);
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(ActionRow, SaveNeedsTwoSongsAndWritesThePlainList) {
+    WriteProgramFile("Corvanel.pls", "/a b/one.mp3\r\n");
+    StartForm();
+    form->Label6Click(form.get());
+    form->Save->Click();
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_EQ(dialogs->boxes[0].text, "To save a playlist, you need a minimum of two songs.");
+    EXPECT_TRUE(dialogs->fileRequests.empty());
+
+    Answer({"/m/caf\xc3\xa9 \xff.mp3"});
+    form->OpenClick(form.get());
+    const QByteArray target = ProgramPath("mine.m3u");
+    Answer({target});
+    form->Save->Click();
+    ASSERT_EQ(dialogs->fileRequests.size(), 2u);
+    const FileDialogRequest& r = dialogs->fileRequests[1];
+    EXPECT_TRUE(r.save);
+    EXPECT_EQ(r.fileName, "Corvanel.Pls");
+    EXPECT_EQ(r.filter, "All playlist(*.Pls)|*.Pls|M3U playlist(*.m3u)|*.m3u");
+    EXPECT_TRUE(r.overwritePrompt);
+    EXPECT_EQ(ReadProgramFile("mine.m3u"), QByteArray("/a b/one.mp3\r\n/m/caf\xc3\xa9 \xff.mp3\r\n"));
+}
+
+TEST_F(ActionRow, LoadReplacesTheListAndEveryLineIsAnEntry) {
+    WriteProgramFile("Corvanel.pls", "/1.mp3\r\n/2.mp3\r\n/3.mp3\r\n/4.mp3\r\n/5.mp3\r\n");
+    WriteProgramFile("other.m3u", "#EXTM3U\n/music/x y.mp3\n");
+    StartForm();
+    form->Label6Click(form.get());
+    Answer({ProgramPath("other.m3u")});
+    form->Load->Click();
+    EXPECT_EQ(dialogs->fileRequests.back().filter, "Playlist *.Pls|*.Pls|Playlist *.m3u|*.m3u");
+    EXPECT_EQ(Rows(), (QStringList{"1. #EXTM3U", "2. x y.mp3"}));
+    EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
+    EXPECT_EQ(form->Label6->FontColor(), clLime);
+}
+
+TEST_F(ActionRow, LoadOfAnUnreadableFileKeepsThePlaylist) {
+    WriteProgramFile("Corvanel.pls", "/1.mp3\r\n/2.mp3\r\n");
+    StartForm();
+    form->Label6Click(form.get());
+    Answer({ProgramPath("gone.pls")});
+    form->Load->Click();
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_EQ(dialogs->boxes[0].text, "Cannot open file " + QString(ProgramPath("gone.pls")) + ".");
+    EXPECT_EQ(Rows(), (QStringList{"1. 1.mp3", "2. 2.mp3"}));
+}
+
+TEST_F(ActionRow, SaveToAnUnwritablePlaceReportsAndKeepsThePlaylist) {
+    WriteProgramFile("Corvanel.pls", "/1.mp3\r\n/2.mp3\r\n");
+    WriteProgramFile("plainfile", "x");
+    StartForm();
+    form->Label6Click(form.get());
+    Answer({ProgramPath("plainfile") + "/list.pls"});
+    form->Save->Click();
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_EQ(dialogs->boxes[0].text, "Cannot create file " + QString(ProgramPath("plainfile")) + "/list.pls.");
+    EXPECT_EQ(form->TrackPaths.Count(), 2);
+}

@@ -1,0 +1,131 @@
+// The settings file at start and at close.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "controls/slider.h"
+#include "form_fixture.h"
+#include "platform/rx_slider.h"
+
+namespace {
+class Settings : public FormTest {
+protected:
+    void StartWith(const QByteArray& ini) {
+        WriteProgramFile("Corvanel.ini", ini);
+        StartForm();
+    }
+};
+}  // namespace
+
+TEST_F(Settings, ValuesAreClampedParsedAndDefaulted) {
+    struct Case {
+        const char* ini;
+        int volume;
+        int station;
+        int continuous;
+    };
+    const Case cases[] = {
+        {"[Control]\nVol=250\n", 100, 0, 0},
+        {"[Control]\nVol=0x20\n", 32, 0, 0},
+        {"[Control]\nVol=-4\n[Radio]\nItems=25\n", 0, -1, 0},
+        {"[Radio]\nItems=-1\n", 1, -1, 0},
+        {"[Radio]\nItems=5\n[Equalizer]\nLide=2\n", 1, 5, 2},
+        {"[EQUALIZER]\nLIDE=1\n", 1, 0, 1},
+        {"[Control]\nVol=garbage\n", 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        fake_xa_reset();
+        StartWith(c.ini);
+        EXPECT_EQ(form->VolumeSlider->Position(), c.volume);
+        EXPECT_EQ(form->Label20->Caption(), QString("Volume: %1%").arg(c.volume));
+        EXPECT_EQ(form->ListBox1->ItemIndex(), c.station);
+        EXPECT_EQ(form->Image39->Tag(), c.continuous);
+        const TImage* look = c.continuous == 1 ? form->Image40 : form->Image41;
+        EXPECT_EQ(form->Image39->Picture().Bitmap(), look->Picture().Bitmap());
+        // Restoring the station row opens nothing.
+        EXPECT_TRUE(CommandsMatching("input_open").empty());
+        form.reset();
+    }
+}
+
+TEST_F(Settings, SwitchOfTwoTurnsOffThenOn) {
+    StartWith("[Equalizer]\nLide=2\n");
+    form->Image39Click(form.get());
+    EXPECT_EQ(form->Image39->Tag(), 0);
+    form->Image39Click(form.get());
+    EXPECT_EQ(form->Image39->Tag(), 1);
+}
+
+TEST_F(Settings, WaveLevelIsSentOnlyWhenItDiffersFromZero) {
+    StartWith("[Control]\nVolM=0\n");
+    EXPECT_EQ(form->PcmTrackBar->Value(), 0);
+    EXPECT_EQ(form->Label7->Caption(), "00%");
+    EXPECT_TRUE(CommandsMatching("set_output_volume").empty());
+    form.reset();
+    fake_xa_reset();
+    StartWith("[Control]\nVolM=140\n");
+    EXPECT_EQ(form->PcmTrackBar->Value(), 100);
+    EXPECT_EQ(form->Label7->Caption(), "100%");
+    EXPECT_EQ(CommandsMatching("set_output_volume"), std::vector<std::string>{"set_output_volume -1 100 -1"});
+}
+
+TEST_F(Settings, FirstCloseWritesTheTwelveKeysInOrder) {
+    StartForm();
+    CloseForm();
+    EXPECT_EQ(ReadProgramFile("Corvanel.ini"),
+              QByteArray("[Equalizer]\nlide=0\nRock=0\n[Playlist]\nPlaylist=0\nColor=0\n"
+                         "[Radio]\nPlaylist=0\nColor=0\nItems=0\nEdit=0\n"
+                         "[Control]\nPainel=0\nColor=0\nVol=1\nVolM=1\n"));
+}
+
+TEST_F(Settings, PlaylistViewSurvivesARestart) {
+    StartForm();
+    form->Label6Click(form.get());
+    CloseForm();
+    const QByteArray ini = ReadProgramFile("Corvanel.ini");
+    EXPECT_TRUE(ini.contains("[Playlist]\nPlaylist=1\nColor=65280\n")) << ini.toStdString();
+    StartForm();
+    EXPECT_TRUE(form->ListBox2->Visible());
+    EXPECT_EQ(form->Label6->FontColor(), clLime);
+    EXPECT_EQ(form->Clear->Caption(), "Clear");
+    EXPECT_TRUE(form->Save->Enabled());
+}
+
+TEST_F(Settings, RadioViewComesBackWithDesignCaptions) {
+    StartForm();
+    form->Label3Click(form.get());
+    form->ListBox1->SetItemIndex(4);
+    CloseForm();
+    StartForm();
+    EXPECT_TRUE(form->ListBox1->Visible());
+    EXPECT_TRUE(form->Edit1->Visible());
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 4);
+    EXPECT_EQ(form->Label3->FontColor(), clLime);
+    EXPECT_EQ(form->Clear->Caption(), "Clear");
+    EXPECT_EQ(form->Del->Caption(), "Del");
+}
+
+TEST_F(Settings, BothListsStoredEndsInThePlaylistView) {
+    StartWith("[Radio]\nPlaylist=1\nEdit=1\n[Playlist]\nPlaylist=1\n");
+    EXPECT_TRUE(form->ListBox2->Visible());
+    EXPECT_FALSE(form->ListBox1->Visible());
+    EXPECT_FALSE(form->Edit1->Visible());
+}
+
+TEST_F(Settings, OtherSectionsAndTheRockTagAreKept) {
+    StartWith("[Mine]\nkeep=me\n[Equalizer]\nRock=77\n");
+    EXPECT_EQ(form->Image26->Tag(), 77);
+    CloseForm();
+    const QByteArray ini = ReadProgramFile("Corvanel.ini");
+    EXPECT_TRUE(ini.startsWith("[Mine]\nkeep=me\n[Equalizer]\nRock=77\nlide=0\n")) << ini.toStdString();
+}
+
+TEST_F(Settings, FailedWriteIsReportedAndTheProgramStillEnds) {
+    ASSERT_EQ(::mkdir(ProgramPath("Corvanel.ini.tmp-" + QByteArray::number(qint64(::getpid()))).constData(), 0700), 0);
+    StartForm();
+    CloseForm();
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_EQ(dialogs->boxes[0].text, "Unable to write to " + QString(ProgramPath("Corvanel.ini")) + ".");
+    // The list file is still written at exit.
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray());
+}
