@@ -349,8 +349,8 @@ void HttpSource::StartBody() {
 size_t HttpSource::TakeBody(const uint8_t* data, size_t size) {
     std::string title = title_;
     std::string stream_url = stream_url_;
-    bool became_ready = false;
-    bool recovered = false;
+    bool becomes_ready = false;
+    bool recovering = false;
     {
         std::lock_guard lock(mutex_);
         // libcurl hands over at most CURL_MAX_WRITE_SIZE at a time, far
@@ -371,12 +371,8 @@ size_t HttpSource::TakeBody(const uint8_t* data, size_t size) {
                     if (metadata.title) title = std::string(Trim(IcyTextToUtf8(*metadata.title)));
                     if (metadata.url) stream_url = std::string(Trim(IcyTextToUtf8(*metadata.url)));
                 });
-            if (!ready_ && ring_.Size() >= kPrebufferBytes) {
-                ready_ = true;
-                became_ready = true;
-                recovered = starving_;
-                starving_ = false;
-            }
+            becomes_ready = !ready_ && ring_.Size() >= kPrebufferBytes;
+            recovering = starving_;
         }
     }
     if (paused_) {
@@ -386,17 +382,25 @@ size_t HttpSource::TakeBody(const uint8_t* data, size_t size) {
         }
         return CURL_WRITEFUNC_PAUSE;
     }
-    readable_.notify_one();
     last_activity_ = Clock::now();
-    if (became_ready && recovered) {
-        if (!underflow_reported_) Report(XA_PROGRESS_UNDERFLOW);
-        underflow_reported_ = false;
-        full_reported_ = false;
-        Report(XA_PROGRESS_RECOVERED);
-    } else if (became_ready && !prebuffered_) {
-        prebuffered_ = true;
-        Report(XA_PROGRESS_PREBUFFERED);
+    if (becomes_ready) {
+        // Reported before the reader may take the bytes, so that the
+        // report comes ahead of anything the reader makes of them. Only
+        // this thread sets ready_, and starving_ cannot change meanwhile.
+        if (recovering) {
+            if (!underflow_reported_) Report(XA_PROGRESS_UNDERFLOW);
+            underflow_reported_ = false;
+            full_reported_ = false;
+            Report(XA_PROGRESS_RECOVERED);
+        } else if (!prebuffered_) {
+            prebuffered_ = true;
+            Report(XA_PROGRESS_PREBUFFERED);
+        }
+        std::lock_guard lock(mutex_);
+        ready_ = true;
+        starving_ = false;
     }
+    readable_.notify_one();
     title_ = std::move(title);
     stream_url_ = std::move(stream_url);
     ReportPropertiesIfChanged();

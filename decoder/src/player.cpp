@@ -34,6 +34,7 @@ Player::~Player() {
     }
     {
         std::lock_guard lock(source_mu_);
+        closing_ = true;
         if (cancellable_) cancellable_->Cancel();
     }
     fifo_.Wake();
@@ -175,8 +176,9 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
         {
             std::lock_guard lock(source_mu_);
             cancellable_ = source.get();
-            // A newer open may have come before the source could be cancelled.
-            if (opens_posted_ != serial) source->Cancel();
+            // A newer open or the shutdown may have come before the source
+            // could be cancelled.
+            if (opens_posted_ != serial || closing_) source->Cancel();
         }
         std::string error;
         decoder = MediaDecoder::Open(source.get(), &error);

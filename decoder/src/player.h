@@ -84,6 +84,7 @@ private:
 
     std::mutex source_mu_;
     ByteSource* cancellable_ = nullptr;
+    bool closing_ = false;  // the player is being deleted
 
     // Owned by the input thread.
     StreamEvents events_;

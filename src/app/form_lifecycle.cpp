@@ -127,9 +127,12 @@ void TForm1::FormCreate() {
     // 12.
     if (ListBox2->Visible()) Label6Click(this);
 
-    // 13.
+    // 13. The decoder's master level is its own and starts at full, unlike
+    // a system mixer that keeps the user's level between runs: give it the
+    // saved level, or its first report would move the bar away from it.
     Label20->SetCaption(QString("Volume: %1%").arg(VolumeSlider->Position()));
     Gauge2->SetProgress(VolumeSlider->Position());
+    XaudioPlayer->SetOutputVolume(-1, -1, VolumeSlider->Position());
 
     // 14.
     LoadTrackList();

@@ -181,6 +181,28 @@ public:
     TPopupMenu* RxPopupMenu1;
     TOpenDialog* OpenDialog;
 
+    // Menus. The tray menu RxPopupMenu4, its "Open Files" submenu, and the
+    // "Opt" menu RxPopupMenu2.
+    TMenuItem* Corvanelv151;
+    TMenuItem* Restore1;
+    TMenuItem* Minimized1;
+    TMenuItem* OpenFiles1;
+    TMenuItem* OpenFiles2;
+    TMenuItem* OpenUrl1;
+    TMenuItem* OpenOpenDir1;
+    TMenuItem* Play1;
+    TMenuItem* Pause1;
+    TMenuItem* Stop1;
+    TMenuItem* Next1;
+    TMenuItem* Previous1;
+    TMenuItem* MasterVolume1;
+    TMenuItem* Controlpanel;
+    TMenuItem* Mute;
+    TMenuItem* Exit1;
+    TMenuItem* Minimizar1;
+    TMenuItem* Exit2;
+    TMenuItem* Author1;
+
     // Lifecycle.
     void FormCreate();
     void FormClose(TObject* Sender);
@@ -253,8 +275,26 @@ public:
     void BalanceTrackBarMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void XaudioPlayerNotifyOutputVolume(TObject* Sender, uint8_t MasterLevel, uint8_t PcmLevel, uint8_t Balance);
     void XaudioPlayerNotifyOutputBalance(TObject* Sender, uint8_t Balance);
+    void XaudioPlayerNotifyOutputPcmLevel(TObject* Sender, uint8_t PcmLevel);
+    void XaudioPlayerNotifyOutputMasterLevel(TObject* Sender, uint8_t MasterLevel);
+    void Image11Click(TObject* Sender);
+    void Image12Click(TObject* Sender);
+    void Image11MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Image12MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Image11MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Image12MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Image11MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Image12MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     QString VolumeText() const;
     QString BalanceText() const;
+
+    // Mute and system tools.
+    void Image8MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Image8Click(TObject* Sender);
+    void MuteClick(TObject* Sender);
+    void MasterVolume1Click(TObject* Sender);
+    void ControlpanelClick(TObject* Sender);
+    void OpenControlPanelApplet();
 
     // Views.
     void Label13Click(TObject* Sender);
@@ -264,9 +304,34 @@ public:
     void Label17Click(TObject* Sender);
     void Image39Click(TObject* Sender);
 
-    // Window frame.
+    // Window frame and tray. A left press on the window's own surface
+    // (FormHitTest) moves the window; FormDragMove and FormDragEnd follow
+    // the mouse where no window manager takes the move over.
+    void FormHitTest(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormDragMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void FormDragEnd(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormMoved(TObject* Sender);
     void FormKeyDown(TObject* Sender, int& Key, TShiftState Shift);
+    void Image13MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Image16MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Panel18MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ScrewPanel2MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void FilesMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Minimizar1Click(TObject* Sender);
+    void Restore1Click(TObject* Sender);
     void Exit2Click(TObject* Sender);
+    void RxTrayIcon1Click(TObject* Sender);
+    void RxPopupMenu4GetImageIndex(TObject* Sender, TMenuItem* Item, int& ImageIndex);
+    void RxPopupMenu4DrawMargin(TObject* Sender, QPainter& Canvas, const QRect& Rect);
+    void Author1Click(TObject* Sender);
+    void SecretPanel1DblClick(TObject* Sender);
+    void CreateTrayMenu();
+    void CreateOptMenu();
+    void FillCredits();
+    // A move by hand: whether one runs, and where the window's top-left
+    // corner lies from the mouse.
+    bool FrameDragging = false;
+    QPoint FrameDragOffset;
 
     // Internet radio.
     void ListBox1Click(TObject* Sender);

@@ -1,5 +1,7 @@
 #pragma once
-// TRxTrayIcon: the notification-area icon with a hint and a menu.
+// TRxTrayIcon: the notification-area icon with a hint and a menu. A left
+// press is a click; the second press of a double click runs the menu's
+// default item after OnDblClick; a right press opens the menu.
 #include <QSystemTrayIcon>
 
 #include "events.h"
@@ -13,6 +15,7 @@ public:
     QString Hint() const { return hint_; }
     void SetHint(const QString& text);
     void SetIcon(const QIcon& icon) { icon_.setIcon(icon); }
+    // Shown in a tray; never true where the desktop has none.
     bool Active() const { return icon_.isVisible(); }
     void SetActive(bool v) { icon_.setVisible(v && QSystemTrayIcon::isSystemTrayAvailable()); }
     TPopupMenu* PopupMenu = nullptr;

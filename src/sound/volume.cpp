@@ -4,6 +4,13 @@
 #include "platform/rx_slider.h"
 #include "xaudio/xaudio_player.h"
 
+namespace {
+template <class Form, class... Args>
+auto Bind(Form* form, void (Form::*handler)(Args...)) {
+    return [form, handler](Args... args) { (form->*handler)(args...); };
+}
+}  // namespace
+
 QString TForm1::VolumeText() const { return QString("Volume: %1%").arg(VolumeSlider->Position()); }
 
 void TForm1::VolumeChange(TObject*) {
@@ -32,6 +39,9 @@ void TForm1::BalanceTrackBarMouseMove(TObject*, TShiftState, int, int) { Balance
 
 void TForm1::BalanceTrackBarMouseUp(TObject*, TMouseButton, TShiftState, int, int) { Label20->SetCaption(VolumeText()); }
 
+// Setting the volume bar raises no event, so Gauge2 and Label20 keep the
+// user's last volume; the sliders answer with OnChange, which sends the same
+// levels back and ends there when the decoder repeats them.
 void TForm1::XaudioPlayerNotifyOutputVolume(TObject*, uint8_t MasterLevel, uint8_t PcmLevel, uint8_t Balance) {
     VolumeSlider->SetPosition(MasterLevel);
     PcmTrackBar->SetValue(PcmLevel);
@@ -40,11 +50,28 @@ void TForm1::XaudioPlayerNotifyOutputVolume(TObject*, uint8_t MasterLevel, uint8
 
 void TForm1::XaudioPlayerNotifyOutputBalance(TObject*, uint8_t Balance) { BalanceTrackBar->SetValue(Balance); }
 
+void TForm1::XaudioPlayerNotifyOutputPcmLevel(TObject*, uint8_t) {}
+
+void TForm1::XaudioPlayerNotifyOutputMasterLevel(TObject*, uint8_t) {}
+
 void TForm1::BindSoundEvents() {
-    PcmTrackBar->OnChange = [this](TObject* s) { PcmTrackBarChange(s); };
-    BalanceTrackBar->OnChange = [this](TObject* s) { BalanceTrackBarChange(s); };
-    BalanceTrackBar->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { BalanceTrackBarMouseMove(s, sh, x, y); };
-    BalanceTrackBar->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-        BalanceTrackBarMouseUp(s, b, sh, x, y);
-    };
+    XaudioPlayer->OnNotifyOutputPcmLevel = Bind(this, &TForm1::XaudioPlayerNotifyOutputPcmLevel);
+    XaudioPlayer->OnNotifyOutputMasterLevel = Bind(this, &TForm1::XaudioPlayerNotifyOutputMasterLevel);
+
+    PcmTrackBar->OnChange = Bind(this, &TForm1::PcmTrackBarChange);
+    BalanceTrackBar->OnChange = Bind(this, &TForm1::BalanceTrackBarChange);
+    BalanceTrackBar->OnMouseMove = Bind(this, &TForm1::BalanceTrackBarMouseMove);
+    BalanceTrackBar->OnMouseUp = Bind(this, &TForm1::BalanceTrackBarMouseUp);
+
+    Image11->OnClick = Bind(this, &TForm1::Image11Click);
+    Image11->OnMouseDown = Bind(this, &TForm1::Image11MouseDown);
+    Image11->OnMouseUp = Bind(this, &TForm1::Image11MouseUp);
+    Image11->OnMouseMove = Bind(this, &TForm1::Image11MouseMove);
+    Image12->OnClick = Bind(this, &TForm1::Image12Click);
+    Image12->OnMouseDown = Bind(this, &TForm1::Image12MouseDown);
+    Image12->OnMouseUp = Bind(this, &TForm1::Image12MouseUp);
+    Image12->OnMouseMove = Bind(this, &TForm1::Image12MouseMove);
+
+    Image8->OnMouseDown = Bind(this, &TForm1::Image8MouseDown);
+    Image8->OnClick = Bind(this, &TForm1::Image8Click);
 }

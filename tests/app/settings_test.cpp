@@ -60,13 +60,15 @@ TEST_F(Settings, WaveLevelIsSentOnlyWhenItDiffersFromZero) {
     StartWith("[Control]\nVolM=0\n");
     EXPECT_EQ(form->PcmTrackBar->Value(), 0);
     EXPECT_EQ(form->Label7->Caption(), "00%");
-    EXPECT_TRUE(CommandsMatching("set_output_volume").empty());
+    // Only the saved master level goes to the decoder.
+    EXPECT_EQ(CommandsMatching("set_output_volume"), std::vector<std::string>{"set_output_volume -1 -1 1"});
     form.reset();
     fake_xa_reset();
     StartWith("[Control]\nVolM=140\n");
     EXPECT_EQ(form->PcmTrackBar->Value(), 100);
     EXPECT_EQ(form->Label7->Caption(), "100%");
-    EXPECT_EQ(CommandsMatching("set_output_volume"), std::vector<std::string>{"set_output_volume -1 100 -1"});
+    EXPECT_EQ(CommandsMatching("set_output_volume"),
+              (std::vector<std::string>{"set_output_volume -1 100 -1", "set_output_volume -1 -1 1"}));
 }
 
 TEST_F(Settings, FirstCloseWritesTheTwelveKeysInOrder) {

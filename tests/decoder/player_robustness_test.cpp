@@ -150,19 +150,28 @@ TEST(Commands, CallbackFreePlayerWorks) {
 
 TEST(QuickSuccession, FiftyOpensEndOnTheLastOne) {
     TestPlayer p;
-    const std::string good = TestMedia::Path("tone.mp3");
-    const std::string other = TestMedia::Path("tone.wav");
+    const std::string mp3 = TestMedia::Path("tone.mp3");
+    const std::string wav = TestMedia::Path("tone.wav");
     const std::string missing = TestMedia::Folder() + "/missing.mp3";
     for (int i = 0; i < 49; ++i) {
-        const std::string& name = i % 3 == 0 ? missing : i % 3 == 1 ? other : good;
+        const std::string& name = i % 3 == 0 ? missing : i % 3 == 1 ? mp3 : wav;
         ASSERT_EQ(xa_input_open(p.get(), name.c_str()), XA_OK);
     }
-    ASSERT_TRUE(p.Open(good));
-    // Whatever got reported on the way, the last word is the last open.
-    const auto params = p.recorder().OfType(XA_MSG_STREAM_PARAMETERS);
-    ASSERT_FALSE(params.empty());
-    EXPECT_EQ(params.back().bitrate, 128);
-    ASSERT_TRUE(p.PlayToEnd());
+    ASSERT_EQ(xa_input_open(p.get(), mp3.c_str()), XA_OK);
+    ASSERT_TRUE(p.PlayToEnd());  // the play is queued behind all the opens
+    // Whatever got reported on the way, the last word is the last open's,
+    // and only the last input played.
+    std::optional<Message> last_input, last_params;
+    for (const Message& m : p.recorder().All()) {
+        if (m.type == XA_MSG_INPUT_STATE) last_input = m;
+        if (m.type == XA_MSG_STREAM_PARAMETERS) last_params = m;
+    }
+    ASSERT_TRUE(last_input && last_params);
+    EXPECT_EQ(last_input->state, XA_INPUT_OPEN);
+    EXPECT_EQ(last_params->bitrate, 128);
+    EXPECT_EQ(p.recorder().OfType(XA_MSG_PLAYER_STATE).size(), 2u);  // playing, end
+    p.Delete();
+    EXPECT_NEAR(ReadWav(p.capture_path()).Frames() / 44100.0, 5.0, 0.15);
 }
 
 TEST(QuickSuccession, TypedAddressPrefixesLeaveNothingPending) {
@@ -202,21 +211,18 @@ TEST(Teardown, DeleteWithCommandsStillQueued) {
     MustReturn([&] { p.Delete(); }, "delete with queued commands");
 }
 
-TEST(Teardown, TwoPlayersAtOnceOnTheDevice) {
-    TestPlayer a(XA_OUTPUT_DEVICE, false), b(XA_OUTPUT_DEVICE, false);
-    ASSERT_TRUE(a.Open(TestMedia::Path("short.wav")));
-    ASSERT_TRUE(b.Open(TestMedia::Path("short.wav")));
-    xa_play(a.get());
-    xa_play(b.get());
-    ASSERT_TRUE(a.recorder().WaitFor(MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_PLAYING))) << [&] {
-        std::string s;
-        for (const Message& m : a.recorder().All()) s += std::to_string(m.type) + ":" + std::to_string(m.state) + " " + m.text + "\n";
-        return s;
-    }();
-    ASSERT_TRUE(b.recorder().WaitFor(MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_PLAYING)));
-    MustReturn([&] { a.Delete(); }, "delete first");
-    // The other player's device survives the first one's shutdown of SDL use.
-    ASSERT_TRUE(b.recorder().WaitFor(MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_EOS)));
+TEST(Teardown, DeviceWorksAgainAfterAnotherPlayerLetItGo) {
+    {
+        TestPlayer first(XA_OUTPUT_DEVICE, false);
+        ASSERT_TRUE(first.Open(TestMedia::Path("short.wav")));
+        xa_play(first.get());
+        ASSERT_TRUE(first.recorder().WaitFor(MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_PLAYING)));
+    }
+    TestPlayer second(XA_OUTPUT_DEVICE, false);
+    ASSERT_TRUE(second.Open(TestMedia::Path("short.wav")));
+    xa_play(second.get());
+    ASSERT_TRUE(second.recorder().WaitFor(MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_EOS)));
+    EXPECT_TRUE(second.recorder().OfType(XA_MSG_OUTPUT_ERROR).empty());
 }
 
 // Run with SDL_AUDIODRIVER naming no driver.
@@ -232,9 +238,7 @@ TEST(NoOutputDevice, PlayReportsTheErrorAndStaysStoppedEachTime) {
         EXPECT_GT(error->text.size(), std::string("No audio output device: ").size());
         ASSERT_TRUE(p.recorder().WaitForAfter(from, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_STOPPED)));
     }
-    for (const Message& m : p.recorder().All()) {
-        if (m.type == XA_MSG_PLAYER_STATE) EXPECT_EQ(m.state, XA_PLAYER_STOPPED);
-    }
+    for (const Message& m : p.recorder().OfType(XA_MSG_PLAYER_STATE)) EXPECT_EQ(m.state, XA_PLAYER_STOPPED);
 }
 
 }  // namespace

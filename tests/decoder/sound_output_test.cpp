@@ -1,1 +1,155 @@
+// The sound itself, as captured from the end of the chain: frequency and
+// level, the equalizer's bands, exact bypass, balance, levels and mute.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "audio_analysis.h"
+#include "test_player.h"
+
+namespace xa_test {
+namespace {
+
+constexpr double kHalfScaleRms = 0.5 / M_SQRT2;
+// The chain may hold back a few milliseconds; measurements skip this much.
+constexpr size_t kSettle = 4096;
+
+// Plays a file once to its end with the given settings made before play.
+Audio Capture(const std::string& file, const std::function<void(xa_player*)>& setup = {}) {
+    TestPlayer p;
+    EXPECT_TRUE(p.Open(TestMedia::Path(file)));
+    if (setup) setup(p.get());
+    EXPECT_TRUE(p.PlayToEnd());
+    p.Delete();
+    return ReadWav(p.capture_path());
+}
+
+double MaxAbs(const std::vector<float>& x) {
+    double m = 0;
+    for (float v : x) m = std::max(m, double(std::abs(v)));
+    return m;
+}
+
+struct ToneCase {
+    const char* file;
+    double level_tolerance_db;
+};
+
+class ToneOutput : public ::testing::TestWithParam<ToneCase> {};
+
+TEST_P(ToneOutput, ComesOutAtItsFrequencyAndLevel) {
+    const Audio out = Capture(GetParam().file);
+    ASSERT_EQ(out.rate, 44100);
+    ASSERT_EQ(out.channels, 2);
+    for (int c = 0; c < 2; ++c) {
+        const std::vector<float> x = out.Channel(c, kSettle);
+        ASSERT_GT(x.size(), 44100u);
+        EXPECT_NEAR(ZeroCrossingFrequency(x, out.rate), 1000.0, 1.0) << "channel " << c;
+        EXPECT_NEAR(Db(Rms(std::vector<float>(x.begin(), x.end() - kSettle)) / kHalfScaleRms), 0.0,
+                    GetParam().level_tolerance_db)
+            << "channel " << c;
+        EXPECT_NEAR(ToneAmplitude(x, 1000.0, out.rate), 0.5, 0.02) << "channel " << c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ToneOutput, ::testing::Values(ToneCase{"tone.wav", 0.05}, ToneCase{"tone.mp3", 0.5}));
+
+TEST(MonoOutput, ReachesBothChannelsAtFullLevel) {
+    const Audio out = Capture("mono.wav");
+    ASSERT_EQ(out.rate, 22050);
+    for (int c = 0; c < 2; ++c) EXPECT_NEAR(ToneAmplitude(out.Channel(c, kSettle), 1000.0, out.rate), 0.5, 0.01);
+}
+
+TEST(EqualizerOutput, SwitchedOffIsBitExactToTheDecodedSamples) {
+    const Audio never = Capture("tone.wav");
+    const Audio off = Capture("tone.wav", [](xa_player* p) {
+        xa_equalizer eq{};
+        for (int i = 0; i < 32; ++i) eq.left[i] = eq.right[i] = static_cast<int8_t>(i % 2 ? 100 : -100);
+        xa_set_codec_equalizer(p, &eq);
+        xa_set_codec_equalizer(p, nullptr);
+    });
+    ASSERT_GT(never.Frames(), 0u);
+    EXPECT_EQ(never.samples, off.samples);
+
+    // The source's own samples come out unchanged, behind a short delay.
+    const Audio source = ReadWav(TestMedia::Path("tone.wav"));
+    ASSERT_GT(source.Frames(), 0u);
+    size_t delay = 0;
+    while (delay < 8192 && never.samples[2 * delay] == 0.0f) ++delay;
+    ASSERT_LT(delay, 8192u);
+    // The source starts at sin(0) = 0: step back over its leading zeros.
+    size_t lead = 0;
+    while (source.samples[2 * lead] == 0.0f) ++lead;
+    delay -= lead;
+    ASSERT_GE(never.Frames(), source.Frames() + delay);
+    for (size_t i = 0; i < source.samples.size(); ++i) ASSERT_EQ(never.samples[2 * delay + i], source.samples[i]) << i;
+}
+
+TEST(EqualizerOutput, BoostsAndCutsItsBandsAndLeavesTheRest) {
+    const Audio flat = Capture("bands.wav");
+    const Audio shaped = Capture("bands.wav", [](xa_player* p) {
+        xa_equalizer eq{};
+        eq.left[8] = eq.right[8] = 100;
+        eq.left[20] = eq.right[20] = -100;
+        xa_set_codec_equalizer(p, &eq);
+    });
+    struct Expect {
+        int band;
+        double db;
+        double tolerance;
+    };
+    for (const Expect e : {Expect{3, 0, 0.5}, Expect{8, 12, 1}, Expect{20, -12, 1}}) {
+        for (int c = 0; c < 2; ++c) {
+            const double before = ToneAmplitude(flat.Channel(c, kSettle), kBandCentreHz(e.band), 44100);
+            const double after = ToneAmplitude(shaped.Channel(c, kSettle), kBandCentreHz(e.band), 44100);
+            EXPECT_NEAR(Db(after / before), e.db, e.tolerance) << "band " << e.band << " channel " << c;
+        }
+    }
+}
+
+TEST(BalanceOutput, FullLeftSilencesRightAndLeavesLeftUntouched) {
+    const Audio centre = Capture("tone.wav");
+    const Audio left = Capture("tone.wav", [](xa_player* p) { xa_set_output_volume(p, 0, -1, -1); });
+    ASSERT_EQ(left.Frames(), centre.Frames());
+    EXPECT_EQ(MaxAbs(left.Channel(1)), 0.0);
+    EXPECT_EQ(left.Channel(0), centre.Channel(0));
+}
+
+TEST(MuteOutput, SilencesThenUnmuteRestoresTheLevel) {
+    TestPlayer p;
+    ASSERT_TRUE(p.Open(TestMedia::Path("tone.wav")));
+    xa_output_mute(p.get());
+    ASSERT_TRUE(p.PlayToEnd());
+    xa_output_unmute(p.get());
+    xa_input_seek(p.get(), 0, 1);
+    ASSERT_TRUE(p.PlayToEnd());
+    p.Delete();
+    const Audio out = ReadWav(p.capture_path());
+    const size_t one_play = out.Frames() / 2;
+    ASSERT_GT(one_play, 3 * 44100u - 10);
+    EXPECT_EQ(MaxAbs(std::vector<float>(out.samples.begin(), out.samples.begin() + 2 * one_play)), 0.0);
+    const std::vector<float> second = out.Channel(0, one_play + kSettle);
+    EXPECT_NEAR(Db(Rms(std::vector<float>(second.begin(), second.end() - kSettle)) / kHalfScaleRms), 0.0, 0.05);
+}
+
+TEST(LevelOutput, LevelsScaleAndMultiply) {
+    auto rms_db = [](const Audio& a) {
+        const std::vector<float> x = a.Channel(0, kSettle);
+        return Db(Rms(std::vector<float>(x.begin(), x.end() - kSettle)) / kHalfScaleRms);
+    };
+    const Audio full = Capture("tone.wav", [](xa_player* p) { xa_set_output_volume(p, -1, 100, 100); });
+    const Audio pcm_half = Capture("tone.wav", [](xa_player* p) { xa_set_output_volume(p, -1, 50, -1); });
+    const Audio both_half = Capture("tone.wav", [](xa_player* p) { xa_set_output_volume(p, -1, 50, 50); });
+    const Audio silent = Capture("tone.wav", [](xa_player* p) { xa_set_output_volume(p, -1, -1, 0); });
+    EXPECT_NEAR(rms_db(full), 0.0, 0.05);
+    // Half way on the slider is well below half amplitude: a perceptual curve.
+    EXPECT_LT(rms_db(pcm_half), -12.0);
+    EXPECT_GT(rms_db(pcm_half), -24.0);
+    EXPECT_NEAR(rms_db(both_half), 2 * rms_db(pcm_half), 0.05);
+    EXPECT_EQ(MaxAbs(silent.samples), 0.0);
+    EXPECT_EQ(silent.Frames(), full.Frames());
+}
+
+}  // namespace
+}  // namespace xa_test

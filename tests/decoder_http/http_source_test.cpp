@@ -52,8 +52,11 @@ public:
         return sets_;
     }
     bool WaitForCode(int code) {
+        return WaitForCodes([&](const std::vector<int>& codes) { return Contains(codes, code); });
+    }
+    bool WaitForCodes(const std::function<bool(const std::vector<int>&)>& done) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, kPatience, [&] { return Contains(codes_, code); });
+        return changed_.wait_for(lock, kPatience, [&] { return done(codes_); });
     }
     bool WaitForSet(const xa::Properties& wanted) {
         std::unique_lock lock(mutex_);
@@ -261,6 +264,7 @@ TEST_F(HttpSourceTest, ReadingFasterThanTheStationUnderflowsRecoversAndFillsAgai
         const std::vector<int> codes = recorder_.Codes();
         return std::find(codes.begin(), codes.end(), XA_PROGRESS_RECOVERED) != codes.end();
     };
+    ASSERT_TRUE(recorder_.WaitForCode(XA_PROGRESS_BUFFER_FULL));
     // Reading as fast as possible must run the buffer dry.
     std::vector<uint8_t> bytes;
     while (!recovered()) {
@@ -271,10 +275,13 @@ TEST_F(HttpSourceTest, ReadingFasterThanTheStationUnderflowsRecoversAndFillsAgai
     }
     EXPECT_TRUE(bytes == server_.ExpectedAudio(route, bytes.size()));
     // Left alone, the buffer fills up again and says so again.
-    ASSERT_TRUE(recorder_.WaitForCode(XA_PROGRESS_BUFFER_FULL));
+    const bool full_again = recorder_.WaitForCodes([](const std::vector<int>& codes) {
+        return std::count(codes.begin(), codes.end(), XA_PROGRESS_BUFFER_FULL) == 2;
+    });
     const std::vector<int> codes = recorder_.Codes();
-    ASSERT_GE(codes.size(), 7u);
-    EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 5), (std::vector<int>{16, 17, 18, 21, 19}));
+    ASSERT_TRUE(full_again) << ::testing::PrintToString(codes);
+    ASSERT_GE(codes.size(), 8u);
+    EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 6), (std::vector<int>{16, 17, 18, 21, 22, 19}));
     EXPECT_EQ(codes.back(), XA_PROGRESS_BUFFER_FULL);
     EXPECT_EQ(codes[codes.size() - 2], XA_PROGRESS_RECOVERED);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), XA_PROGRESS_PREBUFFERED), 1);
