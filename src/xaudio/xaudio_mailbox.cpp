@@ -30,10 +30,10 @@ void XaudioMailbox::Wake() { QCoreApplication::postEvent(this, new QEvent(WakeTy
 void XaudioMailbox::Close() {
     Closed = true;
     {
+        // A wake-up still posted finds nothing to deliver.
         std::lock_guard<std::mutex> guard(Lock);
         Queue.clear();
     }
-    QCoreApplication::removePostedEvents(this);
     if (Delivering == 0) delete this;
 }
 

@@ -12,6 +12,9 @@
 #include "app/unit1.h"
 #include "fake_xaudio.h"
 
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 struct ShownBox {
     QString text;
     QString caption;

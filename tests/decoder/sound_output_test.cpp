@@ -43,13 +43,12 @@ TEST_P(ToneOutput, ComesOutAtItsFrequencyAndLevel) {
     ASSERT_EQ(out.rate, 44100);
     ASSERT_EQ(out.channels, 2);
     for (int c = 0; c < 2; ++c) {
-        const std::vector<float> x = out.Channel(c, kSettle);
+        std::vector<float> x = out.Channel(c, kSettle);
         ASSERT_GT(x.size(), 44100u);
+        x.resize(x.size() - kSettle);  // past the end of the tone
         EXPECT_NEAR(ZeroCrossingFrequency(x, out.rate), 1000.0, 1.0) << "channel " << c;
-        EXPECT_NEAR(Db(Rms(std::vector<float>(x.begin(), x.end() - kSettle)) / kHalfScaleRms), 0.0,
-                    GetParam().level_tolerance_db)
-            << "channel " << c;
-        EXPECT_NEAR(ToneAmplitude(x, 1000.0, out.rate), 0.5, 0.02) << "channel " << c;
+        EXPECT_NEAR(Db(Rms(x) / kHalfScaleRms), 0.0, GetParam().level_tolerance_db) << "channel " << c;
+        EXPECT_NEAR(Db(ToneAmplitude(x, 1000.0, out.rate) / 0.5), 0.0, GetParam().level_tolerance_db) << "channel " << c;
     }
 }
 

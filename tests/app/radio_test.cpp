@@ -1,0 +1,121 @@
+// Stations, typed addresses, the stream-address dialog and the stream
+// information list, against the fake decoder.
+#include <QTest>
+
+#include "controls/slider.h"
+#include "form_fixture.h"
+#include "radio/radio_stations.h"
+#include "radio/unit2.h"
+
+namespace {
+class Radio : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        StartForm();
+        urlStream = std::make_unique<TUrlStream>(form.get());
+        UrlStream = urlStream.get();
+        form->Label3Click(form.get());
+        Commands();
+    }
+    void TearDown() override {
+        urlStream.reset();
+        UrlStream = nullptr;
+        FormTest::TearDown();
+    }
+    void ShowProperties(std::initializer_list<std::pair<const char*, const char*>> entries) {
+        std::vector<xa_property> props;
+        for (const auto& [name, value] : entries) props.push_back({name, 0, value});
+        xa_message m{};
+        m.type = XA_MSG_STREAM_PROPERTIES;
+        m.u.properties = {uint32_t(props.size()), props.data()};
+        Inject(m);
+    }
+    std::unique_ptr<TUrlStream> urlStream;
+};
+}  // namespace
+
+TEST_F(Radio, StationTableIsCompleteHttpWithPorts) {
+    ASSERT_EQ(RadioStations.size(), 18u);
+    for (const TRadioStation& s : RadioStations) {
+        EXPECT_TRUE(s.Address.startsWith("http://")) << s.Address.toStdString();
+        const QString hostPort = s.Address.mid(7).section('/', 0, 0);
+        EXPECT_TRUE(hostPort.contains(':')) << s.Address.toStdString();
+        EXPECT_FALSE(s.Name.isEmpty());
+    }
+    EXPECT_EQ(form->Edit1->Text(), "Example:" + RadioStations[17].Address + " ");
+    EXPECT_EQ(form->Edit1->Hint(), "Enter here the url of radio. example:" + RadioStations[17].Address);
+}
+
+TEST_F(Radio, ClickingAStationOpensItAndParksTheSeekBar) {
+    form->SeekSlider->SetPosition(37);
+    const QRect row = form->ListBox1->View()->visualRect(form->ListBox1->Items().index(3));
+    QTest::mouseClick(form->ListBox1->View()->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(Commands(), std::vector<std::string>{"input_open " + RadioStations[3].Address.toStdString()});
+    EXPECT_FALSE(form->StreamParametersText->Visible());
+    EXPECT_TRUE(form->Label1->Visible());
+    EXPECT_EQ(form->SeekSlider->Position(), 200);
+    EXPECT_EQ(form->SongName->Caption(), "Corvanel v1.0 (Vezodidi) - " + RadioStations[3].Name);
+    // The first "Buffer full" brings the parameters back over the progress.
+    xa_message m{};
+    m.type = XA_MSG_PROGRESS;
+    m.u.progress = {0, 22, 0, ""};
+    Inject(m);
+    EXPECT_TRUE(form->StreamParametersText->Visible());
+}
+
+TEST_F(Radio, StationClickWithNoRowOpensNothing) {
+    form->ListBox1->SetItemIndex(-1);
+    const QString title = form->SongName->Caption();
+    form->ListBox1Click(form.get());
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(form->SongName->Caption(), title);
+}
+
+TEST_F(Radio, TypingOpensEveryPrefixAndShowsTheStreamInformation) {
+    form->Edit1->SetText("");
+    Commands();
+    QTest::keyClicks(form->Edit1->Line(), "http://a");
+    const std::vector<std::string> expected = {"input_open h",        "input_open ht",       "input_open htt",
+                                               "input_open http",     "input_open http:",    "input_open http:/",
+                                               "input_open http://",  "input_open http://a"};
+    EXPECT_EQ(Commands(), expected);
+    EXPECT_FALSE(form->ListBox1->Visible());
+    EXPECT_FALSE(form->Panel2->Visible());
+    EXPECT_TRUE(form->TextListBox1->Visible());
+    EXPECT_EQ(form->TextListBox1->pos(), QPoint(12, 132));
+    // A paste is one change, so one open.
+    form->Edit1->SetText("http://127.0.0.1:8000/live");
+    EXPECT_EQ(Commands(), std::vector<std::string>{"input_open http://127.0.0.1:8000/live"});
+}
+
+TEST_F(Radio, DialogListsItsTenAddressesAndActsOnTheMainWindow) {
+    TComboBox* combo = UrlStream->ComboBox1;
+    ASSERT_EQ(combo->Count(), 10);
+    const int rows[] = {0, 1, 2, 3, 4, 5, 6, 7, 15, 9};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(combo->Item(i), RadioStations[rows[i]].Address);
+    EXPECT_EQ(combo->Text(), "Enter here the url of radio. example:" + RadioStations[17].Address);
+    EXPECT_EQ(UrlStream->Caption(), "UrlStream");
+    EXPECT_EQ(UrlStream->size(), QSize(303, 40));
+
+    combo->Combo()->setCurrentIndex(4);
+    emit combo->Combo()->activated(4);
+    const auto opened = CommandsMatching("input_open");
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), "input_open " + RadioStations[4].Address.toStdString());
+    EXPECT_FALSE(form->ListBox1->Visible());
+    EXPECT_TRUE(form->TextListBox1->Visible());
+}
+
+TEST_F(Radio, StreamLineGoesToTheTitleOnlyForTheFirstElevenStations) {
+    ShowProperties({{"Station", "One"}, {"Title", "Artist - Song"}});
+    const std::pair<int, bool> cases[] = {{3, true}, {10, true}, {11, false}, {12, false}, {-1, false}};
+    for (const auto& [station, copies] : cases) {
+        SCOPED_TRACE(station);
+        form->SongName->SetCaption("before");
+        form->ListBox1->SetItemIndex(station);
+        form->TextListBox1->SetItemIndex(1);
+        form->TextListBox1Click(form.get());
+        EXPECT_EQ(form->SongName->Caption(), copies ? "Title: Artist - Song" : "before");
+    }
+}
