@@ -19,6 +19,9 @@ public:
     // Starts or stops pulling from the renderer; what is buffered stays.
     virtual void Start() = 0;
     virtual void Pause() = 0;
+    // The thread driving the output is about to end: drop what the output
+    // library keeps per thread.
+    virtual void ThreadEnding() = 0;
 };
 
 std::unique_ptr<AudioOutput> MakeSdlOutput(Renderer& renderer);

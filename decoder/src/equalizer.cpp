@@ -1,10 +1,12 @@
 #include "equalizer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 
 extern "C" {
+#include <libavutil/mem.h>
 #include <libavutil/tx.h>
 }
 
@@ -30,16 +32,18 @@ double GainOf(int8_t value) { return std::pow(10.0, (value / 100.0) * 12.0 / 20.
 
 }  // namespace
 
+void Equalizer::AvFree::operator()(void* p) const { av_free(p); }
+
 Equalizer::Equalizer()
     : history_(2 * kFft, 0.0f),
       ready_(2 * kBlock, 0.0f),
-      fft_in_(2 * kFft),
-      fft_out_(2 * kFft),
+      fft_in_(static_cast<float*>(av_malloc(2 * kFft * sizeof(float)))),
+      fft_out_(static_cast<float*>(av_malloc(2 * kFft * sizeof(float)))),
       mix_a_(2 * kBlock),
       mix_b_(2 * kBlock) {
     const float scale = 1.0f;
-    if (av_tx_init(&forward_, &forward_fn_, AV_TX_FLOAT_FFT, 0, kFft, &scale, AV_TX_UNALIGNED) < 0 ||
-        av_tx_init(&inverse_, &inverse_fn_, AV_TX_FLOAT_FFT, 1, kFft, &scale, AV_TX_UNALIGNED) < 0) {
+    if (!fft_in_ || !fft_out_ || av_tx_init(&forward_, &forward_fn_, AV_TX_FLOAT_FFT, 0, kFft, &scale, 0) < 0 ||
+        av_tx_init(&inverse_, &inverse_fn_, AV_TX_FLOAT_FFT, 1, kFft, &scale, 0) < 0) {
         av_tx_uninit(&forward_);
         av_tx_uninit(&inverse_);
         throw std::bad_alloc();
@@ -54,10 +58,18 @@ Equalizer::~Equalizer() {
 void Equalizer::SetGains(const std::optional<Gains>& gains) {
     if (gains == target_) return;
     target_ = gains;
-    if (target_) {
-        tgt_left_ = Design(target_->left);
-        tgt_right_ = target_->right == target_->left ? tgt_left_ : Design(target_->right);
+    if (target_) target_response_ = Respond(*target_);
+}
+
+Equalizer::Response Equalizer::Respond(const Gains& gains) {
+    const Spectrum left = Design(gains.left);
+    const Spectrum right = gains.right == gains.left ? left : Design(gains.right);
+    Response r{Spectrum(kFft), Spectrum(kFft)};
+    for (size_t k = 0; k < kFft; ++k) {
+        r.sum[k] = 0.5f * (left[k] + right[k]);
+        r.difference[k] = 0.5f * (left[k] - right[k]);
     }
+    return r;
 }
 
 void Equalizer::Reset() {
@@ -70,8 +82,8 @@ void Equalizer::Reset() {
 // impulse response, cut to kTaps with a Hann window (smooth band edges,
 // low ripple), and brought back to a per-bin real gain.
 Equalizer::Spectrum Equalizer::Design(const std::array<int8_t, kBands>& gains) {
-    auto* in = reinterpret_cast<AVComplexFloat*>(fft_in_.data());
-    auto* out = reinterpret_cast<AVComplexFloat*>(fft_out_.data());
+    auto* in = reinterpret_cast<AVComplexFloat*>(fft_in_.get());
+    auto* out = reinterpret_cast<AVComplexFloat*>(fft_out_.get());
     for (size_t j = 0; j <= kFft / 2; ++j) {
         const size_t band = std::min(j / kBinsPerBand, static_cast<size_t>(kBands - 1));
         const float g = static_cast<float>(GainOf(gains[band]));
@@ -91,33 +103,32 @@ Equalizer::Spectrum Equalizer::Design(const std::array<int8_t, kBands>& gains) {
     return spectrum;
 }
 
-void Equalizer::Filter(const Spectrum& left, const Spectrum& right, std::vector<float>& result) {
-    auto* x = reinterpret_cast<AVComplexFloat*>(fft_in_.data());
-    auto* y = reinterpret_cast<AVComplexFloat*>(fft_out_.data());
-    // Both channels in one complex transform: left real, right imaginary.
+void Equalizer::Filter(const Response& response, std::vector<float>& result) {
+    auto* x = reinterpret_cast<AVComplexFloat*>(fft_in_.get());
+    auto* y = reinterpret_cast<AVComplexFloat*>(fft_out_.get());
     std::memcpy(x, history_.data(), kFft * 2 * sizeof(float));
     forward_fn_(forward_, y, x, sizeof(AVComplexFloat));
-    for (size_t k = 0; k < kFft; ++k) {
+    const float* sum = response.sum.data();
+    const float* difference = response.difference.data();
+    x[0] = {(sum[0] + difference[0]) * y[0].re, (sum[0] - difference[0]) * y[0].im};
+    for (size_t k = 1; k < kFft; ++k) {
         const AVComplexFloat a = y[k];
-        const AVComplexFloat b = y[(kFft - k) % kFft];
-        const float lr = 0.5f * (a.re + b.re), li = 0.5f * (a.im - b.im);
-        const float rr = 0.5f * (a.im + b.im), ri = 0.5f * (b.re - a.re);
-        const float zr = left[k] * lr - right[k] * ri;
-        const float zi = left[k] * li + right[k] * rr;
-        // Delay by half the filter length, (-i)^k, to make it causal.
-        switch (k & 3) {
-        case 0: x[k] = {zr, zi}; break;
-        case 1: x[k] = {zi, -zr}; break;
-        case 2: x[k] = {-zr, -zi}; break;
-        default: x[k] = {-zi, zr}; break;
-        }
+        const AVComplexFloat b = y[kFft - k];
+        x[k] = {sum[k] * a.re + difference[k] * b.re, sum[k] * a.im - difference[k] * b.im};
     }
     inverse_fn_(inverse_, y, x, sizeof(AVComplexFloat));
+    // The filter is zero-phase and kTaps long, so the circular result is
+    // the true convolution in the middle kBlock samples, half the filter
+    // behind the newest input.
     const float norm = 1.0f / kFft;
-    for (size_t n = 0; n < kBlock; ++n) {
-        result[2 * n] = SoftLimit(y[kBlock + n].re * norm);
-        result[2 * n + 1] = SoftLimit(y[kBlock + n].im * norm);
+    const float* valid = &y[kBlock / 2].re;  // re, im = left, right: interleaved already
+    float peak = 0.0f;
+    for (size_t i = 0; i < 2 * kBlock; ++i) {
+        result[i] = valid[i] * norm;
+        peak = std::max(peak, std::fabs(result[i]));
     }
+    if (peak > kKnee)
+        for (float& v : result) v = SoftLimit(v);
 }
 
 void Equalizer::Dry(std::vector<float>& result) const {
@@ -125,12 +136,12 @@ void Equalizer::Dry(std::vector<float>& result) const {
 }
 
 void Equalizer::RunBlock() {
-    if (current_) Filter(cur_left_, cur_right_, mix_a_);
+    if (current_) Filter(current_response_, mix_a_);
     else Dry(mix_a_);
     if (target_ == current_) {
         ready_.swap(mix_a_);
     } else {
-        if (target_) Filter(tgt_left_, tgt_right_, mix_b_);
+        if (target_) Filter(target_response_, mix_b_);
         else Dry(mix_b_);
         for (size_t n = 0; n < kBlock; ++n) {
             const float t = static_cast<float>(n + 1) / kBlock;
@@ -138,21 +149,20 @@ void Equalizer::RunBlock() {
                 ready_[2 * n + c] = mix_a_[2 * n + c] + t * (mix_b_[2 * n + c] - mix_a_[2 * n + c]);
         }
         current_ = target_;
-        cur_left_ = tgt_left_;
-        cur_right_ = tgt_right_;
+        current_response_ = target_response_;
     }
     std::memcpy(history_.data(), history_.data() + kBlock * 2, kBlock * 2 * sizeof(float));
 }
 
 void Equalizer::Process(float* frames, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count;) {
+        const size_t run = std::min(count - i, kBlock - fill_);
         float* f = frames + 2 * i;
-        float* slot = history_.data() + (kBlock + fill_) * 2;
-        slot[0] = f[0];
-        slot[1] = f[1];
-        f[0] = ready_[2 * fill_];
-        f[1] = ready_[2 * fill_ + 1];
-        if (++fill_ == kBlock) {
+        std::memcpy(history_.data() + (kBlock + fill_) * 2, f, run * 2 * sizeof(float));
+        std::memcpy(f, ready_.data() + fill_ * 2, run * 2 * sizeof(float));
+        fill_ += run;
+        i += run;
+        if (fill_ == kBlock) {
             RunBlock();
             fill_ = 0;
         }

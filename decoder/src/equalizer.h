@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,11 +44,18 @@ public:
     void Reset();
 
 private:
-    using Spectrum = std::vector<float>;  // real gain per FFT bin, linear phase applied at run time
+    using Spectrum = std::vector<float>;  // real, zero-phase gain per FFT bin
+    // Both channels run through one complex transform (left real, right
+    // imaginary); per bin the result is sum * X[k] + difference * conj(X[-k]),
+    // from the half sum and half difference of the two channels' gains.
+    struct Response {
+        Spectrum sum, difference;
+    };
     Spectrum Design(const std::array<int8_t, kBands>& gains);
+    Response Respond(const Gains& gains);
     void RunBlock();
     // Filtered output of the current history for one setting, kBlock frames.
-    void Filter(const Spectrum& left, const Spectrum& right, std::vector<float>& out);
+    void Filter(const Response& response, std::vector<float>& out);
     void Dry(std::vector<float>& out) const;
 
     AVTXContext* forward_ = nullptr;
@@ -57,12 +65,17 @@ private:
 
     std::optional<Gains> current_;  // what the last block used
     std::optional<Gains> target_;   // what the next block moves to
-    Spectrum cur_left_, cur_right_, tgt_left_, tgt_right_;
+    Response current_response_, target_response_;
 
     std::vector<float> history_;  // 2*kBlock interleaved frames: previous block + the one filling
     std::vector<float> ready_;    // kBlock interleaved frames being handed out
     size_t fill_ = 0;             // frames of the filling block
-    std::vector<float> fft_in_, fft_out_, mix_a_, mix_b_;  // scratch, allocated once
+    // Transform buffers, aligned for FFmpeg's SIMD code, allocated once.
+    struct AvFree {
+        void operator()(void* p) const;
+    };
+    std::unique_ptr<float[], AvFree> fft_in_, fft_out_;
+    std::vector<float> mix_a_, mix_b_;  // scratch
 };
 
 }  // namespace xa

@@ -111,9 +111,4 @@ FrameFifo::Progress FrameFifo::GetProgress() const {
     return Progress{played_, drained_, epoch_};
 }
 
-size_t FrameFifo::Buffered() const {
-    std::lock_guard lock(mu_);
-    return size_;
-}
-
 }  // namespace xa

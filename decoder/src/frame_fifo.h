@@ -48,8 +48,6 @@ public:
     void WaitForData(uint64_t wakes_seen);
 
     Progress GetProgress() const;
-    size_t Buffered() const;
-    size_t Capacity() const { return capacity_; }
 
 private:
     const size_t capacity_;

@@ -154,6 +154,8 @@ HttpSource::~HttpSource() {
     Cancel();
     thread_.join();
     if (multi_) curl_multi_cleanup(multi_);
+    curl_slist_free_all(request_headers_);
+    curl_slist_free_all(status_aliases_);
 }
 
 void HttpSource::Cancel() {
@@ -178,8 +180,8 @@ int64_t HttpSource::Read(uint8_t* buffer, size_t size) {
         }
         if (end_ != End::kNone) return end_ == End::kClosed ? 0 : -1;
         if (ready_) {
-            // Ran dry while playing: wait for a refill, and let the transfer
-            // thread report it now rather than at its next poll timeout.
+            // Ran dry while playing: wait for a refill, and wake the
+            // transfer thread so that it reports the underflow now.
             ready_ = false;
             starving_ = true;
             curl_multi_wakeup(multi_);
@@ -228,10 +230,9 @@ void HttpSource::Run() {
     }
     curl_multi_remove_handle(multi_, easy);
     curl_easy_cleanup(easy);
-    curl_slist_free_all(request_headers_);
-    curl_slist_free_all(status_aliases_);
     if (cancelled_) return;
-    const bool closed = !stalled && result && *result == CURLE_OK;
+    // Ending without any 2xx answer (a 304, say) is no stream either.
+    const bool closed = !stalled && result && *result == CURLE_OK && icy_;
     if (closed && audio_seen_) Report(XA_PROGRESS_END_OF_STREAM);
     Finish(closed ? End::kClosed : End::kFailed);
 }
@@ -253,6 +254,9 @@ CURL* HttpSource::CreateTransfer() {
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        // Cancel during a slow name lookup must not wait for it: libcurl
+        // then leaves its resolver thread to end and clean up by itself.
+        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Corvanel/1.0") == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request_headers_) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_HTTP200ALIASES, status_aliases_) == CURLE_OK &&

@@ -6,7 +6,20 @@
 // Read() hands out audio bytes only. It returns 0 once the server closed
 // the stream cleanly and everything buffered was read, and -1 on failure
 // (bad address, refused or timed-out connection, HTTP status >= 400,
-// too many redirects, a stalled or broken stream) or after Cancel().
+// more than five redirects, a stalled or broken stream) or after Cancel().
+// Bytes are handed out once a prebuffer has filled, and again only after
+// it has refilled when the reader ran the buffer dry.
+//
+// Progress codes, each at most once unless said otherwise: connecting;
+// connected; request sent; prebuffered; buffer full (again after each
+// recovery); underflow and recovered (in pairs, as often as it happens);
+// end of stream (a clean close after audio).
+//
+// Properties, as the whole current set, once the response headers are in
+// and again whenever a value changes, empty values left out, in this
+// order: "Station" (icy-name), "Description" (icy-description), "Genre"
+// (icy-genre), "Bitrate" (icy-br), "URL" (icy-url), "Title" (StreamTitle)
+// and "Stream URL" (StreamUrl). A stream with none of them reports none.
 #include <chrono>
 #include <memory>
 #include <string>

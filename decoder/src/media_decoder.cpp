@@ -30,12 +30,6 @@ int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictio
     return AVERROR(EPERM);
 }
 
-std::string ErrorText(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
 void AppendTags(const AVDictionary* dict, Properties& tags) {
     const AVDictionaryEntry* e = nullptr;
     while ((e = av_dict_get(dict, "", e, AV_DICT_IGNORE_SUFFIX)) != nullptr) {
@@ -47,12 +41,12 @@ void AppendTags(const AVDictionary* dict, Properties& tags) {
 
 }  // namespace
 
-std::unique_ptr<MediaDecoder> MediaDecoder::Open(ByteSource* source, std::string* error) {
+std::unique_ptr<MediaDecoder> MediaDecoder::Open(ByteSource* source) {
     // FFmpeg's notes on every odd frame are no news for a player; errors stay.
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
     std::unique_ptr<MediaDecoder> decoder(new MediaDecoder(source));
-    if (!decoder->Init(error)) return nullptr;
+    if (!decoder->Init()) return nullptr;
     return decoder;
 }
 
@@ -86,23 +80,19 @@ int64_t MediaDecoder::SeekBytes(void* opaque, int64_t offset, int whence) {
     return target;
 }
 
-bool MediaDecoder::Init(std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
+bool MediaDecoder::Init() {
     info_.live = source_->IsLive();
     auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
-    if (!buffer) return fail("out of memory");
+    if (!buffer) return false;
     io_ = avio_alloc_context(buffer, kIoBufferSize, 0, this, &ReadPacket, nullptr, &SeekBytes);
     if (!io_) {
         av_free(buffer);
-        return fail("out of memory");
+        return false;
     }
     io_->seekable = info_.live ? 0 : AVIO_SEEKABLE_NORMAL;
 
     format_ = avformat_alloc_context();
-    if (!format_) return fail("out of memory");
+    if (!format_) return false;
     format_->pb = io_;
     format_->flags |= AVFMT_FLAG_CUSTOM_IO;
     format_->io_open = &RefuseNestedOpen;
@@ -115,24 +105,24 @@ bool MediaDecoder::Init(std::string* error) {
     AVDictionary* options = nullptr;
     av_dict_set(&options, "format_whitelist", kFormatWhitelist, 0);
     av_dict_set(&options, "protocol_whitelist", "none", 0);
-    // The name is only a probing hint here; all bytes come through io_.
+    // No name: every byte comes through io_, never from an address.
     int ret = avformat_open_input(&format_, "", nullptr, &options);
     av_dict_free(&options);
-    if (ret < 0) return fail("unknown format: " + ErrorText(ret));  // format_ freed by FFmpeg
+    if (ret < 0) return false;  // format_ is freed by FFmpeg then
     ret = avformat_find_stream_info(format_, nullptr);
-    if (ret < 0) return fail("no stream information: " + ErrorText(ret));
+    if (ret < 0) return false;
     const AVCodec* codec = nullptr;
     stream_index_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (stream_index_ < 0 || !codec) return fail("no audio stream");
+    if (stream_index_ < 0 || !codec) return false;
     AVStream* stream = format_->streams[stream_index_];
     codec_ = avcodec_alloc_context3(codec);
-    if (!codec_) return fail("out of memory");
-    if (avcodec_parameters_to_context(codec_, stream->codecpar) < 0) return fail("bad codec parameters");
-    if ((ret = avcodec_open2(codec_, codec, nullptr)) < 0) return fail("cannot open codec: " + ErrorText(ret));
-    if (codec_->sample_rate <= 0 || codec_->ch_layout.nb_channels <= 0) return fail("no sampling rate");
+    if (!codec_) return false;
+    if (avcodec_parameters_to_context(codec_, stream->codecpar) < 0) return false;
+    if (avcodec_open2(codec_, codec, nullptr) < 0) return false;
+    if (codec_->sample_rate <= 0 || codec_->ch_layout.nb_channels <= 0) return false;
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
-    if (!packet_ || !frame_) return fail("out of memory");
+    if (!packet_ || !frame_) return false;
 
     info_.sample_rate = codec_->sample_rate;
     info_.channels = codec_->ch_layout.nb_channels;

@@ -29,8 +29,8 @@ struct StreamInfo {
 class MediaDecoder {
 public:
     // The source must outlive the decoder. Null when nothing decodable is
-    // found; error then says why.
-    static std::unique_ptr<MediaDecoder> Open(ByteSource* source, std::string* error);
+    // found.
+    static std::unique_ptr<MediaDecoder> Open(ByteSource* source);
     ~MediaDecoder();
     MediaDecoder(const MediaDecoder&) = delete;
     MediaDecoder& operator=(const MediaDecoder&) = delete;
@@ -45,7 +45,7 @@ public:
 
 private:
     explicit MediaDecoder(ByteSource* source) : source_(source) {}
-    bool Init(std::string* error);
+    bool Init();
     bool Convert(std::vector<float>& out);
     static int ReadPacket(void* opaque, uint8_t* buffer, int size);
     static int64_t SeekBytes(void* opaque, int64_t offset, int whence);

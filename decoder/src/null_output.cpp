@@ -42,6 +42,7 @@ public:
         std::lock_guard lock(mu_);
         running_ = false;
     }
+    void ThreadEnding() override {}
 
 private:
     void Run() {

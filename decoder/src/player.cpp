@@ -140,6 +140,7 @@ void Player::Run() {
         fifo_.WaitForWriter(wakes, progress, want_room);
     }
     output_->Pause();
+    output_->ThreadEnding();
 }
 
 void Player::Handle(Command& c) {
@@ -180,8 +181,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
             // could be cancelled.
             if (opens_posted_ != serial || closing_) source->Cancel();
         }
-        std::string error;
-        decoder = MediaDecoder::Open(source.get(), &error);
+        decoder = MediaDecoder::Open(source.get());
         if (!decoder) {
             std::lock_guard lock(source_mu_);
             cancellable_ = nullptr;

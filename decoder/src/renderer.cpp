@@ -31,7 +31,6 @@ size_t Renderer::Render(float* out, size_t count) {
     if (n > 0) {
         chain_.Process(out, n);
         if (capture_) capture_->Write(out, n, rate_);
-        rendered_.fetch_add(n, std::memory_order_relaxed);
     }
     if (ended) {
         if (capture_) capture_->Finish();

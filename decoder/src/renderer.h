@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "frame_fifo.h"
 #include "sound_chain.h"
@@ -21,8 +20,6 @@ public:
     void SetRate(int rate) { rate_ = rate; }
     // Fills up to count frames; returns how many it produced.
     size_t Render(float* out, size_t count);
-    // Frames rendered so far, for measuring.
-    uint64_t Rendered() const { return rendered_.load(std::memory_order_relaxed); }
 
 private:
     FrameFifo& fifo_;
@@ -32,7 +29,6 @@ private:
     uint64_t epoch_ = 0;
     size_t tail_left_ = 0;  // frames still held inside the chain
     bool end_acked_ = false;
-    std::atomic<uint64_t> rendered_{0};
 };
 
 }  // namespace xa

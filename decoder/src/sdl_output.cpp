@@ -74,6 +74,8 @@ public:
     void Pause() override {
         if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
     }
+    // SDL keeps its error text per thread; our threads end before SDL does.
+    void ThreadEnding() override { SDL_TLSCleanup(); }
 
 private:
     static void Callback(void* user, Uint8* stream, int bytes) {

@@ -51,6 +51,7 @@ void TForm1::BindEvents() {
     BindFrameEvents();
     BindEqualizerEvents();
     BindSoundEvents();
+    BindVideoEvents();
 
     ListBox1->OnClick = Bind(this, &TForm1::ListBox1Click);
     Edit1->OnChange = Bind(this, &TForm1::Edit1Change);

@@ -340,6 +340,9 @@ public:
     void TextListBox1Click(TObject* Sender);
     void ShowStreamInformation();
 
+    // Video.
+    void OpenVideo1Click(TObject* Sender);
+
     // The settings file.
     void ReadSettings();
     void WriteSettings();
@@ -353,6 +356,7 @@ private:
     void BindEvents();
     void BindEqualizerEvents();
     void BindSoundEvents();
+    void BindVideoEvents();
     void BindFrameEvents();
     bool VideoViewShowing() const;
     void SetTransportColors(bool active);

@@ -37,8 +37,9 @@ void SetBold(QAction* action, bool bold) {
 
 TMenuItem::TMenuItem(QObject* owner, const QString& caption)
     : QObject(owner), caption_(caption), action_(new QAction(this)) {
+    // A separator's text would be drawn as a section title.
     action_->setSeparator(IsSeparator());
-    action_->setText(caption);
+    if (!IsSeparator()) action_->setText(caption);
     QObject::connect(action_, &QAction::triggered, this, [this] {
         // Qt toggles a checkable action before it reports the trigger.
         action_->setChecked(checked_);
@@ -48,6 +49,7 @@ TMenuItem::TMenuItem(QObject* owner, const QString& caption)
 
 void TMenuItem::SetCaption(const QString& caption) {
     caption_ = caption;
+    if (IsSeparator()) return;
     action_->setText(shortcut_.isEmpty() ? caption : caption + '\t' + shortcut_);
 }
 

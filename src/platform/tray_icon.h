@@ -15,9 +15,10 @@ public:
     QString Hint() const { return hint_; }
     void SetHint(const QString& text);
     void SetIcon(const QIcon& icon) { icon_.setIcon(icon); }
-    // Shown in a tray; never true where the desktop has none.
-    bool Active() const { return icon_.isVisible(); }
-    void SetActive(bool v) { icon_.setVisible(v && QSystemTrayIcon::isSystemTrayAvailable()); }
+    // Shown in a tray; never true while the desktop has none. An active icon
+    // appears by itself when a tray starts later.
+    bool Active() const { return icon_.isVisible() && QSystemTrayIcon::isSystemTrayAvailable(); }
+    void SetActive(bool v) { icon_.setVisible(v); }
     TPopupMenu* PopupMenu = nullptr;
     QSystemTrayIcon& Icon() { return icon_; }
 

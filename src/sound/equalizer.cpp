@@ -71,11 +71,7 @@ void TForm1::RxSlider1Changed(TObject*) {
 
     QImage& canvas = EqGraphBuffer->Picture().Canvas();
     QPainter p(&canvas);
-    // A plain copy: a background with see-through pixels must still hide
-    // the previous curve.
-    p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(0, 0, ImageBack->Picture().Bitmap());
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setPen(QPen(QColor(255, 255, 0), 1, Qt::DotLine));
     QPoint from(3, H - level[0] / 8 - 4);
     for (int i = 1; i <= 8; ++i) {

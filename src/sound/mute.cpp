@@ -19,3 +19,17 @@ void TForm1::Image8MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
 // Only a release over the button flips it; a press released elsewhere has
 // acted and leaves the next press doing the same again.
 void TForm1::Image8Click(TObject*) { Image8->SetTag(Image8->Tag() == 0 ? 1 : 0); }
+
+// The tray item's caption says what it does next. The default mark it takes
+// while muted is taken from the menu's title item and not given back.
+void TForm1::MuteClick(TObject*) {
+    if (Mute->Caption() == "Mute") {
+        XaudioPlayer->OutputMute();
+        Mute->SetCaption("Mute On");
+        Mute->SetDefault(true);
+    } else {
+        XaudioPlayer->OutputUnmute();
+        Mute->SetCaption("Mute");
+        Mute->SetDefault(false);
+    }
+}

@@ -74,4 +74,9 @@ void TForm1::BindSoundEvents() {
 
     Image8->OnMouseDown = Bind(this, &TForm1::Image8MouseDown);
     Image8->OnClick = Bind(this, &TForm1::Image8Click);
+
+    // The tray menu's items exist by now: the frame makes them first.
+    Mute->OnClick = Bind(this, &TForm1::MuteClick);
+    MasterVolume1->OnClick = Bind(this, &TForm1::MasterVolume1Click);
+    Controlpanel->OnClick = Bind(this, &TForm1::ControlpanelClick);
 }

@@ -18,7 +18,8 @@ void Resolve(void* handle, const char* name, Fn& slot) {
 }  // namespace
 
 std::unique_ptr<XaudioLibrary> XaudioLibrary::Load(const QString& path) {
-    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    // dlopen("") would hand back the program itself.
+    void* handle = path.isEmpty() ? nullptr : dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) throw Exception("Cannot Load Xaudio DLL (" + path + ")");
     // From here on the destructor releases the handle whatever goes wrong.
     std::unique_ptr<XaudioLibrary> library(new XaudioLibrary(handle));

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <string>
 
@@ -77,6 +78,18 @@ TEST_P(BadInput, FailsToOpenAndThePlayerGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BadInput,
                          ::testing::Values("missing.mp3", "empty.mp3", "random.mp3", "folder.mp3", ""));
+
+// A concat script would make the demuxer open the file it names (relative
+// to the working folder): only what the player itself opened may be read.
+TEST(NestedOpen, ConcatScriptDoesNotReachTheFileItNames) {
+    const std::string script = TestMedia::Path("nested.ffconcat");
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(TestMedia::Folder());
+    TestPlayer p;
+    const bool opened = p.Open(script);
+    std::filesystem::current_path(here);
+    EXPECT_FALSE(opened);
+}
 
 TEST(DamagedInput, TruncatedMp3PlaysWhatIsThereThenEnds) {
     TestPlayer p;

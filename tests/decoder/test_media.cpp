@@ -72,6 +72,10 @@ void Make(const std::string& name, const std::string& path) {
         std::vector<char> bytes(64 * 1024);
         for (char& b : bytes) b = static_cast<char>(rng() & 0xFF);
         WriteAll(path, bytes);
+    } else if (name == "nested.ffconcat") {
+        TestMedia::Path("tone.wav");
+        const std::string list = "ffconcat version 1.0\nfile 'tone.wav'\n";
+        WriteAll(path, std::vector<char>(list.begin(), list.end()));
     } else if (name == "empty.mp3") {
         WriteAll(path, {});
     } else if (name == "folder.mp3") {

@@ -19,6 +19,7 @@ public:
     //   mono.wav       1 s, 1 kHz at half scale, 22.05 kHz mono
     //   truncated.mp3  the first half of tone.mp3
     //   random.mp3     64 KiB of random bytes
+    //   nested.ffconcat  a concat script naming tone.wav beside it
     //   empty.mp3      0 bytes
     //   folder.mp3     a directory
     //   huge.wav       1 s of audio under a header claiming 4 GiB

@@ -287,8 +287,8 @@ TEST_F(HttpSourceTest, ReadingFasterThanTheStationUnderflowsRecoversAndFillsAgai
     EXPECT_EQ(std::count(codes.begin(), codes.end(), XA_PROGRESS_PREBUFFERED), 1);
 }
 
-TEST_F(HttpSourceTest, HttpErrorStatusesFail) {
-    for (const int status : {400, 403, 404, 500, 503}) {
+TEST_F(HttpSourceTest, AnswersOtherThanSuccessFail) {
+    for (const int status : {304, 400, 403, 404, 500, 503}) {
         SCOPED_TRACE(status);
         const std::string path = "/status/" + std::to_string(status);
         server_.SetRoute(path, {.status = status});
@@ -422,13 +422,17 @@ TEST_F(HttpSourceTest, OldIcyStatusLineIsAccepted) {
                            .metaint = 2000,
                            .close_after = 200000};
     server_.SetRoute("/old", route);
-    server_.SetTitle("Old - Times");
+    server_.SetMetadata("StreamTitle='Old - Times';StreamUrl='http://example.org/old';");
     auto source = Open("/old");
     const ReadResult result = ReadUpTo(*source, SIZE_MAX);
     ASSERT_FALSE(result.timed_out);
     EXPECT_EQ(result.last, 0);
     EXPECT_TRUE(result.bytes == server_.ExpectedAudio(route, 200000));
-    EXPECT_TRUE(recorder_.HasSet({{"Station", "Old Server"}, {"Title", "Old - Times"}}));
+    EXPECT_EQ(recorder_.Sets(), (std::vector<xa::Properties>{
+                                    {{"Station", "Old Server"}},
+                                    {{"Station", "Old Server"},
+                                     {"Title", "Old - Times"},
+                                     {"Stream URL", "http://example.org/old"}}}));
 }
 
 TEST_F(HttpSourceTest, SlowFirstByteStillPlays) {
@@ -441,18 +445,22 @@ TEST_F(HttpSourceTest, SlowFirstByteStillPlays) {
     EXPECT_TRUE(result.bytes == server_.ExpectedAudio(route, 100000));
 }
 
-TEST_F(HttpSourceTest, StalledStreamFailsAfterTheStallTimeout) {
-    const RadioRoute route{.metaint = 0, .stall_after = 60000};
-    server_.SetRoute("/stall", route);
-    auto source = Open("/stall", {.connect = 5s, .stall = 2s});
-    const auto start = Clock::now();
-    const ReadResult result = ReadUpTo(*source, SIZE_MAX);
-    ASSERT_FALSE(result.timed_out);
-    EXPECT_EQ(result.last, -1);
-    EXPECT_GE(Clock::now() - start, 2s);
-    EXPECT_TRUE(result.bytes == server_.ExpectedAudio(route, 60000)) << "what came before the stall is kept";
-    const std::vector<int> codes = recorder_.Codes();
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), XA_PROGRESS_END_OF_STREAM), 0);
+TEST_F(HttpSourceTest, SilentServerFailsAfterTheStallTimeout) {
+    server_.SetRoute("/stall", {.metaint = 0, .stall_after = 60000});
+    server_.SetRoute("/mute", {.first_byte_delay = 120s});
+    for (const auto& [path, served] : std::vector<std::pair<std::string, size_t>>{{"/stall", 60000}, {"/mute", 0}}) {
+        SCOPED_TRACE(path);
+        Recorder recorder;
+        auto source = xa::OpenHttpSource(server_.Url(path), &recorder, {.connect = 5s, .stall = 2s});
+        const auto start = Clock::now();
+        const ReadResult result = ReadUpTo(*source, SIZE_MAX);
+        ASSERT_FALSE(result.timed_out);
+        EXPECT_EQ(result.last, -1);
+        EXPECT_GE(Clock::now() - start, 2s);
+        EXPECT_EQ(result.bytes.size(), served) << "what came before the stall is kept";
+        const std::vector<int> codes = recorder.Codes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), XA_PROGRESS_END_OF_STREAM), 0);
+    }
 }
 
 TEST_F(HttpSourceTest, StalledStreamEndsWithTheDefaultTimeouts) {

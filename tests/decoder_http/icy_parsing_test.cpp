@@ -2,7 +2,9 @@
 // text encodings, splitting a body into audio and metadata, and the ring.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,60 @@ TEST(IcyText, KeepsUtf8AndConvertsEverythingElse) {
         {"\x81\x8d", ""},                                                    // no character in 1252
     };
     for (const auto& [raw, expected] : cases) EXPECT_EQ(xa::IcyTextToUtf8(raw), expected) << raw;
+}
+
+// Whether text is UTF-8 free of control characters, checked here
+// independently of the converter.
+bool IsCleanUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                              : lead >= 0xF0 && lead < 0xF5                 ? 4
+                                                                            : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return false;
+        if (code < 0x20 || (code >= 0x7F && code < 0xA0)) return false;
+        i += length;
+    }
+    return true;
+}
+
+TEST(IcyText, AnyBytesGiveCleanUtf8) {
+    std::mt19937 random(12345);
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes(random() % 24, '\0');
+        // Mostly high bytes, so that valid and broken sequences both occur.
+        for (char& c : bytes) c = static_cast<char>(random() % 4 ? 0x80 + random() % 0x80 : random() % 0x80);
+        const std::string text = xa::IcyTextToUtf8(bytes);
+        ASSERT_TRUE(IsCleanUtf8(text)) << ::testing::PrintToString(bytes);
+        // Text already clean comes back unchanged.
+        if (IsCleanUtf8(bytes)) {
+            ASSERT_EQ(text, bytes);
+        }
+    }
+}
+
+TEST(IcyMetadata, AnyBlockParsesToAPartOfIt) {
+    std::mt19937 random(54321);
+    const std::string pieces[] = {"StreamTitle='", "StreamUrl='", "';", "'", ";", "=", "x", "\0", " "};
+    for (int round = 0; round < 20000; ++round) {
+        std::string block;
+        for (int k = random() % 12; k > 0; --k) block += pieces[random() % std::size(pieces)];
+        const xa::IcyMetadata parsed = xa::ParseIcyMetadata(block);
+        if (parsed.title) {
+            ASSERT_NE(block.find(*parsed.title), std::string::npos) << block;
+        }
+        if (parsed.url) {
+            ASSERT_NE(block.find(*parsed.url), std::string::npos) << block;
+        }
+    }
 }
 
 // A body of `runs` audio runs of `metaint` bytes, each followed by a

@@ -165,7 +165,8 @@ TEST_F(RadioPlaybackTest, ServerClosingTheStreamEndsPlayback) {
 TEST_F(RadioPlaybackTest, StationsThatCannotPlayFailToOpen) {
     server_.SetRoute("/missing", {.status = 404});
     server_.SetRoute("/loop", {.status = 302, .location = "/loop"});
-    for (const std::string& url : {server_.Url("/missing"), server_.Url("/loop"),
+    server_.SetRoute("/noise", {.garbage = true});
+    for (const std::string& url : {server_.Url("/missing"), server_.Url("/loop"), server_.Url("/noise"),
                                   "http://127.0.0.1:" + std::to_string(radio_test::RefusingPort()) + "/"}) {
         EXPECT_EQ(Open(url), XA_INPUT_FAILED) << url;
     }

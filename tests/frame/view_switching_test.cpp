@@ -106,8 +106,12 @@ TEST_F(ViewSwitching, EachViewFromEachOther) {
         EXPECT_EQ(f.Label13->FontColor(), clTeal);
         EXPECT_EQ(Shown(f), row.shown);
         for (TControl* c : std::initializer_list<TControl*>{f.ListBox2, f.Panel2, f.ListBox1, f.Panel3})
-            if (c->Visible()) EXPECT_EQ(c->pos(), QPoint(12, 132));
-        if (f.Edit1->Visible()) EXPECT_EQ(f.Edit1->pos(), QPoint(12, 267));
+            if (c->Visible()) {
+                EXPECT_EQ(c->pos(), QPoint(12, 132));
+            }
+        if (f.Edit1->Visible()) {
+            EXPECT_EQ(f.Edit1->pos(), QPoint(12, 267));
+        }
         form.reset();
     }
 }

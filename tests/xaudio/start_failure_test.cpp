@@ -43,7 +43,7 @@ TEST_F(StartFailure, LibraryThatCannotBeLoadedIsNamedInTheMessage) {
     notALibrary.close();
 
     for (const QString& path : {dir.filePath("absent/libxaudio.so"), dir.filePath("libxaudio.so"),
-                                QStringLiteral("libcorvanel_no_such_library.so")}) {
+                                QStringLiteral("libcorvanel_no_such_library.so"), QString()}) {
         SCOPED_TRACE(path.toStdString());
         player.XaudioPath = path;
         EXPECT_EQ(InitError(player), "Cannot Load Xaudio DLL (" + path.toStdString() + ")");

@@ -28,6 +28,17 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// The trimmed value of a request header, empty when absent.
+std::string HeaderValue(const std::string& head, const std::string& name) {
+    const std::string lower = Lower(head);
+    const size_t at = lower.find("\r\n" + name + ":");
+    if (at == std::string::npos) return {};
+    const size_t start = lower.find_first_not_of(" \t", at + name.size() + 3);
+    const size_t end = lower.find("\r\n", at + 2);
+    if (start == std::string::npos || start >= end) return {};
+    return head.substr(start, lower.find_last_not_of(" \t", end - 1) + 1 - start);
+}
+
 std::vector<uint8_t> GarbageBytes(size_t count) {
     std::vector<uint8_t> bytes(count);
     uint32_t state = 0x2545F491;
@@ -70,15 +81,10 @@ void RadioServer::SetRoute(const std::string& path, RadioRoute route) {
     routes_[path] = std::move(route);
 }
 
-void RadioServer::SetDefaultRoute(RadioRoute route) {
-    std::lock_guard lock(mutex_);
-    default_route_ = std::move(route);
-}
-
 RadioRoute RadioServer::RouteFor(const std::string& path) const {
     std::lock_guard lock(mutex_);
     const auto found = routes_.find(path);
-    return found == routes_.end() ? default_route_ : found->second;
+    return found == routes_.end() ? RadioRoute{} : found->second;
 }
 
 std::string RadioServer::Url(const std::string& path) const {
@@ -239,7 +245,7 @@ void RadioServer::Serve(int fd) {
     const size_t path_end = head.find(' ', path_start + 1);
     if (path_start == std::string::npos || path_end == std::string::npos) return;
     const std::string path = head.substr(path_start + 1, path_end - path_start - 1);
-    const bool metadata = Lower(head).find("\r\nicy-metadata: 1\r\n") != std::string::npos;
+    const bool metadata = HeaderValue(head, "icy-metadata") == "1";
     const RadioRoute route = RouteFor(path);
 
     SleepFor(route.first_byte_delay, running);

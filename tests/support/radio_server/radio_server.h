@@ -10,7 +10,7 @@
 //   server.Start();
 //   ... open server.Url("/stream") ...
 //
-// Every path without a route of its own streams with the default route.
+// Every path without a route of its own streams with RadioRoute{}.
 // The server stops by itself after its lifetime; Stop() and the destructor
 // end it at once, closing every connection.
 #include <atomic>
@@ -67,12 +67,13 @@ public:
 
     // Set before or while streaming; connections pick changes up at once.
     void SetAudio(std::vector<uint8_t> audio);
-    // The metadata text becomes "StreamTitle='<title>';".
+    // The metadata text becomes "StreamTitle='<title>';". Each connection
+    // sends the text in its first block after it was set or changed and
+    // empty blocks while it stays (every block with max_size_metadata).
     void SetTitle(const std::string& title);
-    // The exact metadata text, for malformed blocks.
+    // The exact metadata text, for malformed blocks; cut to 255 * 16 bytes.
     void SetMetadata(const std::string& text);
     void SetRoute(const std::string& path, RadioRoute route);
-    void SetDefaultRoute(RadioRoute route);
 
     // Binds 127.0.0.1 on a free port and starts serving; returns the port.
     uint16_t Start();
@@ -120,7 +121,6 @@ private:
     std::string metadata_;
     uint64_t metadata_version_ = 0;
     std::map<std::string, RadioRoute> routes_;
-    RadioRoute default_route_;
     std::vector<std::string> requests_;
 };
 

@@ -1,0 +1,154 @@
+// What the real decoder library makes of the window's sound controls: the
+// same generated noise is played once as it is and once with the controls
+// set, and the two captures of the decoder's output are compared.
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTest>
+#include <cmath>
+#include <functional>
+
+#include "captured_sound.h"
+#include "controls/slider.h"
+#include "platform/rx_slider.h"
+#include "sound_form.h"
+#include "xaudio/xaudio_player.h"
+
+namespace {
+
+class SoundOutput : public SoundForm {
+protected:
+    void SetUp() override {
+        SoundForm::SetUp();
+        if (!QFile::exists(XAUDIO_PATH)) GTEST_SKIP() << "the decoder library is not built: " << XAUDIO_PATH;
+        noise = ProgramPath("noise.wav");
+        ASSERT_TRUE(MakeNoise(QFile::decodeName(noise), 1.5));
+        // Full wave level; the master level is the decoder's own full level.
+        WriteProgramFile("Corvanel.ini", "[Control]\r\nVolM=100\r\nVol=100\r\n");
+    }
+
+    // Starts the window on the real decoder; once the decoder has answered
+    // the start-up's two level commands, `prepare` works the controls, and
+    // then the noise is added and played. Returns what the decoder put out,
+    // once the noise has played to its end.
+    CapturedSound Play(const std::function<void()>& prepare) {
+        const QString capture = QFile::decodeName(ProgramPath(QString("capture%1.wav").arg(++runs).toUtf8()));
+        TForm1Setup setup;
+        setup.ProgramFile = ProgramPath("corvanel");
+        setup.XaudioPath = XAUDIO_PATH;
+        setup.NoOutputDevice = true;
+        setup.CapturePath = QFile::encodeName(capture);
+        form = std::make_unique<TForm1>(setup);
+        Form1 = form.get();
+        form->show();
+        bool ended = false;
+        const auto stateHandler = form->XaudioPlayer->OnNotifyPlayerState;
+        form->XaudioPlayer->OnNotifyPlayerState = [&](TObject* sender, int state) {
+            if (state == XA_PLAYER_EOS) ended = true;
+            stateHandler(sender, state);
+        };
+        // Reports still on their way would set the controls back to the
+        // levels before `prepare`.
+        int reports = 0;
+        const auto volumeHandler = form->XaudioPlayer->OnNotifyOutputVolume;
+        form->XaudioPlayer->OnNotifyOutputVolume = [&](TObject* sender, uint8_t master, uint8_t pcm, uint8_t balance) {
+            ++reports;
+            volumeHandler(sender, master, pcm, balance);
+        };
+        QDeadlineTimer deadline(30000);
+        while (reports < 2 && !deadline.hasExpired()) QTest::qWait(5);
+        EXPECT_EQ(reports, 2);
+        form->Label2Click(form.get());
+        prepare();
+        form->AddAudioFiles({noise});
+        form->PlayTrackAt(0);
+        while (!ended && !deadline.hasExpired()) QTest::qWait(5);
+        EXPECT_TRUE(ended) << "the noise did not play to its end";
+        // Without a sound device the level meter says so; nothing else may.
+        for (const ShownBox& box : dialogs->boxes)
+            EXPECT_EQ(box.text, "No Wave Devices to open");
+        // Deleting the decoder completes the capture file.
+        form.reset();
+        Form1 = nullptr;
+        std::optional<CapturedSound> sound = ReadCapture(capture);
+        EXPECT_TRUE(sound.has_value()) << "no capture in " << capture.toStdString();
+        return sound.value_or(CapturedSound{});
+    }
+
+    // A second of the capture after the level ramps and the filter settled.
+    static constexpr size_t kFrom = 11025;
+    static constexpr size_t kCount = 44100;
+    static bool LongEnough(const CapturedSound& s) { return s.rate == 44100 && s.left.size() >= kFrom + kCount; }
+
+    static double Db(double ratio) { return 10 * std::log10(ratio); }
+
+    QByteArray noise;
+    int runs = 0;
+};
+
+}  // namespace
+
+TEST_F(SoundOutput, RockPresetRaisesAndLowersTheBandsOfItsRecord) {
+    const CapturedSound plain = Play([] {});
+    const CapturedSound rock = Play([this] {
+        SwitchEqualizer("on");
+        QTest::mouseClick(form->Image26, Qt::LeftButton);
+        ASSERT_EQ(form->RxSlider8->Value(), 100);
+    });
+    ASSERT_TRUE(LongEnough(plain) && LongEnough(rock));
+
+    // Entry k of the record acts on k·rate/64 to (k+1)·rate/64, with 12 dB
+    // at ±100. Rock puts 15 into entry 1, -59 into 3, -63 into 4, -40 into
+    // 5 and 6, 50 into 7 to 10, and 100 from 11 up.
+    const struct {
+        int entry;
+        int value;
+    } entries[] = {{1, 15}, {3, -59}, {4, -63}, {6, -40}, {9, 50}, {14, 100}, {25, 100}};
+    const double width = 44100.0 / 64;
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.entry);
+        const double f0 = (e.entry + 0.3) * width, f1 = (e.entry + 0.7) * width;
+        const double before = BandPower(plain.left, kFrom, kCount, plain.rate, f0, f1);
+        const double after = BandPower(rock.left, kFrom, kCount, rock.rate, f0, f1);
+        ASSERT_GT(before, 0);
+        EXPECT_NEAR(Db(after / before), e.value * 12.0 / 100, 1.0);
+        const double afterRight = BandPower(rock.right, kFrom, kCount, rock.rate, f0, f1);
+        EXPECT_NEAR(Db(afterRight / after), 0, 0.5);
+    }
+}
+
+TEST_F(SoundOutput, BalanceAtTheLeftEndSilencesTheRightChannelOnly) {
+    const CapturedSound plain = Play([] {});
+    const CapturedSound left = Play([this] {
+        QTest::keyClick(form->BalanceTrackBar, Qt::Key_Home);
+        ASSERT_EQ(form->BalanceTrackBar->Value(), 0);
+    });
+    ASSERT_TRUE(LongEnough(plain) && LongEnough(left));
+    const double plainLeft = Rms(plain.left, kFrom, kCount);
+    ASSERT_GT(plainLeft, 0.05);
+    EXPECT_NEAR(Rms(left.left, kFrom, kCount) / plainLeft, 1.0, 0.02);
+    EXPECT_LT(Rms(left.right, kFrom, kCount), plainLeft * 1e-3);
+}
+
+TEST_F(SoundOutput, MuteButtonSilencesTheOutput) {
+    const CapturedSound plain = Play([] {});
+    const CapturedSound muted = Play([this] { QTest::mouseClick(form->Image8, Qt::LeftButton); });
+    ASSERT_TRUE(LongEnough(plain) && LongEnough(muted));
+    const double level = Rms(plain.left, kFrom, kCount);
+    ASSERT_GT(level, 0.05);
+    EXPECT_LT(Rms(muted.left, kFrom, kCount), level * 1e-3);
+    EXPECT_LT(Rms(muted.right, kFrom, kCount), level * 1e-3);
+}
+
+TEST_F(SoundOutput, LowerMasterVolumeScalesBothChannelsDown) {
+    const CapturedSound plain = Play([] {});
+    const CapturedSound half = Play([this] {
+        form->VolumeSlider->SetPosition(50);
+        form->VolumeChange(form->VolumeSlider);
+    });
+    ASSERT_TRUE(LongEnough(plain) && LongEnough(half));
+    const double left = Rms(half.left, kFrom, kCount) / Rms(plain.left, kFrom, kCount);
+    const double right = Rms(half.right, kFrom, kCount) / Rms(plain.right, kFrom, kCount);
+    EXPECT_GT(left, 0.01);
+    EXPECT_LT(left, 0.6);
+    EXPECT_NEAR(right / left, 1.0, 0.02);
+}
