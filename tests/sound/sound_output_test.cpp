@@ -6,6 +6,7 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
+#include <iostream>
 
 #include "captured_sound.h"
 #include "controls/slider.h"
@@ -151,4 +152,21 @@ TEST_F(SoundOutput, LowerMasterVolumeScalesBothChannelsDown) {
     EXPECT_GT(left, 0.01);
     EXPECT_LT(left, 0.6);
     EXPECT_NEAR(right / left, 1.0, 0.02);
+}
+
+TEST_F(SoundOutput, ZZProbe) {
+    TForm1Setup setup;
+    setup.ProgramFile = ProgramPath("corvanel");
+    setup.XaudioPath = XAUDIO_PATH;
+    setup.NoOutputDevice = true;
+    form = std::make_unique<TForm1>(setup);
+    int reports = 0;
+    const auto h = form->XaudioPlayer->OnNotifyOutputVolume;
+    form->XaudioPlayer->OnNotifyOutputVolume = [&](TObject* s, uint8_t m, uint8_t p, uint8_t b) { ++reports; h(s, m, p, b); };
+    QTest::qWait(200);
+    std::cout << "settled reports " << reports << "\n";
+    reports = 0;
+    form->BalanceTrackBar->SetValue(40);
+    form->BalanceTrackBar->SetValue(30);
+    for (int i = 0; i < 10; ++i) { QTest::qWait(100); std::cout << "reports " << reports << " balance " << form->BalanceTrackBar->Value() << "\n"; }
 }
