@@ -19,7 +19,7 @@ namespace {
 // further files or addresses (playlists, concat, hls, image sequences) are
 // left out, and io_open below refuses any nested open anyway.
 constexpr char kFormatWhitelist[] =
-    "mp3,wav,w64,flac,ogg,mov,aac,matroska,asf,aiff,au,caf,ape,wv,tta,mpc,mpc8,ac3,eac3,"
+    "mp3,wav,w64,flac,ogg,mov,aac,matroska,asf,avi,aiff,au,caf,ape,wv,tta,mpc,mpc8,ac3,eac3,"
     "dts,truehd,amr,voc,shn,tak,dsf,xwma,rm,mpeg";
 
 constexpr int kIoBufferSize = 32 * 1024;

@@ -287,6 +287,9 @@ public:
     void Image12MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     QString VolumeText() const;
     QString BalanceText() const;
+    // Set while a decoder report moves the sliders: their change handlers
+    // then show the level but do not send it back.
+    bool ApplyingLevelReport = false;
 
     // Mute and system tools.
     void Image8MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

@@ -1,4 +1,6 @@
 // Master volume, wave level and balance, and the decoder's level reports.
+#include <QScopedValueRollback>
+
 #include "app/unit1.h"
 #include "controls/slider.h"
 #include "platform/rx_slider.h"
@@ -25,13 +27,13 @@ void TForm1::VolumeMouseUp(TObject*, TMouseButton, TShiftState, int, int) { Slid
 
 void TForm1::PcmTrackBarChange(TObject*) {
     Label7->SetCaption(QString("%1%").arg(PcmTrackBar->Value()));
-    XaudioPlayer->SetOutputVolume(-1, PcmTrackBar->Value(), -1);
+    if (!ApplyingLevelReport) XaudioPlayer->SetOutputVolume(-1, PcmTrackBar->Value(), -1);
 }
 
 QString TForm1::BalanceText() const { return QString("Balance: %1").arg(BalanceTrackBar->Value() - 50); }
 
 void TForm1::BalanceTrackBarChange(TObject*) {
-    XaudioPlayer->SetOutputVolume(BalanceTrackBar->Value(), -1, -1);
+    if (!ApplyingLevelReport) XaudioPlayer->SetOutputVolume(BalanceTrackBar->Value(), -1, -1);
     Label20->SetCaption(BalanceText());
 }
 
@@ -40,15 +42,21 @@ void TForm1::BalanceTrackBarMouseMove(TObject*, TShiftState, int, int) { Balance
 void TForm1::BalanceTrackBarMouseUp(TObject*, TMouseButton, TShiftState, int, int) { Label20->SetCaption(VolumeText()); }
 
 // Setting the volume bar raises no event, so Gauge2 and Label20 keep the
-// user's last volume; the sliders answer with OnChange, which sends the same
-// levels back and ends there when the decoder repeats them.
+// user's last volume; the sliders show the reported levels. A report is not
+// sent back: the decoder answers every level command with a report, so after
+// two quick changes each stale answer would undo the other change and be
+// answered in turn, without end.
 void TForm1::XaudioPlayerNotifyOutputVolume(TObject*, uint8_t MasterLevel, uint8_t PcmLevel, uint8_t Balance) {
     VolumeSlider->SetPosition(MasterLevel);
+    const QScopedValueRollback applying(ApplyingLevelReport, true);
     PcmTrackBar->SetValue(PcmLevel);
     BalanceTrackBar->SetValue(Balance);
 }
 
-void TForm1::XaudioPlayerNotifyOutputBalance(TObject*, uint8_t Balance) { BalanceTrackBar->SetValue(Balance); }
+void TForm1::XaudioPlayerNotifyOutputBalance(TObject*, uint8_t Balance) {
+    const QScopedValueRollback applying(ApplyingLevelReport, true);
+    BalanceTrackBar->SetValue(Balance);
+}
 
 void TForm1::XaudioPlayerNotifyOutputPcmLevel(TObject*, uint8_t) {}
 

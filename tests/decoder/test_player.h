@@ -42,7 +42,11 @@ public:
         xa_input_open(player_, name.c_str());
         const auto m = recorder_.WaitForAfter(
             from, [](const Message& x) { return x.type == XA_MSG_INPUT_STATE && x.state != XA_INPUT_CLOSED; });
-        return m && m->state == XA_INPUT_OPEN;
+        if (!m || m->state != XA_INPUT_OPEN) return false;
+        // The open's report ends with the time code of the start; after it
+        // every message is news.
+        return recorder_.WaitForAfter(from, [](const Message& x) { return x.type == XA_MSG_INPUT_TIMECODE; })
+            .has_value();
     }
     // Plays the open input to its end.
     bool PlayToEnd() {

@@ -6,7 +6,6 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
-#include <iostream>
 
 #include "captured_sound.h"
 #include "controls/slider.h"
@@ -47,8 +46,7 @@ protected:
             if (state == XA_PLAYER_EOS) ended = true;
             stateHandler(sender, state);
         };
-        // Reports still on their way would set the controls back to the
-        // levels before `prepare`.
+        // Reports still on their way would show the levels before `prepare`.
         int reports = 0;
         const auto volumeHandler = form->XaudioPlayer->OnNotifyOutputVolume;
         form->XaudioPlayer->OnNotifyOutputVolume = [&](TObject* sender, uint8_t master, uint8_t pcm, uint8_t balance) {
@@ -154,19 +152,30 @@ TEST_F(SoundOutput, LowerMasterVolumeScalesBothChannelsDown) {
     EXPECT_NEAR(right / left, 1.0, 0.02);
 }
 
-TEST_F(SoundOutput, ZZProbe) {
+TEST_F(SoundOutput, QuickLevelChangesAreAnsweredOnceEach) {
     TForm1Setup setup;
     setup.ProgramFile = ProgramPath("corvanel");
     setup.XaudioPath = XAUDIO_PATH;
     setup.NoOutputDevice = true;
     form = std::make_unique<TForm1>(setup);
+    Form1 = form.get();
     int reports = 0;
-    const auto h = form->XaudioPlayer->OnNotifyOutputVolume;
-    form->XaudioPlayer->OnNotifyOutputVolume = [&](TObject* s, uint8_t m, uint8_t p, uint8_t b) { ++reports; h(s, m, p, b); };
-    QTest::qWait(200);
-    std::cout << "settled reports " << reports << "\n";
-    reports = 0;
+    const auto volumeHandler = form->XaudioPlayer->OnNotifyOutputVolume;
+    form->XaudioPlayer->OnNotifyOutputVolume = [&](TObject* sender, uint8_t master, uint8_t pcm, uint8_t balance) {
+        ++reports;
+        volumeHandler(sender, master, pcm, balance);
+    };
+    QDeadlineTimer deadline(30000);
+    while (reports < 2 && !deadline.hasExpired()) QTest::qWait(5);
+    ASSERT_EQ(reports, 2);  // the start-up's wave and master levels
+
+    // Two changes of one level before the decoder answers the first.
     form->BalanceTrackBar->SetValue(40);
     form->BalanceTrackBar->SetValue(30);
-    for (int i = 0; i < 10; ++i) { QTest::qWait(100); std::cout << "reports " << reports << " balance " << form->BalanceTrackBar->Value() << "\n"; }
+    while (reports < 4 && !deadline.hasExpired()) QTest::qWait(5);
+    // Echoing the stale first answer would start an exchange without end;
+    // give one a chance to show.
+    QTest::qWait(300);
+    EXPECT_EQ(reports, 4);
+    EXPECT_EQ(form->BalanceTrackBar->Value(), 30);
 }

@@ -113,25 +113,45 @@ TEST_F(Levels, MasterReportMovesTheBarOnly) {
     EXPECT_TRUE(Commands().empty());
 }
 
-TEST_F(Levels, WaveAndBalanceReportsAreEchoedOnceAndTheExchangeEnds) {
+TEST_F(Levels, ReportsMoveTheSlidersAndShowTheirTextsWithoutSendingBack) {
     ReportVolume(30, 70, 20);
-    EXPECT_EQ(Commands(), (std::vector<std::string>{"set_output_volume -1 70 -1", "set_output_volume 20 -1 -1"}));
+    EXPECT_EQ(form->VolumeSlider->Position(), 30);
+    EXPECT_EQ(form->PcmTrackBar->Value(), 70);
+    EXPECT_EQ(form->BalanceTrackBar->Value(), 20);
     EXPECT_EQ(form->Label7->Caption(), "70%");
     EXPECT_EQ(form->Label20->Caption(), "Balance: -30");
-    // The decoder answers with the same levels: nothing more happens.
-    ReportVolume(30, 70, 20);
     EXPECT_TRUE(Commands().empty());
 
     Report(XA_MSG_OUTPUT_BALANCE, 64);
-    EXPECT_EQ(Commands(), std::vector<std::string>{"set_output_volume 64 -1 -1"});
+    EXPECT_EQ(form->BalanceTrackBar->Value(), 64);
     EXPECT_EQ(form->Label20->Caption(), "Balance: 14");
     // The separate level reports are ignored.
     Report(XA_MSG_OUTPUT_PCM_LEVEL, 5);
     Report(XA_MSG_OUTPUT_MASTER_LEVEL, 5);
-    EXPECT_TRUE(Commands().empty());
     EXPECT_EQ(form->PcmTrackBar->Value(), 70);
     EXPECT_EQ(form->VolumeSlider->Position(), 30);
-    EXPECT_EQ(form->BalanceTrackBar->Value(), 64);
+    EXPECT_TRUE(Commands().empty());
+
+    // The user's own changes are still sent.
+    QTest::keyClick(form->BalanceTrackBar, Qt::Key_Left);
+    EXPECT_EQ(Commands(), std::vector<std::string>{"set_output_volume 54 -1 -1"});
+}
+
+TEST_F(Levels, LateAnswersToQuickChangesEndAtTheLastChange) {
+    // Two steps before the decoder has answered the first one.
+    QTest::mouseClick(form->Image12, Qt::LeftButton);
+    QTest::mouseClick(form->Image12, Qt::LeftButton);
+    ASSERT_EQ(Commands(), (std::vector<std::string>{"set_output_volume 55 -1 -1", "set_output_volume 60 -1 -1"}));
+    const uint8_t pcm = uint8_t(form->PcmTrackBar->Value());
+    // The answers arrive late and in order: the first one moves the slider
+    // back for a moment, but nothing goes back to the decoder, which keeps
+    // the last level.
+    ReportVolume(1, pcm, 55);
+    EXPECT_EQ(form->BalanceTrackBar->Value(), 55);
+    ReportVolume(1, pcm, 60);
+    EXPECT_EQ(form->BalanceTrackBar->Value(), 60);
+    EXPECT_EQ(form->Label20->Caption(), "Balance: 10");
+    EXPECT_TRUE(Commands().empty());
 }
 
 TEST_F(Levels, WaveSliderStepsSendTheWaveLevel) {

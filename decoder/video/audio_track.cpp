@@ -1,0 +1,102 @@
+#include "audio_track.h"
+
+#include <algorithm>
+
+namespace xav {
+namespace {
+
+// Frames the output may hold ahead of the device (about 0.75 s at 44.1 kHz).
+constexpr size_t kFifoFrames = 32768;
+// The SDL output's device buffer: the frames just handed to the device are
+// heard over the next buffer's time, not at once.
+constexpr double kDeviceFrames = 1024;
+
+}  // namespace
+
+AudioTrack::AudioTrack() : fifo_(kFifoFrames), renderer_(fifo_, chain_, nullptr) {}
+
+AudioTrack::~AudioTrack() {
+    // The device's callback reads the fifo: stop it before anything else goes.
+    output_.reset();
+}
+
+std::unique_ptr<AudioTrack> AudioTrack::Open(const std::string& path) {
+    std::unique_ptr<AudioTrack> track(new AudioTrack());
+    track->source_ = xa::FileSource::Open(path);
+    if (!track->source_) return nullptr;
+    track->decoder_ = xa::MediaDecoder::Open(track->source_.get());
+    if (!track->decoder_) return nullptr;
+    track->rate_ = track->decoder_->Info().sample_rate;
+    track->renderer_.SetRate(track->rate_);
+    track->output_ = xa::MakeSdlOutput(track->renderer_);
+    std::string error;
+    if (!track->output_->Open(track->rate_, &error)) return nullptr;
+    return track;
+}
+
+void AudioTrack::Fill() {
+    for (;;) {
+        if (pending_done_ == pending_.size()) {
+            if (decoded_all_) return;
+            pending_.clear();
+            pending_done_ = 0;
+            if (!decoder_->Decode(pending_)) {
+                decoded_all_ = true;
+                fifo_.MarkEnd();
+                return;
+            }
+            continue;
+        }
+        const size_t frames = (pending_.size() - pending_done_) / 2;
+        const size_t written = fifo_.Write(pending_.data() + pending_done_, frames);
+        pending_done_ += written * 2;
+        if (written < frames) return;
+    }
+}
+
+void AudioTrack::Start() {
+    if (running_) return;
+    running_ = true;
+    seen_played_ = fifo_.GetProgress().played;
+    seen_at_ = Steady::now();
+    output_->Start();
+}
+
+void AudioTrack::Pause() {
+    if (!running_) return;
+    paused_at_ = Clock();
+    running_ = false;
+    output_->Pause();
+}
+
+void AudioTrack::Rewind() {
+    Pause();
+    decoder_->Seek(0);
+    fifo_.Flush();
+    pending_.clear();
+    pending_done_ = 0;
+    decoded_all_ = false;
+    paused_at_ = last_clock_ = 0;
+    seen_played_ = 0;
+}
+
+double AudioTrack::Clock() {
+    if (!running_) return paused_at_;
+    const xa::FrameFifo::Progress progress = fifo_.GetProgress();
+    const Steady::time_point now = Steady::now();
+    if (progress.played != seen_played_) {
+        seen_played_ = progress.played;
+        seen_at_ = now;
+    }
+    // The device pulls a buffer at a time: between two pulls the sound
+    // moves on at its own pace, up to one buffer's worth.
+    const double buffer = kDeviceFrames / rate_;
+    double since = std::chrono::duration<double>(now - seen_at_).count();
+    if (!progress.drained) since = std::min(since, buffer);
+    const double heard = std::max(0.0, (static_cast<double>(seen_played_) - kDeviceFrames) / rate_);
+    // Never backwards, and not behind where a pause left it.
+    last_clock_ = std::max({last_clock_, paused_at_, heard + since});
+    return last_clock_;
+}
+
+}  // namespace xav

@@ -1,0 +1,60 @@
+#pragma once
+// The sound of a video file on an output stream of its own, decoded by the
+// engine's media decoder from a second reading of the file, and the clock
+// the pictures follow: the time of the sample being heard.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio_output.h"
+#include "file_source.h"
+#include "frame_fifo.h"
+#include "media_decoder.h"
+#include "renderer.h"
+#include "sound_chain.h"
+
+namespace xav {
+
+class AudioTrack {
+public:
+    // Null when the file has no decodable sound or there is no output.
+    static std::unique_ptr<AudioTrack> Open(const std::string& path);
+    ~AudioTrack();
+
+    // Decodes into the output's buffer as far as it has room; never blocks.
+    void Fill();
+    void Start();
+    void Pause();
+    void Rewind();
+    // Seconds of sound heard since the start; after the last sample it runs
+    // on with the wall clock, so pictures that outlast the sound still play.
+    double Clock();
+    // Every sample has gone to the output.
+    bool Ended() const { return fifo_.GetProgress().drained; }
+
+private:
+    using Steady = std::chrono::steady_clock;
+    AudioTrack();
+
+    std::unique_ptr<xa::FileSource> source_;
+    std::unique_ptr<xa::MediaDecoder> decoder_;
+    xa::SoundChain chain_;
+    xa::FrameFifo fifo_;
+    xa::Renderer renderer_;
+    int rate_ = 0;
+    std::vector<float> pending_;
+    size_t pending_done_ = 0;
+    bool decoded_all_ = false;
+    bool running_ = false;
+    double paused_at_ = 0;
+    double last_clock_ = 0;
+    uint64_t seen_played_ = 0;
+    Steady::time_point seen_at_;
+    // Last: the device's callback uses the members above.
+    std::unique_ptr<xa::AudioOutput> output_;
+};
+
+}  // namespace xav

@@ -1,0 +1,205 @@
+#include "video_stream.h"
+
+#include <cerrno>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+namespace xav {
+namespace {
+
+// Containers of one self-contained file; nothing that opens further files
+// or addresses, and io_open below refuses any nested open anyway.
+constexpr char kFormatWhitelist[] = "avi,asf,mpeg,mpegvideo,mov,matroska,flv,ogg";
+constexpr int kIoBufferSize = 64 * 1024;
+// A run of packets that all fail to decode is no picture: give up then.
+constexpr int kMaxConsecutiveErrors = 500;
+
+int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
+    return AVERROR(EPERM);
+}
+
+std::string ErrorText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    if (av_strerror(code, text, sizeof text) < 0) return {};
+    return text;
+}
+
+double Seconds(int64_t ts, AVRational base) { return static_cast<double>(ts) * av_q2d(base); }
+
+}  // namespace
+
+std::unique_ptr<VideoStream> VideoStream::Open(xa::ByteSource* source, std::string* error) {
+    std::unique_ptr<VideoStream> stream(new VideoStream(source));
+    if (!stream->Init(error)) return nullptr;
+    return stream;
+}
+
+int VideoStream::ReadPacket(void* opaque, uint8_t* buffer, int size) {
+    auto* self = static_cast<VideoStream*>(opaque);
+    const int64_t n = self->source_->Read(buffer, static_cast<size_t>(size));
+    if (n > 0) {
+        self->byte_pos_ += n;
+        return static_cast<int>(n);
+    }
+    return n == 0 ? AVERROR_EOF : AVERROR(EIO);
+}
+
+int64_t VideoStream::SeekBytes(void* opaque, int64_t offset, int whence) {
+    auto* self = static_cast<VideoStream*>(opaque);
+    const int64_t size = self->source_->Size();
+    if (whence & AVSEEK_SIZE) return size >= 0 ? size : AVERROR(ENOSYS);
+    int64_t target;
+    switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET: target = offset; break;
+    case SEEK_CUR: target = self->byte_pos_ + offset; break;
+    case SEEK_END:
+        if (size < 0) return AVERROR(ENOSYS);
+        target = size + offset;
+        break;
+    default: return AVERROR(EINVAL);
+    }
+    if (!self->source_->Seek(target)) return AVERROR(EIO);
+    self->byte_pos_ = target;
+    return target;
+}
+
+bool VideoStream::Init(std::string* error) {
+    auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
+    if (!buffer) return false;
+    io_ = avio_alloc_context(buffer, kIoBufferSize, 0, this, &ReadPacket, nullptr, &SeekBytes);
+    if (!io_) {
+        av_free(buffer);
+        return false;
+    }
+    format_ = avformat_alloc_context();
+    if (!format_) return false;
+    format_->pb = io_;
+    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    format_->io_open = &RefuseNestedOpen;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "format_whitelist", kFormatWhitelist, 0);
+    av_dict_set(&options, "protocol_whitelist", "none", 0);
+    int ret = avformat_open_input(&format_, "", nullptr, &options);
+    av_dict_free(&options);
+    if (ret < 0) {
+        *error = ErrorText(ret);
+        return false;  // format_ is freed by FFmpeg then
+    }
+    ret = avformat_find_stream_info(format_, nullptr);
+    if (ret < 0) {
+        *error = ErrorText(ret);
+        return false;
+    }
+    const AVCodec* codec = nullptr;
+    stream_index_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (stream_index_ < 0 || !codec) {
+        *error = ErrorText(stream_index_ < 0 ? stream_index_ : AVERROR_DECODER_NOT_FOUND);
+        return false;
+    }
+    AVStream* stream = format_->streams[stream_index_];
+    codec_ = avcodec_alloc_context3(codec);
+    if (!codec_) return false;
+    if ((ret = avcodec_parameters_to_context(codec_, stream->codecpar)) < 0 ||
+        (ret = avcodec_open2(codec_, codec, nullptr)) < 0) {
+        *error = ErrorText(ret);
+        return false;
+    }
+    packet_ = av_packet_alloc();
+    frame_ = av_frame_alloc();
+    if (!packet_ || !frame_) return false;
+
+    // The sound's clock starts at its first sample, so pictures are timed
+    // from the sound stream's start; MPEG program streams start both late.
+    const int audio = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const AVStream* origin_stream = audio >= 0 ? format_->streams[audio] : stream;
+    if (origin_stream->start_time != AV_NOPTS_VALUE)
+        origin_ = Seconds(origin_stream->start_time, origin_stream->time_base);
+    else if (format_->start_time != AV_NOPTS_VALUE)
+        origin_ = static_cast<double>(format_->start_time) / AV_TIME_BASE;
+    if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0)
+        duration_ = static_cast<double>(format_->duration) / AV_TIME_BASE;
+    const AVRational rate = av_guess_frame_rate(format_, stream, nullptr);
+    if (rate.num > 0 && rate.den > 0) interval_ = av_q2d(av_inv_q(rate));
+    for (unsigned i = 0; i < format_->nb_streams; ++i)
+        if (static_cast<int>(i) != stream_index_) format_->streams[i]->discard = AVDISCARD_ALL;
+    return true;
+}
+
+VideoStream::~VideoStream() {
+    sws_freeContext(sws_);
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+    avcodec_free_context(&codec_);
+    avformat_close_input(&format_);
+    if (io_) av_freep(&io_->buffer);
+    avio_context_free(&io_);
+}
+
+bool VideoStream::Next(double* time) {
+    int errors = 0;
+    av_frame_unref(frame_);
+    for (;;) {
+        int ret = avcodec_receive_frame(codec_, frame_);
+        if (ret == 0) {
+            const int64_t ts = frame_->best_effort_timestamp;
+            const AVRational base = format_->streams[stream_index_]->time_base;
+            last_time_ = ts != AV_NOPTS_VALUE ? Seconds(ts, base) - origin_ : last_time_ + interval_;
+            *time = last_time_;
+            return true;
+        }
+        if (ret != AVERROR(EAGAIN)) return false;  // drained, or the decoder broke
+        if (draining_) return false;
+        ret = av_read_frame(format_, packet_);
+        if (ret < 0) {
+            draining_ = true;
+            avcodec_send_packet(codec_, nullptr);
+            continue;
+        }
+        if (packet_->stream_index == stream_index_) {
+            ret = avcodec_send_packet(codec_, packet_);
+            // A damaged packet is skipped; the pictures may go on after it.
+            if (ret < 0 && ++errors > kMaxConsecutiveErrors) {
+                av_packet_unref(packet_);
+                return false;
+            }
+        }
+        av_packet_unref(packet_);
+    }
+}
+
+void VideoStream::Scale(int width, int height, std::vector<uint32_t>& out, int* out_width, int* out_height) {
+    *out_width = *out_height = 0;
+    if (frame_->width <= 0 || frame_->height <= 0) return;
+    if (width <= 0 || height <= 0) {
+        width = frame_->width;
+        height = frame_->height;
+    }
+    sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format),
+                                width, height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!sws_) return;
+    out.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    // BGRA bytes are 0xAARRGGBB words on a little-endian machine.
+    uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(out.data()), nullptr, nullptr, nullptr};
+    const int dst_stride[4] = {width * 4, 0, 0, 0};
+    if (sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, dst, dst_stride) != height) return;
+    *out_width = width;
+    *out_height = height;
+}
+
+bool VideoStream::Rewind() {
+    avcodec_flush_buffers(codec_);
+    draining_ = false;
+    last_time_ = -1;
+    const int64_t start = format_->start_time != AV_NOPTS_VALUE ? format_->start_time : 0;
+    if (avformat_seek_file(format_, -1, INT64_MIN, start, start, 0) >= 0) return true;
+    // Some containers cannot seek by time without an index: start over at
+    // the first byte instead.
+    return av_seek_frame(format_, stream_index_, 0, AVSEEK_FLAG_BYTE) >= 0;
+}
+
+}  // namespace xav
