@@ -226,6 +226,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
         notifier_.Post(std::move(properties));
     }
     ReportPosition(0);
+    reported_played_ = 0;
     next_report_ = static_cast<uint64_t>(info_.sample_rate / kReportsPerSecond);
 }
 
@@ -245,6 +246,7 @@ void Player::CloseInput() {
     at_end_ = false;
     base_time_ = 0;
     next_report_ = 0;
+    reported_played_ = 0;
     info_ = StreamInfo{};
     notifier_.PostState(XA_MSG_INPUT_STATE, XA_INPUT_CLOSED);
     SetState(XA_PLAYER_STOPPED);
@@ -258,6 +260,7 @@ void Player::SeekTo(double seconds) {
     decoded_all_ = false;
     at_end_ = false;
     base_time_ = seconds;
+    reported_played_ = 0;
     next_report_ = static_cast<uint64_t>(info_.sample_rate / kReportsPerSecond);
     ReportPosition(seconds);
 }
@@ -301,15 +304,19 @@ bool Player::Fill() {
 void Player::FollowPlayback(const FrameFifo::Progress& progress) {
     // A newer open has cancelled this input: its end is no end of stream.
     if (state_ != XA_PLAYER_PLAYING || opens_posted_ != input_serial_) return;
+    const auto time = [&] { return base_time_ + static_cast<double>(progress.played) / info_.sample_rate; };
     if (progress.drained) {
+        // The last place reached, even when playback outran the reports.
+        if (progress.played > reported_played_) ReportPosition(time());
         output_->Pause();
         at_end_ = true;
         SetState(XA_PLAYER_EOS);
         return;
     }
-    if (progress.played >= next_report_ && info_.sample_rate > 0) {
-        const uint64_t step = static_cast<uint64_t>(info_.sample_rate / kReportsPerSecond);
-        ReportPosition(base_time_ + static_cast<double>(progress.played) / info_.sample_rate);
+    if (progress.played >= next_report_) {
+        const uint64_t step = std::max<uint64_t>(1, static_cast<uint64_t>(info_.sample_rate / kReportsPerSecond));
+        ReportPosition(time());
+        reported_played_ = progress.played;
         next_report_ = (progress.played / step + 1) * step;
     }
 }

@@ -103,6 +103,7 @@ private:
     size_t pending_done_ = 0;    // floats of pending_ already written
     double base_time_ = 0;       // stream time of the first frame after a flush
     uint64_t next_report_ = 0;   // played frames at which the next position is due
+    uint64_t reported_played_ = 0;  // played frames of the last position sent
 
     std::thread thread_;  // last: starts once everything above exists
 };

@@ -1,0 +1,184 @@
+#include "video_player.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "audio_track.h"
+#include "video_stream.h"
+
+namespace xav {
+namespace {
+
+// Longest sleep between two looks at the sound's buffer and the clock.
+constexpr double kMaxWait = 0.01;
+// However late the pictures come, one is shown at least this often.
+constexpr double kMaxPictureGap = 0.2;
+
+}  // namespace
+
+VideoPlayer::VideoPlayer(xav_frame_fn on_frame, void* user) : on_frame_(on_frame), user_(user) {}
+
+std::unique_ptr<VideoPlayer> VideoPlayer::Open(const std::string& path, xav_frame_fn on_frame, void* user,
+                                               std::string* error) {
+    std::unique_ptr<VideoPlayer> player(new VideoPlayer(on_frame, user));
+    errno = 0;
+    player->source_ = xa::FileSource::Open(path);
+    if (!player->source_) {
+        // A name that opens but is no regular file leaves errno at 0.
+        *error = errno != 0 ? std::strerror(errno) : "";
+        return nullptr;
+    }
+    player->video_ = VideoStream::Open(player->source_.get(), error);
+    if (!player->video_) return nullptr;
+    player->audio_ = AudioTrack::Open(path);
+    const double duration = player->video_->Duration();
+    player->length_ms_ = duration > 0 ? static_cast<int64_t>(duration * 1000.0 + 0.5) : 0;
+    player->thread_ = std::thread([p = player.get()] { p->Run(); });
+    return player;
+}
+
+VideoPlayer::~VideoPlayer() {
+    {
+        std::lock_guard lock(mu_);
+        quit_ = true;
+    }
+    cv_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void VideoPlayer::SetOutputSize(int width, int height) {
+    out_width_ = width;
+    out_height_ = height;
+}
+
+void VideoPlayer::Play() {
+    {
+        std::lock_guard lock(mu_);
+        if (at_end_) {
+            at_end_ = false;
+            rewind_ = true;
+        }
+        mode_ = XAV_MODE_PLAYING;
+    }
+    cv_.notify_all();
+}
+
+void VideoPlayer::Pause() {
+    {
+        std::lock_guard lock(mu_);
+        if (mode_ == XAV_MODE_PLAYING) mode_ = XAV_MODE_PAUSED;
+    }
+    cv_.notify_all();
+}
+
+void VideoPlayer::Stop() {
+    {
+        std::lock_guard lock(mu_);
+        mode_ = XAV_MODE_STOPPED;
+    }
+    cv_.notify_all();
+}
+
+int VideoPlayer::Mode() const {
+    std::lock_guard lock(mu_);
+    return mode_;
+}
+
+double VideoPlayer::ClockNow() {
+    if (audio_) return audio_->Clock();
+    if (!clock_running_) return wall_base_;
+    return wall_base_ + std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start_).count();
+}
+
+void VideoPlayer::StartClock() {
+    if (clock_running_) return;
+    if (audio_) audio_->Start();
+    wall_start_ = std::chrono::steady_clock::now();
+    clock_running_ = true;
+}
+
+void VideoPlayer::PauseClock() {
+    if (!clock_running_) return;
+    wall_base_ = ClockNow();
+    clock_running_ = false;
+    if (audio_) audio_->Pause();
+}
+
+void VideoPlayer::Deliver() {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    video_->Scale(out_width_, out_height_, pixels, &width, &height);
+    if (width > 0 && on_frame_) on_frame_(user_, pixels.data(), width, height);
+}
+
+void VideoPlayer::Run() {
+    bool have_picture = false;  // decoded, waiting for its time
+    bool pictures_done = false;
+    double picture_time = 0;
+    std::unique_lock lock(mu_);
+    while (!quit_) {
+        if (rewind_) {
+            rewind_ = false;
+            lock.unlock();
+            PauseClock();
+            video_->Rewind();
+            if (audio_) audio_->Rewind();
+            wall_base_ = 0;
+            last_shown_ = -1;
+            have_picture = pictures_done = false;
+            position_ms_ = 0;
+            lock.lock();
+            continue;
+        }
+        if (mode_ != XAV_MODE_PLAYING) {
+            lock.unlock();
+            PauseClock();
+            lock.lock();
+            cv_.wait(lock, [&] { return quit_ || rewind_ || mode_ == XAV_MODE_PLAYING; });
+            continue;
+        }
+        lock.unlock();
+
+        StartClock();
+        if (audio_) audio_->Fill();
+        if (!have_picture && !pictures_done) {
+            have_picture = video_->Next(&picture_time);
+            pictures_done = !have_picture;
+        }
+        const double now = ClockNow();
+        double wait = kMaxWait;
+        if (have_picture && picture_time <= now) {
+            // A picture more than one interval behind the sound is skipped,
+            // unless nothing has been shown for too long.
+            const bool late = now - picture_time > video_->FrameInterval();
+            if (!late || last_shown_ < 0 || now - last_shown_ > kMaxPictureGap) {
+                Deliver();
+                last_shown_ = now;
+            }
+            have_picture = false;
+            wait = 0;
+        } else if (have_picture) {
+            wait = std::min(wait, picture_time - now);
+        }
+        const bool ended = pictures_done && (!audio_ || audio_->Ended());
+        position_ms_ = std::clamp<int64_t>(static_cast<int64_t>(now * 1000.0), 0,
+                                           length_ms_ > 0 ? length_ms_ : INT64_MAX);
+
+        lock.lock();
+        if (ended) {
+            position_ms_ = length_ms_;
+            if (mode_ == XAV_MODE_PLAYING) mode_ = XAV_MODE_STOPPED;
+            at_end_ = true;
+            continue;
+        }
+        if (wait > 0)
+            cv_.wait_for(lock, std::chrono::duration<double>(wait),
+                         [&] { return quit_ || rewind_ || mode_ != XAV_MODE_PLAYING; });
+    }
+    lock.unlock();
+    PauseClock();
+}
+
+}  // namespace xav

@@ -1,0 +1,74 @@
+#pragma once
+// One open video: the host's commands set the wanted mode; a thread of the
+// player decodes, keeps the sound's buffer full and hands out each picture
+// when the sound's clock reaches its time, dropping pictures that come too
+// late rather than falling behind.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "file_source.h"
+#include "xavideo.h"
+
+namespace xav {
+
+class AudioTrack;
+class VideoStream;
+
+class VideoPlayer {
+public:
+    // Null with the reason in error (possibly empty) when the file cannot
+    // be shown.
+    static std::unique_ptr<VideoPlayer> Open(const std::string& path, xav_frame_fn on_frame, void* user,
+                                             std::string* error);
+    ~VideoPlayer();
+    VideoPlayer(const VideoPlayer&) = delete;
+    VideoPlayer& operator=(const VideoPlayer&) = delete;
+
+    void SetOutputSize(int width, int height);
+    void Play();
+    void Pause();
+    void Stop();
+    int Mode() const;
+    int64_t LengthMs() const { return length_ms_; }
+    int64_t PositionMs() const { return position_ms_; }
+
+private:
+    VideoPlayer(xav_frame_fn on_frame, void* user);
+    void Run();
+    double ClockNow();
+    void StartClock();
+    void PauseClock();
+    void Deliver();
+
+    const xav_frame_fn on_frame_;
+    void* const user_;
+    std::unique_ptr<xa::FileSource> source_;
+    std::unique_ptr<VideoStream> video_;
+    std::unique_ptr<AudioTrack> audio_;  // null for a silent file or without a device
+    int64_t length_ms_ = 0;
+    std::atomic<int64_t> position_ms_{0};
+    std::atomic<int> out_width_{0}, out_height_{0};
+
+    mutable std::mutex mu_;
+    std::condition_variable cv_;
+    int mode_ = XAV_MODE_STOPPED;
+    bool at_end_ = false;
+    bool rewind_ = false;
+    bool quit_ = false;
+
+    // The thread's own. Without sound the clock is the wall clock.
+    bool clock_running_ = false;
+    double wall_base_ = 0;
+    std::chrono::steady_clock::time_point wall_start_;
+    double last_shown_ = -1;  // clock time of the last picture handed out
+
+    std::thread thread_;  // last: starts once everything above exists
+};
+
+}  // namespace xav
