@@ -34,6 +34,10 @@ namespace {
 constexpr size_t kBufferBytes = 160 * 1024;
 // About 2 s of a 128 kbps stream before playback starts or resumes.
 constexpr size_t kPrebufferBytes = 32 * 1024;
+// About 1 s of a 128 kbps stream arriving after that without the reader
+// running dry: playback is then established and the buffer counts as full.
+// A live station sends at playback speed, so the ring itself never fills.
+constexpr size_t kSteadyBytes = 16 * 1024;
 constexpr long kMaxRedirects = 5;
 
 using Clock = std::chrono::steady_clock;
@@ -132,6 +136,7 @@ private:
     bool prebuffered_ = false;
     bool full_reported_ = false;
     bool underflow_reported_ = false;
+    size_t steady_bytes_ = 0;  // audio taken in since the reader may take bytes
     bool audio_seen_ = false;
     bool in_body_ = false;  // the headers of the response to play have arrived
     int status_ = 0;
@@ -355,6 +360,7 @@ size_t HttpSource::TakeBody(const uint8_t* data, size_t size) {
     std::string stream_url = stream_url_;
     bool becomes_ready = false;
     bool recovering = false;
+    bool becomes_full = false;
     {
         std::lock_guard lock(mutex_);
         // libcurl hands over at most CURL_MAX_WRITE_SIZE at a time, far
@@ -363,28 +369,25 @@ size_t HttpSource::TakeBody(const uint8_t* data, size_t size) {
         if (ring_.Free() < size) {
             room_needed_ = size;
             paused_ = true;
-        } else {
-            icy_->Feed(
-                data, size,
-                [&](const uint8_t* audio, size_t count) {
-                    ring_.Write(audio, count);
-                    audio_seen_ = true;
-                },
-                [&](const std::string& block) {
-                    const IcyMetadata metadata = ParseIcyMetadata(block);
-                    if (metadata.title) title = std::string(Trim(IcyTextToUtf8(*metadata.title)));
-                    if (metadata.url) stream_url = std::string(Trim(IcyTextToUtf8(*metadata.url)));
-                });
-            becomes_ready = !ready_ && ring_.Size() >= kPrebufferBytes;
-            recovering = starving_;
+            return CURL_WRITEFUNC_PAUSE;
         }
-    }
-    if (paused_) {
-        if (!full_reported_) {
-            full_reported_ = true;
-            Report(XA_PROGRESS_BUFFER_FULL);
-        }
-        return CURL_WRITEFUNC_PAUSE;
+        // Only bytes that arrive while the reader is served count as steady.
+        const bool serving = ready_ && !starving_;
+        icy_->Feed(
+            data, size,
+            [&](const uint8_t* audio, size_t count) {
+                ring_.Write(audio, count);
+                audio_seen_ = true;
+                if (serving) steady_bytes_ += count;
+            },
+            [&](const std::string& block) {
+                const IcyMetadata metadata = ParseIcyMetadata(block);
+                if (metadata.title) title = std::string(Trim(IcyTextToUtf8(*metadata.title)));
+                if (metadata.url) stream_url = std::string(Trim(IcyTextToUtf8(*metadata.url)));
+            });
+        becomes_ready = !ready_ && ring_.Size() >= kPrebufferBytes;
+        recovering = starving_;
+        becomes_full = serving && !full_reported_ && steady_bytes_ >= kSteadyBytes;
     }
     last_activity_ = Clock::now();
     if (becomes_ready) {
@@ -400,11 +403,16 @@ size_t HttpSource::TakeBody(const uint8_t* data, size_t size) {
             prebuffered_ = true;
             Report(XA_PROGRESS_PREBUFFERED);
         }
+        steady_bytes_ = 0;
         std::lock_guard lock(mutex_);
         ready_ = true;
         starving_ = false;
     }
     readable_.notify_one();
+    if (becomes_full) {
+        full_reported_ = true;
+        Report(XA_PROGRESS_BUFFER_FULL);
+    }
     title_ = std::move(title);
     stream_url_ = std::move(stream_url);
     ReportPropertiesIfChanged();

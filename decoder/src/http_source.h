@@ -11,9 +11,11 @@
 // it has refilled when the reader ran the buffer dry.
 //
 // Progress codes, each at most once unless said otherwise: connecting;
-// connected; request sent; prebuffered; buffer full (again after each
-// recovery); underflow and recovered (in pairs, as often as it happens);
-// end of stream (a clean close after audio).
+// connected; request sent; prebuffered (the reader may take bytes);
+// buffer full, once a further second or so of a 128 kbps stream has come
+// in after that without the reader running dry, i.e. playback is
+// established (again after each recovery); underflow and recovered (in
+// pairs, as often as it happens); end of stream (a clean close after audio).
 //
 // Properties, as the whole current set, once the response headers are in
 // and again whenever a value changes, empty values left out, in this

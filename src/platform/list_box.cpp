@@ -7,8 +7,8 @@ int TListBoxModel::rowCount(const QModelIndex& parent) const { return parent.isV
 
 QVariant TListBoxModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= Count()) return {};
+    // Rows show their text only; an attached object is carried, not drawn.
     if (role == Qt::DisplayRole) return texts_[size_t(index.row())];
-    if (role == Qt::DecorationRole && !objects_[size_t(index.row())].isNull()) return objects_[size_t(index.row())];
     return {};
 }
 
@@ -67,7 +67,6 @@ TListBox::TListBox(QWidget* parent) : TControl(parent), view_(new QListView(this
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view_->setItemDelegate(new FixedRowDelegate(view_, &itemHeight_));
-    view_->setIconSize(QSize(15, 15));
     SetBorderless(true);
     QObject::connect(view_, &QAbstractItemView::clicked, this, [this] { Click(); });
     QObject::connect(view_, &QAbstractItemView::doubleClicked, this, [this] { DblClick(); });

@@ -43,6 +43,11 @@ TEST_F(Radio, StationTableIsCompleteHttpWithPorts) {
         EXPECT_TRUE(hostPort.contains(':')) << s.Address.toStdString();
         EXPECT_FALSE(s.Name.isEmpty());
     }
+    for (int i = 0; i < 18; ++i) {
+        EXPECT_EQ(form->ListBox1->Items().Text(i), RadioStations[size_t(i)].Name);
+        EXPECT_EQ(form->ListBox1->Items().Object(i), form->Image7->Picture().Bitmap());
+    }
+    EXPECT_FALSE(form->Image7->Picture().Empty());
     EXPECT_EQ(form->Edit1->Text(), "Example:" + RadioStations[17].Address + " ");
     EXPECT_EQ(form->Edit1->Hint(), "Enter here the url of radio. example:" + RadioStations[17].Address);
 }

@@ -231,7 +231,7 @@ TEST_F(HttpSourceTest, ProgressRunsFromConnectingToBufferFullToEndOfStream) {
     const RadioRoute route{.metaint = 0, .close_after = 3 << 20};
     server_.SetRoute("/full", route);
     auto source = Open("/full");
-    // Nothing is read until the buffer is full.
+    // Nothing is read yet: the buffer is full once enough has come in.
     ASSERT_TRUE(recorder_.WaitForCode(XA_PROGRESS_BUFFER_FULL));
     EXPECT_EQ(recorder_.Codes(), (std::vector<int>{16, 17, 18, 21, 22}));
 
@@ -253,6 +253,40 @@ TEST_F(HttpSourceTest, ProgressRunsFromConnectingToBufferFullToEndOfStream) {
             EXPECT_TRUE(underflow) << "a recovery without an underflow";
         }
         if (codes[i] == 19 || codes[i] == 20) underflow = codes[i] == 19;
+    }
+}
+
+// A live station sends at playback speed and never fills the ring: "full"
+// means that steady delivery went on for a while after the prebuffer.
+TEST_F(HttpSourceTest, BufferIsFullOnceDeliveryWentOnAfterThePrebufferWithoutTheRingFilling) {
+    struct Case {
+        size_t sent;  // audio bytes before the station falls silent
+        bool full;
+    };
+    // The prebuffer is 32 KiB and the steady part 16 KiB, with chunks of up to
+    // 16 KiB: 40000 bytes can never be enough, 100000 always are, and both
+    // are far below the ring's 160 KiB.
+    for (const Case c : {Case{40000, false}, Case{100000, true}}) {
+        SCOPED_TRACE(c.sent);
+        const std::string path = "/silent/" + std::to_string(c.sent);
+        const RadioRoute route{.metaint = 0, .stall_after = c.sent};
+        server_.SetRoute(path, route);
+        Recorder recorder;
+        auto source = xa::OpenHttpSource(server_.Url(path), &recorder, {60s, 1s});
+        if (c.full) {
+            ASSERT_TRUE(recorder.WaitForCode(XA_PROGRESS_BUFFER_FULL));
+        }
+        const ReadResult result = ReadUpTo(*source, SIZE_MAX);
+        ASSERT_FALSE(result.timed_out);
+        EXPECT_EQ(result.last, -1) << "the silence ends the stream";
+        EXPECT_TRUE(result.bytes == server_.ExpectedAudio(route, c.sent)) << result.bytes.size() << " bytes";
+        const std::vector<int> codes = recorder.Codes();
+        std::vector<int> start{16, 17, 18, 21};
+        if (c.full) start.push_back(22);
+        ASSERT_GE(codes.size(), start.size()) << ::testing::PrintToString(codes);
+        EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + start.size()), start);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), XA_PROGRESS_BUFFER_FULL), c.full ? 1 : 0)
+            << ::testing::PrintToString(codes);
     }
 }
 

@@ -22,8 +22,21 @@ protected:
         if (!QFile::exists(XAUDIO_PATH)) GTEST_SKIP() << "the decoder library is not built: " << XAUDIO_PATH;
         noise = ProgramPath("noise.wav");
         ASSERT_TRUE(MakeNoise(QFile::decodeName(noise), 1.5));
-        // Full wave level; the master level is the decoder's own full level.
+    }
+
+    // Full wave and master levels, and an empty playlist: nothing plays
+    // before the controls are set.
+    void StartOnTheRealDecoder(const QByteArray& capture) {
         WriteProgramFile("Corvanel.ini", "[Control]\r\nVolM=100\r\nVol=100\r\n");
+        QFile::remove(QFile::decodeName(ProgramPath("Corvanel.pls")));
+        TForm1Setup setup;
+        setup.ProgramFile = ProgramPath("corvanel");
+        setup.XaudioPath = XAUDIO_PATH;
+        setup.NoOutputDevice = true;
+        setup.CapturePath = capture;
+        form = std::make_unique<TForm1>(setup);
+        Form1 = form.get();
+        form->show();
     }
 
     // Starts the window on the real decoder; once the decoder has answered
@@ -32,14 +45,7 @@ protected:
     // once the noise has played to its end.
     CapturedSound Play(const std::function<void()>& prepare) {
         const QString capture = QFile::decodeName(ProgramPath(QString("capture%1.wav").arg(++runs).toUtf8()));
-        TForm1Setup setup;
-        setup.ProgramFile = ProgramPath("corvanel");
-        setup.XaudioPath = XAUDIO_PATH;
-        setup.NoOutputDevice = true;
-        setup.CapturePath = QFile::encodeName(capture);
-        form = std::make_unique<TForm1>(setup);
-        Form1 = form.get();
-        form->show();
+        StartOnTheRealDecoder(QFile::encodeName(capture));
         bool ended = false;
         const auto stateHandler = form->XaudioPlayer->OnNotifyPlayerState;
         form->XaudioPlayer->OnNotifyPlayerState = [&](TObject* sender, int state) {
@@ -153,12 +159,7 @@ TEST_F(SoundOutput, LowerMasterVolumeScalesBothChannelsDown) {
 }
 
 TEST_F(SoundOutput, QuickLevelChangesAreAnsweredOnceEach) {
-    TForm1Setup setup;
-    setup.ProgramFile = ProgramPath("corvanel");
-    setup.XaudioPath = XAUDIO_PATH;
-    setup.NoOutputDevice = true;
-    form = std::make_unique<TForm1>(setup);
-    Form1 = form.get();
+    StartOnTheRealDecoder({});
     int reports = 0;
     const auto volumeHandler = form->XaudioPlayer->OnNotifyOutputVolume;
     form->XaudioPlayer->OnNotifyOutputVolume = [&](TObject* sender, uint8_t master, uint8_t pcm, uint8_t balance) {
