@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The settings file across real runs of the player on a private Xvfb
+# display: a first close writes its sections in order, a close in the
+# playlist view stores that view, and the next start opens in it.
+#
+# Usage: settings_restart_check.sh BIN_DIR
+# Exit status: 0 passed, 1 failed, 77 skipped (no Xvfb or xdotool).
+set -u
+
+bin_dir=${1:?usage: settings_restart_check.sh BIN_DIR}
+for tool in Xvfb xdotool; do
+    command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null; done
+    for pid in "${pids[@]}"; do wait "$pid" 2> /dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+wait_until() {
+    local tries=$(($1 * 10))
+    shift
+    while ((tries-- > 0)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+pids+=($!)
+has_display() { [ -s "$work/display" ]; }
+wait_until 10 has_display || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
+unset WAYLAND_DISPLAY
+
+prog="$work/program"
+mkdir -p "$prog"
+cp "$bin_dir/corvanel" "$bin_dir/libxaudio.so" "$prog/" || fail "no program in $bin_dir"
+ini="$prog/Corvanel.ini"
+
+window=
+find_window() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '^Corvanel v1\.0$' 2> /dev/null); do
+        if xdotool getwindowgeometry "$w" 2> /dev/null | grep -q 'Geometry: 270x317'; then
+            window=$w
+            return 0
+        fi
+    done
+    return 1
+}
+app_pid=
+run_until_closed() {
+    (cd "$prog" && exec ./corvanel > "$work/player.log" 2>&1) &
+    app_pid=$!
+    pids+=("$app_pid")
+    wait_until 20 find_window || fail "no window"
+    "$@"
+    xdotool windowfocus --sync "$window" key ctrl+q
+    gone() { ! kill -0 "$app_pid" 2> /dev/null; }
+    wait_until 10 gone || fail "Ctrl+Q did not close the player"
+}
+
+# First run: nothing chosen, closed at once.
+run_until_closed true
+[ -f "$ini" ] || fail "no settings file after the first close"
+sections=$(grep -o '^\[[A-Za-z]*\]' "$ini" | tr -d '\n')
+[ "$sections" = "[Equalizer][Playlist][Radio][Control]" ] || fail "sections in order $sections"
+grep -q '^Playlist=0' "$ini" || fail "playlist view stored although not chosen"
+
+# Second run: the playlist view is chosen by a click on "Pls".
+choose_playlist() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + 12 + 104 + 5)) $((Y + 48 + 6)) click 1
+    sleep 0.3
+}
+run_until_closed choose_playlist
+sed -n '/^\[Playlist\]/,/^\[/p' "$ini" | grep -q '^Playlist=1' || fail "playlist view not stored: $(cat "$ini")"
+sed -n '/^\[Playlist\]/,/^\[/p' "$ini" | grep -q '^Color=65280' || fail "Pls colour not stored"
+
+# Third run: it opens in the playlist view, so closing at once keeps it.
+run_until_closed true
+sed -n '/^\[Playlist\]/,/^\[/p' "$ini" | grep -q '^Playlist=1' || fail "the next start did not open in the playlist view"
+echo "settings survive restarts"
