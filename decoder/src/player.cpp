@@ -269,10 +269,11 @@ void Player::StartPlaying() {
     if (at_end_) SeekTo(0);
     std::string error;
     if (!output_->Open(info_.sample_rate, &error)) {
-        notifier_.PostText(XA_MSG_OUTPUT_ERROR, error);
-        // Reported even when unchanged, so the host never shows playback.
+        // Reported even when unchanged, so the host never shows playback;
+        // the error comes after it so that it is the last word shown.
         state_ = XA_PLAYER_STOPPED;
         notifier_.PostState(XA_MSG_PLAYER_STATE, state_);
+        notifier_.PostText(XA_MSG_OUTPUT_ERROR, error);
         return;
     }
     output_->Start();

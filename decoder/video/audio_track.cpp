@@ -93,7 +93,9 @@ double AudioTrack::Clock() {
     const double buffer = kDeviceFrames / rate_;
     double since = std::chrono::duration<double>(now - seen_at_).count();
     if (!progress.drained) since = std::min(since, buffer);
-    const double heard = std::max(0.0, (static_cast<double>(seen_played_) - kDeviceFrames) / rate_);
+    // A sample also waits in the sound chain before it leaves for the device.
+    const double held = kDeviceFrames + static_cast<double>(xa::SoundChain::kLatency);
+    const double heard = std::max(0.0, (static_cast<double>(seen_played_) - held) / rate_);
     // Never backwards, and not behind where a pause left it.
     last_clock_ = std::max({last_clock_, paused_at_, heard + since});
     return last_clock_;

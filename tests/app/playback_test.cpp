@@ -278,3 +278,16 @@ TEST_F(Playback, ProgressCodesTable) {
         EXPECT_EQ(form->StreamParametersText->Visible(), r.code == 22);
     }
 }
+
+TEST_F(Playback, MissingOutputDeviceIsShownNotPlayed) {
+    // The decoder reports the stop first, then why.
+    InjectPlayerState(0);
+    xa_message m{};
+    m.type = XA_MSG_OUTPUT_ERROR;
+    m.u.text = "No audio output device: no driver";
+    Inject(m);
+    EXPECT_EQ(form->Image32->Picture().Bitmap(), form->Image35->Picture().Bitmap());
+    EXPECT_EQ(form->Label9->Caption(), "No sound output");
+    EXPECT_EQ(form->Label9->Hint(), "No audio output device: no driver");
+    EXPECT_EQ(form->RxTrayIcon1->Hint(), "No audio output device: no driver");
+}

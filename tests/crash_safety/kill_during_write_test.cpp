@@ -202,7 +202,7 @@ TEST_F(KillDuringWrite, FilesAreAlwaysOneWholeVersion) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(25);
     int kills = 0, midWrite = 0;
     for (; kills < kKills && std::chrono::steady_clock::now() < deadline; ++kills) {
-        const int start = (kills + 1) * 100'000;
+        const int start = (kills + 1) * 10'000;
         auto [pid, out] = Spawn(start, false);
         ASSERT_GT(pid, 0);
         // Wait until the writer is running, then kill it a random moment later.
@@ -214,7 +214,7 @@ TEST_F(KillDuringWrite, FilesAreAlwaysOneWholeVersion) {
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(started) << "the writer did not start";
+        ASSERT_TRUE(started) << "the writer did not start, kill " << kills + 1;
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself with status " << status;
 
         DiskState now;

@@ -5,9 +5,9 @@
 //
 // Each round writes DIR/Corvanel.pls with ListEntries(round), then the
 // twelve settings keys of DIR/Corvanel.ini one by one with
-// SettingsValue(round, key). After the first round it writes one byte to
+// SettingsValue(round, key). Before the first write it sends one byte to
 // standard output so that the caller knows writing is under way; with
-// "once" it stops after that round.
+// "once" it stops after the first round and sends nothing.
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     const QByteArray dir = QByteArray(argv[1]) + "/";
     const bool once = argc > 3 && std::strcmp(argv[3], "once") == 0;
     TIniFile ini(dir + "Corvanel.ini");
+    if (!once && ::write(STDOUT_FILENO, "w", 1) != 1) return 1;
     try {
         for (int round = std::atoi(argv[2]); round < crash_safety::kMaxRound; ++round) {
             WriteListFile(dir + "Corvanel.pls", crash_safety::ListEntries(round));
@@ -35,11 +36,6 @@ int main(int argc, char** argv) {
                 ini.WriteInteger(key.section, key.key, crash_safety::SettingsValue(round, int(k)));
             }
             if (once) return 0;
-            static bool announced = false;
-            if (!announced) {
-                announced = ::write(STDOUT_FILENO, "w", 1) == 1;
-                if (!announced) return 1;
-            }
         }
     } catch (const Exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -1,0 +1,97 @@
+# Shared set-up of the whole-program measurements, sourced by run.sh and by
+# the soak run: one private Xvfb display, one PulseAudio server with a null
+# sink, helpers to find a process's window and to read its CPU time and
+# memory. Everything started here is stopped by session_cleanup.
+
+session_pids=()
+session_work=$(mktemp -d)
+
+session_cleanup() {
+    for pid in "${session_pids[@]}"; do kill "$pid" 2> /dev/null; done
+    if [ -n "${PULSE_RUNTIME_PATH:-}" ] && [ -s "$PULSE_RUNTIME_PATH/pid" ]; then
+        kill "$(cat "$PULSE_RUNTIME_PATH/pid")" 2> /dev/null
+    fi
+    for pid in "${session_pids[@]}"; do wait "$pid" 2> /dev/null; done
+    rm -rf "$session_work"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Runs a command every 20 ms until it succeeds or the seconds run out.
+wait_until() {
+    local seconds=$1
+    shift
+    local tries=$((seconds * 50))
+    while ((tries-- > 0)); do
+        "$@" && return 0
+        sleep 0.02
+    done
+    return 1
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$session_work/display" 2> "$session_work/xvfb.log" &
+    session_pids+=($!)
+    wait_until 10 test -s "$session_work/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$session_work/display")"
+    unset WAYLAND_DISPLAY
+}
+
+# A PulseAudio server of its own with the null sink "bench_sink" as default,
+# and one low-latency stream kept attached so that the idle sink does not
+# sleep in long blocks.
+start_sound() {
+    export XDG_RUNTIME_DIR="$session_work/runtime"
+    export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
+    mkdir -p "$PULSE_RUNTIME_PATH" && chmod 700 "$XDG_RUNTIME_DIR" "$PULSE_RUNTIME_PATH"
+    HOME="$session_work" pulseaudio -n --daemonize=yes --exit-idle-time=-1 \
+        --load=module-native-protocol-unix \
+        --load="module-null-sink sink_name=bench_sink rate=44100 channels=2" 2> "$session_work/pulse.log" ||
+        fail "PulseAudio did not start: $(cat "$session_work/pulse.log")"
+    export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
+    wait_until 10 pactl info > /dev/null 2>&1 || fail "PulseAudio does not answer"
+    pactl set-default-sink bench_sink
+    pacat --latency-msec=20 < /dev/zero &
+    session_pids+=($!)
+    sleep 2
+}
+
+# The first visible window of a process, empty while there is none.
+window_of() { xdotool search --onlyvisible --pid "$1" 2> /dev/null | head -n 1; }
+
+# CPU time of a process (all its threads) in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# Proportional set size of a process in KiB.
+pss_kib() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
+
+threads_of() { awk '/^Threads:/ { print $2 }' "/proc/$1/status"; }
+
+fds_of() { ls "/proc/$1/fd" | wc -l; }
+
+# The median of the numbers given as arguments.
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Ends a process: SIGTERM, then SIGKILL after three seconds.
+stop_process() {
+    local pid=$1
+    kill "$pid" 2> /dev/null
+    wait_until 3 eval "! kill -0 $pid 2> /dev/null" || kill -9 "$pid" 2> /dev/null
+    wait "$pid" 2> /dev/null
+    return 0
+}
+
+# A program folder of the player: the program, its decoder library and the
+# given settings and list file.
+make_program_dir() {
+    local bin_dir=$1 dir=$2 ini=$3 pls=$4
+    rm -rf "$dir" && mkdir -p "$dir"
+    cp "$bin_dir/corvanel" "$bin_dir/libxaudio.so" "$dir/" || fail "no program in $bin_dir"
+    printf '%s' "$ini" > "$dir/Corvanel.ini"
+    if [ -n "$pls" ]; then cp "$pls" "$dir/Corvanel.pls"; else : > "$dir/Corvanel.pls"; fi
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The real main window offscreen, with the real decoder library, in a
+// temporary program folder, plus its stream-address dialog. Every
+// progress report and player state is recorded together with what the
+// window showed right after handling it, so that short-lived states are
+// seen too; waits poll the event loop up to a generous limit.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/unit1.h"
+#include "radio/unit2.h"
+
+namespace radio_e2e {
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+struct ProgressStep {
+    int code;
+    QString label1;     // the text of Label1 after the report
+    QString indicator;  // the stock picture Image32 showed after it, e.g. "Image38"
+};
+
+class RadioWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the window (running its start-up); a playlist file, if wanted,
+    // is written first.
+    void StartWindow(const QByteArray& playlist = {});
+    QByteArray ProgramPath(const char* name) const;
+
+    // Runs the event loop until done() holds or `seconds` have passed.
+    static bool WaitUntil(const std::function<bool()>& done, int seconds = 30);
+    bool Listed(const QString& line) const;
+    std::vector<int> Codes() const;
+    // Which of Image33..Image38 the indicator shows, or "other".
+    QString Indicator() const;
+
+    QTemporaryDir dir;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TUrlStream> urlStream;
+    std::vector<ProgressStep> steps;
+    std::vector<int> playerStates;
+    QStringList boxes;  // the texts of message boxes the window showed
+};
+
+}  // namespace radio_e2e

@@ -1,0 +1,90 @@
+// How far the sound lies from the picture: a file whose white pictures and
+// beeps coincide is played with SDL's disk driver, which writes what the
+// device is given at the device's pace. When a white picture is handed out,
+// the length of the written sound says which sample is being played; the
+// beep's place in the written sound says when it was played.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <vector>
+
+#include "frame_capture.h"
+#include "video_media.h"
+#include "xavideo.h"
+
+namespace {
+
+constexpr double kRate = 44100;
+constexpr size_t kBytesPerFrame = 2 * sizeof(float);
+
+// Sample frames at which a beep starts: loud after at least half a second
+// of quiet.
+std::vector<size_t> BeepStarts(const std::string& raw) {
+    std::vector<float> data(std::filesystem::file_size(raw) / sizeof(float));
+    std::ifstream in(raw, std::ios::binary);
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size() * sizeof(float)));
+    std::vector<size_t> starts;
+    size_t last_loud = 0;
+    bool any = false;
+    for (size_t f = 0; f < data.size() / 2; ++f) {
+        if (std::fabs(data[2 * f]) < 0.1f) continue;
+        if (!any || f - last_loud > kRate / 2) starts.push_back(f);
+        last_loud = f;
+        any = true;
+    }
+    return starts;
+}
+
+TEST(AvSync, BeepsAreHeardWithTheirWhitePictures) {
+    char folder[] = "/tmp/corvanel-sync-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string raw = std::string(folder) + "/out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    unsetenv("SDL_DISKAUDIODELAY");
+
+    std::mutex mu;
+    std::vector<size_t> written_at_flash;  // sound frames written when a white picture came
+    bool white = false;
+    FrameCapture capture;
+    capture.on_picture = [&](const Picture& p) {
+        const bool now_white = p.MeanLevel() > 128;
+        if (now_white && !white) {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(raw, ec);
+            std::lock_guard lock(mu);
+            written_at_flash.push_back(ec ? 0 : size / kBytesPerFrame);
+        }
+        white = now_white;
+    };
+    const std::string path = video_media::Flashes();
+    char error[256];
+    xav_video* v = xav_open(path.c_str(), &FrameCapture::OnFrame, &capture, error, sizeof error);
+    ASSERT_NE(v, nullptr) << error;
+    xav_play(v);
+    ASSERT_TRUE(WaitUntil([&] { return xav_mode(v) == XAV_MODE_STOPPED; }));
+    xav_close(v);
+
+    const std::vector<size_t> beeps = BeepStarts(raw);
+    std::lock_guard lock(mu);
+    ASSERT_EQ(beeps.size(), 4u);
+    ASSERT_EQ(written_at_flash.size(), 4u);
+    double sum = 0;
+    for (size_t i = 0; i < beeps.size(); ++i) {
+        // Positive: the beep is played after its picture was handed out.
+        const double offset_ms =
+            (static_cast<double>(beeps[i]) - static_cast<double>(written_at_flash[i])) / kRate * 1000.0;
+        std::printf("flash %zu: sound %+.1f ms from picture\n", i + 1, offset_ms);
+        sum += offset_ms;
+        EXPECT_LT(std::fabs(offset_ms), 120.0);
+    }
+    std::printf("mean offset %+.1f ms\n", sum / static_cast<double>(beeps.size()));
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
