@@ -63,6 +63,7 @@ start_sound() {
 
 # The first visible window of a process, empty while there is none.
 window_of() { xdotool search --onlyvisible --pid "$1" 2> /dev/null | head -n 1; }
+has_window() { [ -n "$(window_of "$1")" ]; }
 
 # CPU time of a process (all its threads) in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

@@ -1,20 +1,32 @@
-// Decoder library figures, printed side by side from one run:
-//   throughput of a 10-minute MP3 through decode + sound chain, equalizer
-//   off and on, against `ffmpeg -f null`; the sound chain alone; time from
-//   xa_input_open to the first played audio of a local file; and how long a
-//   control change takes to reach the output.
+// Decoder library figures. bench/decoder/compare.sh runs them beside ffmpeg
+// and mpg123 on the same file and takes medians; alone, the program makes
+// its own 10-minute MP3 (or takes DECODER_BENCH_MP3).
+//   PlayThrough        the whole file through decode + sound chain to the
+//                      pulled output: multiples of real time, wall and CPU
+//   RealTimePlayback   CPU seconds per minute of playback at real time to
+//                      SDL's output (the dummy driver unless told otherwise)
+//   FirstSound         open -> the first fifth of a second rendered, for the
+//                      local file and a radio stream on loopback
+//   CommandAnswer      pause/play -> the new state reported, while playing
+//                      the file and while a radio stream is stalled
+//   ChainReaction      frames from a level or equalizer change to the first
+//                      output frame it changes
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "radio_server.h"
 #include "sound_chain.h"
 #include "xaudio.h"
 
@@ -24,152 +36,271 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-struct Waiter {
-    std::mutex mu;
-    std::condition_variable cv;
-    bool open = false, eos = false, played = false;
-    xa_player* player = nullptr;
-    bool play_on_open = true;
-    Clock::time_point first_played;
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
-    static void Callback(void* user, const xa_message* m) {
-        auto* w = static_cast<Waiter*>(user);
-        std::lock_guard lock(w->mu);
-        if (m->type == XA_MSG_INPUT_STATE && m->u.state == XA_INPUT_OPEN) {
-            w->open = true;
-            // As the player program does: play when the input reports open.
-            if (w->play_on_open) xa_play(w->player);
-        }
-        if (m->type == XA_MSG_INPUT_POSITION && m->u.position.offset > 0 && !w->played) {
-            w->played = true;
-            w->first_played = Clock::now();
-        }
-        if (m->type == XA_MSG_PLAYER_STATE && m->u.state == XA_PLAYER_EOS) w->eos = true;
-        w->cv.notify_all();
+// The benchmark file: DECODER_BENCH_MP3, or made once in a temporary folder.
+class Media {
+public:
+    static const Media& Get() {
+        static Media media;
+        return media;
     }
-    template <typename P>
-    void Wait(P p) {
-        std::unique_lock lock(mu);
-        cv.wait(lock, p);
+    ~Media() {
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
+    const std::string& file() const { return file_; }
+    double seconds() const { return 600; }
+    const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+private:
+    Media() {
+        if (const char* given = std::getenv("DECODER_BENCH_MP3")) {
+            file_ = given;
+        } else {
+            char tmpl[] = "/tmp/xa-decoder-bench-XXXXXX";
+            if (!mkdtemp(tmpl)) std::abort();
+            dir_ = tmpl;
+            file_ = dir_ + "/ten-minutes.mp3";
+            const std::string make = "bash '" MAKE_MEDIA_SCRIPT "' '" + file_ + "'";
+            if (std::system(make.c_str()) != 0) std::abort();
+        }
+        std::ifstream in(file_, std::ios::binary);
+        bytes_.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string dir_, file_;
+    std::vector<uint8_t> bytes_;
 };
 
-// Seconds from open to the end of the stream, pulled as fast as it decodes.
-double PlayThrough(const std::string& file, const xa_equalizer* eq) {
-    Waiter w;
-    xa_player_options o{sizeof o, XA_OUTPUT_NONE, nullptr};
-    xa_player_new(&w.player, &o, &Waiter::Callback, &w);
-    if (eq) xa_set_codec_equalizer(w.player, eq);
-    const auto start = Clock::now();
-    xa_input_open(w.player, file.c_str());
-    w.Wait([&] { return w.eos; });
-    const double t = Seconds(Clock::now() - start);
-    xa_player_delete(w.player);
-    return t;
+// A player driven through the C interface, remembering when things happened.
+class Player {
+public:
+    explicit Player(int output) {
+        xa_player_options o{sizeof o, output, nullptr};
+        xa_player_new(&player_, &o, &Player::Callback, this);
+    }
+    ~Player() { xa_player_delete(player_); }
+    xa_player* get() const { return player_; }
+
+    // Waits until the predicate, on this object under its lock, holds.
+    template <typename P>
+    bool Wait(P p, std::chrono::seconds timeout = std::chrono::seconds(60)) {
+        std::unique_lock lock(mu_);
+        return cv_.wait_for(lock, timeout, [&] { return p(*this); });
+    }
+    // Sends a command and waits for the state it should lead to.
+    double Answer(int (*command)(xa_player*), int state) {
+        uint64_t seen;
+        {
+            std::lock_guard lock(mu_);
+            seen = states_;
+        }
+        const auto start = Clock::now();
+        command(player_);
+        Wait([&](const Player& p) { return p.states_ != seen && p.state_ == state; });
+        return Seconds(Clock::now() - start);
+    }
+    double Played() {
+        std::lock_guard lock(mu_);
+        return played_;
+    }
+
+    bool eos_ = false, underflow_ = false;
+    double played_ = 0;  // seconds, from the time codes
+    Clock::time_point first_sound_{};
+    int state_ = XA_PLAYER_STOPPED;
+    uint64_t states_ = 0;
+
+private:
+    static void Callback(void* user, const xa_message* m) {
+        auto* self = static_cast<Player*>(user);
+        std::lock_guard lock(self->mu_);
+        switch (m->type) {
+        case XA_MSG_INPUT_STATE:
+            // As the player program does: play when the input reports open.
+            if (m->u.state == XA_INPUT_OPEN) xa_play(self->player_);
+            break;
+        case XA_MSG_INPUT_TIMECODE: {
+            const auto& t = m->u.timecode;
+            self->played_ = t.hours * 3600.0 + t.minutes * 60.0 + t.seconds + t.fractions / 100.0;
+            if (self->played_ > 0 && self->first_sound_ == Clock::time_point{}) self->first_sound_ = Clock::now();
+            break;
+        }
+        case XA_MSG_PLAYER_STATE:
+            self->state_ = m->u.state;
+            ++self->states_;
+            if (m->u.state == XA_PLAYER_EOS) self->eos_ = true;
+            break;
+        case XA_MSG_PROGRESS:
+            if (m->u.progress.code == XA_PROGRESS_UNDERFLOW) self->underflow_ = true;
+            break;
+        default:
+            break;
+        }
+        self->cv_.notify_all();
+    }
+
+    xa_player* player_ = nullptr;
+    std::mutex mu_;
+    std::condition_variable cv_;
+};
+
+xa_equalizer SomeEqualizer() {
+    xa_equalizer eq{};
+    for (int k = 0; k < 32; ++k) eq.left[k] = eq.right[k] = static_cast<int8_t>((k * 37) % 200 - 100);
+    return eq;
 }
 
-double FirstSound(const std::string& file) {
-    Waiter w;
-    xa_player_options o{sizeof o, XA_OUTPUT_NONE, nullptr};
-    xa_player_new(&w.player, &o, &Waiter::Callback, &w);
-    const auto start = Clock::now();
-    xa_input_open(w.player, file.c_str());
-    w.Wait([&] { return w.played; });
-    const double t = Seconds(w.first_played - start);
-    xa_player_delete(w.player);
-    return t;
+void PlayThrough(benchmark::State& state) {
+    const Media& media = Media::Get();
+    const xa_equalizer eq = SomeEqualizer();
+    double wall = 0, cpu = 0;
+    for (auto _ : state) {
+        Player p(XA_OUTPUT_NONE);
+        if (state.range(0)) xa_set_codec_equalizer(p.get(), &eq);
+        const double cpu_start = CpuSeconds();
+        const auto start = Clock::now();
+        xa_input_open(p.get(), media.file().c_str());
+        p.Wait([](const Player& x) { return x.eos_; }, std::chrono::seconds(600));
+        wall += Seconds(Clock::now() - start);
+        cpu += CpuSeconds() - cpu_start;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["x_realtime"] = media.seconds() * runs / wall;
+    state.counters["cpu_x_realtime"] = media.seconds() * runs / cpu;
 }
+BENCHMARK(PlayThrough)->ArgName("eq")->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
-double ChainSpeed(bool equalizer, double seconds) {
-    const int rate = 44100;
-    std::vector<float> source(2 * 1024), block(2 * 1024);
-    for (size_t i = 0; i < 1024; ++i) source[2 * i] = source[2 * i + 1] = 0.3f * std::sin(i * 0.07f);
-    xa::SoundChain chain;
-    chain.SetLevels(40, 80, 90);
-    if (equalizer) {
-        xa::Equalizer::Gains g;
-        for (int k = 0; k < 32; ++k) g.left[k] = g.right[k] = static_cast<int8_t>((k * 37) % 200 - 100);
-        chain.SetEqualizer(g);
+// Twenty seconds at the device's pace.
+void RealTimePlayback(benchmark::State& state) {
+    const Media& media = Media::Get();
+    const double span = 20;
+    double cpu = 0, played = 0, wall = 0;
+    for (auto _ : state) {
+        Player p(XA_OUTPUT_DEVICE);
+        const xa_equalizer eq = SomeEqualizer();
+        if (state.range(0)) xa_set_codec_equalizer(p.get(), &eq);
+        xa_input_open(p.get(), media.file().c_str());
+        p.Wait([](const Player& x) { return x.played_ > 0; });
+        const double cpu_start = CpuSeconds();
+        const auto start = Clock::now();
+        const double from = p.Played();
+        p.Wait([&](const Player& x) { return x.played_ >= from + span; });
+        cpu += CpuSeconds() - cpu_start;
+        wall += Seconds(Clock::now() - start);
+        played += p.Played() - from;
     }
-    const size_t blocks = static_cast<size_t>(seconds * rate / 1024);
-    const auto start = Clock::now();
-    for (size_t b = 0; b < blocks; ++b) {
-        // Fresh input each time, as from the decoder; the copy is part of both figures.
-        std::copy(source.begin(), source.end(), block.begin());
-        chain.Process(block.data(), 1024);
-    }
-    return seconds / Seconds(Clock::now() - start);
+    state.counters["cpu_s_per_min"] = cpu / played * 60;
+    state.counters["played_per_wall"] = played / wall;
 }
+BENCHMARK(RealTimePlayback)->ArgName("eq")->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
-// Frames from a change to its first effect inside the chain.
-size_t ChainReaction(bool equalizer_change) {
-    xa::SoundChain chain;
-    chain.SetEqualizer(xa::Equalizer::Gains{});
-    std::vector<float> x(2 * 8192, 0.25f);
-    chain.Process(x.data(), 4096);
-    const float steady = x[2 * 4095];
-    if (equalizer_change) {
-        xa::Equalizer::Gains g;
-        g.left[0] = g.right[0] = 100;
-        chain.SetEqualizer(g);
-    } else {
-        chain.SetLevels(-1, -1, 50);
+// The station: the benchmark file looped, sent as fast as taken (a server
+// that bursts its buffer), at the stream's own 128 kbps, or stalling.
+class Station {
+public:
+    static std::string Url(const std::string& path) {
+        static Station station;
+        return station.server_.Url(path);
     }
-    chain.Process(x.data() + 2 * 4096, 4096);
-    for (size_t i = 4096; i < 8192; ++i)
-        if (std::abs(x[2 * i] - steady) > 1e-4f) return i - 4096;
-    return 4096;
+
+private:
+    Station() : server_(std::chrono::seconds(3600)) {
+        server_.SetAudio(Media::Get().bytes());
+        radio_test::RadioRoute paced;
+        paced.bytes_per_second = 16000;
+        server_.SetRoute("/paced", paced);
+        radio_test::RadioRoute stall;
+        stall.stall_after = 64 * 1024;
+        server_.SetRoute("/stall", stall);
+        server_.Start();
+    }
+    radio_test::RadioServer server_;
+};
+
+// Stops at the first fifth of a second rendered, the engine's first time
+// code after the start; rendering it at pulled speed takes under a
+// millisecond, so the figure is the time to the first sample plus that.
+void FirstSound(benchmark::State& state) {
+    const std::string name = state.range(0) == 0 ? Media::Get().file()
+                             : state.range(0) == 1 ? Station::Url("/burst")
+                                                   : Station::Url("/paced");
+    for (auto _ : state) {
+        Player p(XA_OUTPUT_NONE);
+        const auto start = Clock::now();
+        xa_input_open(p.get(), name.c_str());
+        p.Wait([](const Player& x) { return x.first_sound_ != Clock::time_point{}; });
+        state.SetIterationTime(Seconds(p.first_sound_ - start));
+    }
 }
+BENCHMARK(FirstSound)
+    ->ArgName("local0_burst1_paced2")
+    ->DenseRange(0, 2)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Pause and play in turn, each timed to its state report.
+void CommandAnswer(benchmark::State& state) {
+    const bool stalled = state.range(0) == 1;
+    Player p(stalled ? XA_OUTPUT_NONE : XA_OUTPUT_DEVICE);
+    xa_input_open(p.get(), stalled ? Station::Url("/stall").c_str() : Media::Get().file().c_str());
+    p.Wait([&](const Player& x) { return x.state_ == XA_PLAYER_PLAYING && (!stalled || x.underflow_); });
+    bool pause = true;
+    for (auto _ : state) {
+        state.SetIterationTime(pause ? p.Answer(&xa_pause, XA_PLAYER_PAUSED) : p.Answer(&xa_play, XA_PLAYER_PLAYING));
+        pause = !pause;
+    }
+}
+BENCHMARK(CommandAnswer)
+    ->ArgName("file0_stalled1")
+    ->DenseRange(0, 1)
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Frames from a change to its first effect inside the chain; the output
+// hears it at most one device buffer (1024 frames) later.
+void ChainReaction(benchmark::State& state) {
+    size_t frames = 0;
+    for (auto _ : state) {
+        xa::SoundChain chain;
+        chain.SetEqualizer(xa::Equalizer::Gains{});
+        std::vector<float> x(2 * 8192, 0.25f);
+        chain.Process(x.data(), 4096);
+        const float steady = x[2 * 4095];
+        if (state.range(0)) {
+            xa::Equalizer::Gains g;
+            g.left[0] = g.right[0] = 100;
+            chain.SetEqualizer(g);
+        } else {
+            chain.SetLevels(-1, -1, 50);
+        }
+        chain.Process(x.data() + 2 * 4096, 4096);
+        frames = 4096;
+        for (size_t i = 4096; i < 8192; ++i)
+            if (std::abs(x[2 * i] - steady) > 1e-4f) {
+                frames = i - 4096;
+                break;
+            }
+        benchmark::DoNotOptimize(frames);
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["worst_ms_at_44k1"] = (1024.0 + static_cast<double>(frames)) * 1000 / 44100;
+}
+BENCHMARK(ChainReaction)->ArgName("level0_eq1")->DenseRange(0, 1);
 
 }  // namespace
 
-int main() {
-    char tmpl[] = "/tmp/xa-decoder-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) return 1;
-    const std::string dir = tmpl;
-    const std::string file = dir + "/ten-minutes.mp3";
-    const double length = 600;
-    // Music-like material: tones under pink noise, stereo, 44.1 kHz, 192 kbps.
-    const std::string make =
-        "ffmpeg -nostdin -loglevel error -y -f lavfi -i 'anoisesrc=color=pink:amplitude=0.2:d=600:r=44100' "
-        "-f lavfi -i 'aevalsrc=0.2*sin(2*PI*220*t)+0.1*sin(2*PI*1760*t)|0.2*sin(2*PI*330*t):s=44100:d=600' "
-        "-filter_complex '[0][1]amix=inputs=2,aformat=channel_layouts=stereo' -c:a libmp3lame -b:a 192k '" +
-        file + "'";
-    if (std::system(make.c_str()) != 0) return 1;
-
-    const auto ff_start = Clock::now();
-    const std::string ff = "ffmpeg -nostdin -loglevel error -threads 1 -i '" + file + "' -f null -";
-    if (std::system(ff.c_str()) != 0) return 1;
-    const double ff_time = Seconds(Clock::now() - ff_start);
-
-    xa_equalizer eq{};
-    for (int k = 0; k < 32; ++k) eq.left[k] = eq.right[k] = static_cast<int8_t>((k * 37) % 200 - 100);
-    const double off_time = PlayThrough(file, nullptr);
-    const double on_time = PlayThrough(file, &eq);
-
-    double first = 1e9;
-    for (int i = 0; i < 5; ++i) first = std::min(first, FirstSound(file));
-    double first_worst = 0;
-    for (int i = 0; i < 5; ++i) first_worst = std::max(first_worst, FirstSound(file));
-
-    std::printf("10-minute MP3, 44.1 kHz stereo 192 kbps\n");
-    std::printf("  %-44s %8.2f s  %7.0fx real time\n", "ffmpeg -f null (decode only, 1 thread)", ff_time, length / ff_time);
-    std::printf("  %-44s %8.2f s  %7.0fx real time\n", "library, equalizer off (decode + chain)", off_time, length / off_time);
-    std::printf("  %-44s %8.2f s  %7.0fx real time\n", "library, equalizer on (decode + chain)", on_time, length / on_time);
-    std::printf("Sound chain alone (balance, levels; 10 min of audio)\n");
-    std::printf("  %-44s %17.0fx real time\n", "equalizer off", ChainSpeed(false, length));
-    std::printf("  %-44s %17.0fx real time\n", "equalizer on", ChainSpeed(true, length));
-    std::printf("Local file: xa_input_open -> first 0.2 s of audio played (play sent on open)\n");
-    std::printf("  %-44s %8.1f ms best, %.1f ms worst of 5\n", "pulled output", first * 1000, first_worst * 1000);
-    const double device_ms = 1024 * 1000.0 / 44100;
-    const size_t level_frames = ChainReaction(false);
-    const size_t eq_frames = ChainReaction(true);
-    std::printf("Control change -> output (the chain runs in the device callback)\n");
-    std::printf("  %-44s %8zu frames\n", "level change, first changed frame", level_frames);
-    std::printf("  %-44s %8zu frames\n", "equalizer change, first changed frame", eq_frames);
-    std::printf("  %-44s %8.1f ms\n", "device buffer (1024 frames at 44.1 kHz)", device_ms);
-    std::printf("  %-44s %8.1f ms\n", "worst case, level: buffer + reaction", device_ms + level_frames * 1000.0 / 44100);
-    std::printf("  %-44s %8.1f ms\n", "worst case, equalizer: buffer + reaction", device_ms + eq_frames * 1000.0 / 44100);
-    std::filesystem::remove_all(dir);
+int main(int argc, char** argv) {
+    // The figure is for SDL's dummy output unless another driver is asked for.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "open_source.h"
+#include "read_ahead.h"
 
 namespace xa {
 namespace {
@@ -52,6 +53,8 @@ void Player::Post(Command command) {
         commands_.push_back(std::move(command));
     }
     fifo_.Wake();
+    std::lock_guard lock(source_mu_);
+    if (wakeable_) wakeable_->Wake();
 }
 
 void Player::Open(std::string name) {
@@ -172,11 +175,18 @@ void Player::Handle(Command& c) {
 void Player::OpenInput(const std::string& name, uint64_t serial) {
     CloseInput();
     std::unique_ptr<ByteSource> source = OpenSource(name, &events_);
+    ReadAhead* ahead = nullptr;
+    if (source && source->IsLive()) {
+        auto wrapped = std::make_unique<ReadAhead>(std::move(source), [this] { ActWhileWaiting(); });
+        ahead = wrapped.get();
+        source = std::move(wrapped);
+    }
     std::unique_ptr<MediaDecoder> decoder;
     if (source) {
         {
             std::lock_guard lock(source_mu_);
             cancellable_ = source.get();
+            wakeable_ = ahead;
             // A newer open or the shutdown may have come before the source
             // could be cancelled.
             if (opens_posted_ != serial || closing_) source->Cancel();
@@ -185,6 +195,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
         if (!decoder) {
             std::lock_guard lock(source_mu_);
             cancellable_ = nullptr;
+            wakeable_ = nullptr;
         }
     }
     if (opens_posted_ != serial) {
@@ -193,6 +204,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
         if (source) {
             std::lock_guard lock(source_mu_);
             cancellable_ = nullptr;
+            wakeable_ = nullptr;
         }
         return;
     }
@@ -236,6 +248,7 @@ void Player::CloseInput() {
     {
         std::lock_guard lock(source_mu_);
         cancellable_ = nullptr;
+        wakeable_ = nullptr;
     }
     decoder_.reset();
     source_.reset();
@@ -278,6 +291,36 @@ void Player::StartPlaying() {
     }
     output_->Start();
     SetState(XA_PLAYER_PLAYING);
+}
+
+void Player::ActWhileWaiting() {
+    // Still opening: what is queued is meant for the input being opened.
+    if (!decoder_) return;
+    for (;;) {
+        std::optional<Command> command;
+        {
+            std::lock_guard lock(mu_);
+            if (quit_ || commands_.empty() || !SteersOutputOnly(commands_.front())) return;
+            command = std::move(commands_.front());
+            commands_.pop_front();
+        }
+        Handle(*command);
+    }
+}
+
+bool Player::SteersOutputOnly(const Command& c) const {
+    switch (c.kind) {
+    case Command::kPause:
+    case Command::kStop:
+        return true;
+    case Command::kPlay:
+        return !at_end_;  // playing again from the end seeks first
+    case Command::kSeek:
+        return info_.live;  // ignored on a live stream
+    case Command::kOpen:
+        break;
+    }
+    return false;
 }
 
 void Player::SetState(int state) {

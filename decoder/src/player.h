@@ -1,7 +1,8 @@
 #pragma once
 // One player: the commands of the C interface, queued to the player's input
 // thread, which opens inputs, decodes into the fifo, drives the output and
-// reports what happens. Levels, mute and equalizer go straight to the sound
+// reports what happens. A live stream is read ahead on a thread of its own,
+// so a stalled stream does not hold up the commands that steer the output. Levels, mute and equalizer go straight to the sound
 // chain, which the output picks up at its next buffer.
 #include <atomic>
 #include <cstdint>
@@ -25,6 +26,8 @@
 #include "xaudio.h"
 
 namespace xa {
+
+class ReadAhead;
 
 class Player {
 public:
@@ -65,6 +68,9 @@ private:
     bool Fill();
     void FollowPlayback(const FrameFifo::Progress& progress);
     void ReportPosition(double seconds);
+    // While the input thread waits for a live stream's bytes.
+    void ActWhileWaiting();
+    bool SteersOutputOnly(const Command& command) const;
 
     // Locks: mu_ (command queue) and source_mu_ (the source a command may
     // cancel) are never held together; the fifo, the chain and the notifier
@@ -87,6 +93,7 @@ private:
 
     std::mutex source_mu_;
     ByteSource* cancellable_ = nullptr;
+    ReadAhead* wakeable_ = nullptr;  // the live source being read, if any
     bool closing_ = false;  // the player is being deleted
 
     // Owned by the input thread.

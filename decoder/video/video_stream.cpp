@@ -12,9 +12,10 @@ extern "C" {
 namespace xav {
 namespace {
 
-// Containers of one self-contained file; nothing that opens further files
+// Containers of one self-contained file (the sound-only ones too, so that
+// they are refused for having no picture); nothing that opens further files
 // or addresses, and io_open below refuses any nested open anyway.
-constexpr char kFormatWhitelist[] = "avi,asf,mpeg,mpegvideo,mov,matroska,flv,ogg";
+constexpr char kFormatWhitelist[] = "avi,asf,mpeg,mpegvideo,mov,matroska,flv,ogg,mp3,wav";
 constexpr int kIoBufferSize = 64 * 1024;
 // A run of packets that all fail to decode is no picture: give up then.
 constexpr int kMaxConsecutiveErrors = 500;

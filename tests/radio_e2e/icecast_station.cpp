@@ -93,9 +93,12 @@ pid_t Spawn(std::vector<std::string> arguments, const std::string& log) {
     return pid;
 }
 
-bool Exited(pid_t pid) {
+// Reaps the process if it has ended; the pid is then forgotten.
+bool Exited(pid_t& pid) {
     int status = 0;
-    return waitpid(pid, &status, WNOHANG) == pid;
+    if (pid > 0 && waitpid(pid, &status, WNOHANG) != pid) return false;
+    pid = -1;
+    return true;
 }
 
 void Kill(pid_t& pid) {
@@ -157,7 +160,7 @@ std::string IcecastStation::Start() {
                      "icecast://source:" + password_ + "@127.0.0.1:" + std::to_string(port_) + "/test.mp3"},
                     folder_ + "/ffmpeg.log");
     if (source_ < 0) return "cannot start ffmpeg";
-    if (!PollUntil([&] { return MountStreams() || Exited(source_); }) || !MountStreams()) {
+    if (!PollUntil([&] { return Exited(source_) || MountStreams(); }) || !MountStreams()) {
         return "the mount does not stream; ffmpeg says: " + Log("ffmpeg.log") + " icecast2 says: " +
                Log("log/error.log");
     }
@@ -189,9 +192,7 @@ bool IcecastStation::StartServer(std::string* error) {
         *error = "cannot start icecast2";
         return false;
     }
-    if (PollUntil([&] { return Accepts(port_) || Exited(server_); }) && !Exited(server_) && Accepts(port_)) {
-        return true;
-    }
+    if (PollUntil([&] { return Exited(server_) || Accepts(port_); }) && !Exited(server_)) return true;
     Kill(server_);
     *error = "icecast2 does not listen on port " + std::to_string(port_) + ": " + Log("icecast.log") +
              Log("log/error.log");

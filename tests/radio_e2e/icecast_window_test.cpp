@@ -15,7 +15,7 @@ protected:
     static void SetUpTestSuite() {
         if (!IcecastStation::Installed()) return;
         station = new IcecastStation;
-        *startError = station->Start();
+        startError = station->Start();
     }
     static void TearDownTestSuite() {
         delete station;
@@ -25,16 +25,19 @@ protected:
         if (!IcecastStation::Installed()) {
             GTEST_SKIP() << "icecast2 or ffmpeg is not installed (tools/deps lists both)";
         }
-        ASSERT_TRUE(startError->empty()) << *startError;
+        ASSERT_TRUE(startError.empty()) << startError;
         RadioWindowTest::SetUp();
         StartWindow();
+        // As a station chosen from the list leaves it: the progress text
+        // shows, and only "Buffer full" brings the parameters back.
+        form->StreamParametersText->Hide();
+        form->Label1->Show();
     }
 
     // What every way of opening the station must lead to.
     void ExpectStationPlays(const std::string& title) {
         ASSERT_TRUE(WaitUntil([&] { return form->Label9->Caption() == "Corvanel Playing..."; }))
             << form->Label9->Caption().toStdString();
-        ASSERT_TRUE(WaitUntil([&] { return Listed("Station: Test Radio"); }));
         ASSERT_TRUE(WaitUntil([&] {
             const std::vector<int> codes = Codes();
             return std::find(codes.begin(), codes.end(), 22) != codes.end();
@@ -56,24 +59,22 @@ protected:
         const ProgressStep& fullStep = steps[firsts.back()];
         EXPECT_EQ(fullStep.label1, "Buffer full");
         EXPECT_EQ(fullStep.indicator, "Image33");
-        EXPECT_TRUE(form->StreamParametersText->Visible());
+        EXPECT_TRUE(fullStep.parametersShown);
+        for (size_t i = 0; i < firsts.back(); ++i) EXPECT_FALSE(steps[i].parametersShown) << "code " << steps[i].code;
         EXPECT_EQ(form->StreamParametersText->Caption(), "44100 Hz, 2 Ch, 128 kbps");
 
-        // A title set at the server while the station plays reaches the list.
+        // A title set at the server while the station plays reaches the
+        // list, with the station's name from the response headers.
         ASSERT_TRUE(station->SetTitle(title));
-        EXPECT_TRUE(WaitUntil([&] { return Listed(QString::fromStdString("Title: " + title)); }))
-            << form->TextListBox1->Items().Count() << " lines";
-        EXPECT_TRUE(Listed("Station: Test Radio"));
+        const QString titleLine = QString::fromStdString("Title: " + title);
+        EXPECT_TRUE(WaitUntil([&] { return Listed(titleLine) && Listed("Station: Test Radio"); })) << ListedLines();
         EXPECT_EQ(form->Label9->Caption(), "Corvanel Playing...");
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join("; ").toStdString();
     }
 
-    static IcecastStation* station;
-    static std::string* startError;
+    inline static IcecastStation* station = nullptr;
+    inline static std::string startError;
 };
-
-IcecastStation* IcecastWindow::station = nullptr;
-std::string* IcecastWindow::startError = new std::string;
 
 TEST_F(IcecastWindow, TypedAddressPlaysTheStationWithItsTitle) {
     form->Edit1->SetText(QString::fromStdString(station->StreamUrl()));

@@ -16,7 +16,7 @@ public:
     explicit RecordingDialogs(QStringList* boxes) : boxes_(boxes) {}
     FileDialogAnswer ExecuteFileDialog(const FileDialogRequest&) override { return {}; }
     int MessageBox(const QString& text, const QString&, TMsgDlgType, unsigned) override {
-        boxes_->push_back(text);
+        if (text != "No Wave Devices to open") boxes_->push_back(text);
         return mrOk;
     }
 
@@ -32,23 +32,30 @@ void RadioWindowTest::SetUp() {
 }
 
 void RadioWindowTest::TearDown() {
+    CloseWindow();
+    SetDialogService(nullptr);
+}
+
+void RadioWindowTest::CloseWindow() {
     urlStream.reset();
     UrlStream = nullptr;
     if (form) form->close();
     form.reset();
     Form1 = nullptr;
-    SetDialogService(nullptr);
 }
 
 QByteArray RadioWindowTest::ProgramPath(const char* name) const {
     return QFile::encodeName(dir.path()) + "/" + name;
 }
 
-void RadioWindowTest::StartWindow(const QByteArray& playlist) {
-    if (!playlist.isEmpty()) {
-        QFile file(QFile::decodeName(ProgramPath("Corvanel.pls")));
+void RadioWindowTest::StartWindow(const QByteArray& playlist, const QByteArray& settings) {
+    const std::pair<const char*, const QByteArray*> files[] = {{"Corvanel.pls", &playlist},
+                                                               {"Corvanel.ini", &settings}};
+    for (const auto& [name, content] : files) {
+        if (content->isEmpty()) continue;
+        QFile file(QFile::decodeName(ProgramPath(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(playlist);
+        file.write(*content);
     }
     TForm1Setup setup;
     setup.ProgramFile = ProgramPath("corvanel");
@@ -62,7 +69,7 @@ void RadioWindowTest::StartWindow(const QByteArray& playlist) {
     player->OnNotifyProgress = [this, progress](TObject* sender, uint8_t source, uint8_t code, int16_t value,
                                                 const QString& message) {
         progress(sender, source, code, value, message);
-        steps.push_back({code, form->Label1->Caption(), Indicator()});
+        steps.push_back({code, form->Label1->Caption(), Indicator(), form->StreamParametersText->Visible()});
     };
     auto state = player->OnNotifyPlayerState;
     player->OnNotifyPlayerState = [this, state](TObject* sender, int value) {
@@ -88,6 +95,13 @@ bool RadioWindowTest::Listed(const QString& line) const {
         if (items.Text(i) == line) return true;
     }
     return false;
+}
+
+std::string RadioWindowTest::ListedLines() const {
+    const TListBoxModel& items = form->TextListBox1->Items();
+    QStringList lines;
+    for (int i = 0; i < items.Count(); ++i) lines << items.Text(i);
+    return lines.join(" | ").toStdString();
 }
 
 std::vector<int> RadioWindowTest::Codes() const {

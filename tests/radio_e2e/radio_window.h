@@ -16,15 +16,16 @@
 #include "app/unit1.h"
 #include "radio/unit2.h"
 
-namespace radio_e2e {
-
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace radio_e2e {
 
 struct ProgressStep {
     int code;
     QString label1;     // the text of Label1 after the report
     QString indicator;  // the stock picture Image32 showed after it, e.g. "Image38"
+    bool parametersShown;  // whether StreamParametersText was visible after it
 };
 
 class RadioWindowTest : public ::testing::Test {
@@ -32,14 +33,18 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Creates the window (running its start-up); a playlist file, if wanted,
-    // is written first.
-    void StartWindow(const QByteArray& playlist = {});
+    // Creates the window (running its start-up); a playlist and a settings
+    // file, if wanted, are written first.
+    void StartWindow(const QByteArray& playlist = {}, const QByteArray& settings = {});
+    // Closes and destroys the window the way the program does at exit.
+    void CloseWindow();
     QByteArray ProgramPath(const char* name) const;
 
     // Runs the event loop until done() holds or `seconds` have passed.
     static bool WaitUntil(const std::function<bool()>& done, int seconds = 30);
     bool Listed(const QString& line) const;
+    // The lines of the stream information list, for failure messages.
+    std::string ListedLines() const;
     std::vector<int> Codes() const;
     // Which of Image33..Image38 the indicator shows, or "other".
     QString Indicator() const;
@@ -49,7 +54,8 @@ protected:
     std::unique_ptr<TUrlStream> urlStream;
     std::vector<ProgressStep> steps;
     std::vector<int> playerStates;
-    QStringList boxes;  // the texts of message boxes the window showed
+    QStringList boxes;  // the texts of message boxes the window showed, but
+                        // the meter's note that this machine has no sound card
 };
 
 }  // namespace radio_e2e

@@ -40,7 +40,14 @@ std::vector<size_t> BeepStarts(const std::string& raw) {
     return starts;
 }
 
-TEST(AvSync, BeepsAreHeardWithTheirWhitePictures) {
+struct SyncCase {
+    const char* name;
+    std::string (*make)();
+};
+
+class AvSync : public ::testing::TestWithParam<SyncCase> {};
+
+TEST_P(AvSync, BeepsAreHeardWithTheirWhitePictures) {
     char folder[] = "/tmp/corvanel-sync-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string raw = std::string(folder) + "/out.raw";
@@ -62,7 +69,7 @@ TEST(AvSync, BeepsAreHeardWithTheirWhitePictures) {
         }
         white = now_white;
     };
-    const std::string path = video_media::Flashes();
+    const std::string path = GetParam().make();
     char error[256];
     xav_video* v = xav_open(path.c_str(), &FrameCapture::OnFrame, &capture, error, sizeof error);
     ASSERT_NE(v, nullptr) << error;
@@ -86,5 +93,10 @@ TEST(AvSync, BeepsAreHeardWithTheirWhitePictures) {
     std::printf("mean offset %+.1f ms\n", sum / static_cast<double>(beeps.size()));
     std::filesystem::remove_all(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, AvSync,
+                         ::testing::Values(SyncCase{"AviPcm", &video_media::Flashes},
+                                           SyncCase{"MpegProgramStream", &video_media::FlashesMpeg}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

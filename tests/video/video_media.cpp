@@ -82,13 +82,22 @@ std::string Silent() {
                         "-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -pix_fmt yuv420p -c:v mpeg4 -q:v 5");
 }
 
+namespace {
+
+constexpr char kFlashes[] =
+    "-f lavfi -i \"color=c=black:size=320x240:rate=25:duration=4.2,"
+    "drawbox=x=0:y=0:w=iw:h=ih:color=white:t=fill:enable='lt(mod(t+0.42,1),0.12)'\" "
+    "-f lavfi -i \"aevalsrc='0.5*sin(2*PI*1000*t)*lt(mod(t+0.4,1),0.12)':s=44100:d=4.2\" "
+    "-pix_fmt yuv420p -ac 2 ";
+
+}  // namespace
+
 std::string Flashes() {
-    return Media().Make(
-        "flashes.avi",
-        "-f lavfi -i \"color=c=black:size=320x240:rate=25:duration=4.2,"
-        "drawbox=x=0:y=0:w=iw:h=ih:color=white:t=fill:enable='lt(mod(t+0.5,1),0.12)'\" "
-        "-f lavfi -i \"aevalsrc='0.5*sin(2*PI*1000*t)*lt(mod(t+0.5,1),0.12)':s=44100:d=4.2\" "
-        "-pix_fmt yuv420p -ac 2 -c:v mpeg4 -q:v 2 -c:a pcm_s16le");
+    return Media().Make("flashes.avi", std::string(kFlashes) + "-c:v mpeg4 -q:v 2 -c:a pcm_s16le");
+}
+
+std::string FlashesMpeg() {
+    return Media().Make("flashes.mpeg", std::string(kFlashes) + "-c:v mpeg1video -b:v 800k -c:a mp2 -b:a 192k -f mpeg");
 }
 
 std::string Wav() {

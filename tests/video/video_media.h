@@ -14,9 +14,13 @@ std::string Mpeg2();  // MPEG-2 program stream, named .mpeg
 std::string Corners();
 // The moving pattern without any sound, 2 s.
 std::string Silent();
-// Black with a white picture and a 1 kHz beep at 0.5, 1.5, 2.5 and 3.5 s,
-// each 120 ms long; PCM sound, so no encoder delay shifts the beeps.
+// Black with white pictures and a 1 kHz beep from 0.6, 1.6, 2.6 and 3.6 s
+// on (picture times, so both start together), each 120 ms long; PCM sound,
+// so no encoder delay shifts the beeps.
 std::string Flashes();
+// The same as an MPEG-1 program stream with MPEG audio, whose streams do
+// not start at time 0.
+std::string FlashesMpeg();
 // A WAV file: sound, no picture.
 std::string Wav();
 // Bytes that are no video, named .avi.

@@ -1,0 +1,225 @@
+#!/usr/bin/env bash
+# Whole-program figures of the player side by side with peer players on the
+# same machine in the same run: steady CPU of real-time playback through one
+# PulseAudio null sink, launch to a mapped window under Xvfb, memory (PSS)
+# 5 s after the window appears, and the same with 10,000- and 100,000-entry
+# list files, plus the time Next takes on the last row of those lists.
+# Prints a Markdown table of medians and the ratios player / peer.
+#
+# Usage: bench/compare/run.sh [BIN_DIR]   (BIN_DIR: folder with corvanel and
+#   libxaudio.so, default build/bin)
+# Environment: RUNS (repetitions, default 5), PLAY_SECONDS (CPU window,
+#   default 15).
+# As root it installs the missing peers (audacious qmmp mpv mpg123) first;
+# peers that are missing then are left out of the table.
+set -u
+
+here=$(cd "$(dirname "$0")" && pwd)
+bin_dir=$(cd "${1:-$here/../../build/bin}" && pwd) || exit 1
+runs=${RUNS:-5}
+play_seconds=${PLAY_SECONDS:-15}
+
+if [ "$(id -u)" = 0 ]; then
+    missing=()
+    for p in audacious qmmp mpv mpg123; do command -v "$p" > /dev/null || missing+=("$p"); done
+    if ((${#missing[@]})); then
+        apt-get update > /dev/null &&
+            apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}" > /dev/null
+    fi
+fi
+for tool in Xvfb xdotool pulseaudio pactl pacat ffmpeg import python3; do
+    command -v "$tool" > /dev/null || { echo "missing tool: $tool" >&2; exit 1; }
+done
+
+source "$here/session.sh"
+trap session_cleanup EXIT
+start_display
+start_sound
+export QT_QPA_PLATFORM=xcb
+unset SDL_AUDIODRIVER
+w=$session_work
+
+# Media: a 60 s 128 kbps MP3, and lists of 10,000 and 100,000 distinct
+# paths (links to a short MP3).
+ffmpeg -v error -nostdin -y -f lavfi -i "aevalsrc=0.4*sin(2*PI*440*t)|0.4*sin(2*PI*660*t):s=44100:d=60" \
+    -c:a libmp3lame -b:a 128k "$w/play.mp3" || fail "ffmpeg"
+ffmpeg -v error -nostdin -y -f lavfi -i "sine=f=440:sample_rate=44100:duration=3" -ac 2 \
+    -c:a libmp3lame -b:a 128k "$w/short.mp3" || fail "ffmpeg"
+printf '%s\r\n' "$w/play.mp3" > "$w/play.pls"
+python3 - "$w" << 'PY'
+import os, sys
+w = sys.argv[1]
+os.mkdir(f"{w}/tracks")
+for n in (10_000, 100_000):
+    paths = []
+    for i in range(n):
+        p = f"{w}/tracks/t{i:06d}.mp3"
+        if not os.path.lexists(p):
+            os.symlink(f"{w}/short.mp3", p)
+        paths.append(p)
+    with open(f"{w}/list{n}.pls", "w", newline="") as f:
+        f.write("".join(p + "\r\n" for p in paths))
+    with open(f"{w}/list{n}.m3u", "w") as f:
+        f.write("".join(p + "\n" for p in paths))
+PY
+
+# Settings: the playlist view shown; continuous play off.
+ini_plain=$'[Playlist]\r\nPlaylist=1\r\n'
+
+# Each peer gets a home of its own; audacious with its skinned interface,
+# qmmp with PulseAudio output.
+prepare_homes() {
+    local h
+    for h in corvanel audacious qmmp mpv mpg123; do mkdir -p "$w/home-$h/.config"; done
+    if command -v audacious > /dev/null; then
+        HOME="$w/home-audacious" XDG_CONFIG_HOME="$w/home-audacious/.config" audacious > /dev/null 2>&1 &
+        local pid=$!
+        wait_until 20 has_window $pid
+        stop_process $pid
+        local reg="$w/home-audacious/.config/audacious/plugin-registry"
+        [ -f "$reg" ] || fail "audacious wrote no plugin-registry"
+        # "enabled" follows the "iface PATH" line of each interface block.
+        awk '/^iface / { iface = ($2 ~ /\/skins\.so$/) ? 1 : 0; seen = 1; print; next }
+             /^enabled / && seen == 1 { print "enabled " iface; seen = 0; next }
+             /^[a-z]+ \// { seen = 0 } { print }' "$reg" > "$reg.new" && mv "$reg.new" "$reg"
+    fi
+    mkdir -p "$w/home-qmmp/.qmmp"
+    printf '[Output]\ncurrent_plugin=pulse\n' > "$w/home-qmmp/.qmmp/qmmprc"
+}
+prepare_homes
+
+# Starts one player by name with one argument (a file or a list); prints the
+# pid. The player's program folder for corvanel is $w/prog-corvanel.
+start_player() {
+    local name=$1 arg=$2 home="$w/home-$1"
+    case $name in
+    corvanel)
+        local ini=$ini_plain pls=$arg
+        make_program_dir "$bin_dir" "$w/prog-corvanel" "$ini" "$pls"
+        (cd "$w/prog-corvanel" && HOME=$home exec ./corvanel > /dev/null 2>&1) &
+        ;;
+    audacious) HOME=$home XDG_CONFIG_HOME=$home/.config audacious "$arg" > /dev/null 2>&1 & ;;
+    qmmp) HOME=$home XDG_CONFIG_HOME=$home/.config qmmp "$arg" > /dev/null 2>&1 & ;;
+    mpv) HOME=$home mpv --no-config --ao=pulse --no-video --really-quiet "$arg" > /dev/null 2>&1 & ;;
+    mpg123) HOME=$home mpg123 -q -o pulse "$arg" > /dev/null 2>&1 & ;;
+    esac
+    echo $!
+}
+
+have() { [ "$1" = corvanel ] || command -v "$1" > /dev/null; }
+
+# Launch to window (ms) and PSS (KiB) 5 s after it, for one start.
+launch_once() {
+    local name=$1 arg=$2 t0 t1 pid
+    t0=$(now_ms)
+    pid=$(start_player "$name" "$arg")
+    if ! wait_until 120 has_window "$pid"; then
+        stop_process "$pid"
+        echo "- -"
+        return
+    fi
+    t1=$(now_ms)
+    sleep 5
+    local pss
+    pss=$(pss_kib "$pid")
+    stop_process "$pid"
+    echo "$((t1 - t0)) $pss"
+}
+
+declare -A launch pss cpu big_launch big_pss
+for ((r = 0; r < runs; r++)); do
+    for name in corvanel audacious qmmp; do
+        have "$name" || continue
+        arg=$w/play.mp3
+        [ "$name" = corvanel ] && arg=$w/play.pls
+        read -r ms kib < <(launch_once "$name" "$arg")
+        launch[$name]+=" $ms"
+        pss[$name]+=" $kib"
+    done
+done
+
+# Steady CPU while playing: 3 s to settle, then PLAY_SECONDS measured.
+ticks_per_s=$(getconf CLK_TCK)
+for ((r = 0; r < runs; r++)); do
+    for name in corvanel audacious qmmp mpv mpg123; do
+        have "$name" || continue
+        arg=$w/play.mp3
+        [ "$name" = corvanel ] && arg=$w/play.pls
+        pid=$(start_player "$name" "$arg")
+        sleep 3
+        a=$(cpu_ticks "$pid")
+        sleep "$play_seconds"
+        b=$(cpu_ticks "$pid")
+        stop_process "$pid"
+        cpu[$name]+=" $(awk -v d=$((b - a)) -v t="$ticks_per_s" -v s="$play_seconds" 'BEGIN { printf "%.2f", 100 * d / t / s }')"
+    done
+done
+
+# The list box region of the window: changes when the selection moves.
+list_hash() { import -window "$1" -crop 246x132+12+132 +repage rgb:- 2> /dev/null | md5sum; }
+
+# Next on the last row of a long list: select the last row with End in the
+# list box, click ">>", and time until the list box shows the first row.
+next_at_last_row() {
+    local win=$1 before t0 t1
+    xdotool mousemove --window "$win" 40 138 click 1
+    xdotool key --window "$win" End
+    sleep 1
+    before=$(list_hash "$win")
+    t0=$(now_ms)
+    xdotool mousemove --window "$win" 127 99 click 1
+    list_changed() { [ "$(list_hash "$win")" != "$before" ]; }
+    wait_until 60 list_changed || { echo -; return; }
+    t1=$(now_ms)
+    echo $((t1 - t0))
+}
+
+declare -A next_ms
+for n in 10000 100000; do
+    for ((r = 0; r < runs; r++)); do
+        t0=$(now_ms)
+        pid=$(start_player corvanel "$w/list$n.pls")
+        wait_until 120 has_window "$pid" || fail "no window with $n entries"
+        t1=$(now_ms)
+        sleep 5
+        big_launch[corvanel-$n]+=" $((t1 - t0))"
+        big_pss[corvanel-$n]+=" $(pss_kib "$pid")"
+        next_ms[$n]+=" $(next_at_last_row "$(window_of "$pid")")"
+        stop_process "$pid"
+    done
+done
+# Peers with the 10,000-entry list, once each (qmmp takes long to load it).
+for name in audacious qmmp; do
+    have "$name" || continue
+    read -r ms kib < <(launch_once "$name" "$w/list10000.m3u")
+    big_launch[$name-10000]=$ms
+    big_pss[$name-10000]=$kib
+done
+
+med() { [ -n "${1// /}" ] && median $1 || echo -; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2f", a / b }'; }
+mib() { awk -v k="$1" 'BEGIN { if (k == "-") print "-"; else printf "%.1f", k / 1024 }'; }
+
+echo "| figure (median of $runs) | corvanel | audacious (skinned) | qmmp (skinned) | mpv | mpg123 | corvanel / audacious | corvanel / qmmp |"
+echo "|---|---|---|---|---|---|---|---|"
+row() {
+    local label=$1 c=$2 a=$3 q=$4 m=$5 g=$6
+    echo "| $label | $c | $a | $q | $m | $g | $(ratio "$c" "$a") | $(ratio "$c" "$q") |"
+}
+row "playback CPU, % of one core" "$(med "${cpu[corvanel]:-}")" "$(med "${cpu[audacious]:-}")" \
+    "$(med "${cpu[qmmp]:-}")" "$(med "${cpu[mpv]:-}")" "$(med "${cpu[mpg123]:-}")"
+row "launch to window, ms" "$(med "${launch[corvanel]:-}")" "$(med "${launch[audacious]:-}")" \
+    "$(med "${launch[qmmp]:-}")" - -
+row "PSS 5 s after window, MiB" "$(mib "$(med "${pss[corvanel]:-}")")" "$(mib "$(med "${pss[audacious]:-}")")" \
+    "$(mib "$(med "${pss[qmmp]:-}")")" - -
+row "10,000 entries: launch to window, ms" "$(med "${big_launch[corvanel-10000]:-}")" \
+    "${big_launch[audacious-10000]:--}" "${big_launch[qmmp-10000]:--}" - -
+row "10,000 entries: PSS 5 s after window, MiB" "$(mib "$(med "${big_pss[corvanel-10000]:-}")")" \
+    "$(mib "${big_pss[audacious-10000]:--}")" "$(mib "${big_pss[qmmp-10000]:--}")" - -
+row "100,000 entries: launch to window, ms" "$(med "${big_launch[corvanel-100000]:-}")" - - - -
+row "100,000 entries: PSS 5 s after window, MiB" "$(mib "$(med "${big_pss[corvanel-100000]:-}")")" - - - -
+row "10,000 entries: Next on the last row, ms" "$(med "${next_ms[10000]:-}")" - - - -
+row "100,000 entries: Next on the last row, ms" "$(med "${next_ms[100000]:-}")" - - - -
+echo
+echo "raw: cpu corvanel[${cpu[corvanel]:-}] audacious[${cpu[audacious]:-}] qmmp[${cpu[qmmp]:-}] mpv[${cpu[mpv]:-}] mpg123[${cpu[mpg123]:-}]"
+echo "raw: launch corvanel[${launch[corvanel]:-}] audacious[${launch[audacious]:-}] qmmp[${launch[qmmp]:-}]; next 10k[${next_ms[10000]:-}] 100k[${next_ms[100000]:-}]"

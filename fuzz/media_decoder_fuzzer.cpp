@@ -1,0 +1,59 @@
+// Arbitrary bytes as a media file, through the decoder's input path: the
+// demuxer probes them through a byte source, and whatever opens is decoded
+// to its end, with one seek on the way as the position slider would do.
+// Checked beyond not crashing: what opens reports a usable format, and
+// every decoded frame is a whole number of stereo sample pairs.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "media_decoder.h"
+
+namespace {
+
+class MemorySource final : public xa::ByteSource {
+public:
+    MemorySource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    int64_t Read(uint8_t* buffer, size_t size) override {
+        const size_t count = std::min(size, size_ - pos_);
+        std::memcpy(buffer, data_ + pos_, count);
+        pos_ += count;
+        return static_cast<int64_t>(count);
+    }
+    bool Seek(int64_t offset) override {
+        if (offset < 0 || static_cast<uint64_t>(offset) > size_) return false;
+        pos_ = static_cast<size_t>(offset);
+        return true;
+    }
+    int64_t Size() const override { return static_cast<int64_t>(size_); }
+    bool IsLive() const override { return false; }
+    void Cancel() override {}
+
+private:
+    const uint8_t* const data_;
+    const size_t size_;
+    size_t pos_ = 0;
+};
+
+// A tiny input may still claim hours of silence; this bounds one run.
+constexpr int kMaxFrames = 4000;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    MemorySource source(data, size);
+    const auto decoder = xa::MediaDecoder::Open(&source);
+    if (!decoder) return 0;
+    const xa::StreamInfo& info = decoder->Info();
+    if (info.sample_rate <= 0 || info.channels <= 0) abort();
+    std::vector<float> out;
+    for (int frame = 0; frame < kMaxFrames; ++frame) {
+        out.clear();
+        if (!decoder->Decode(out)) break;
+        if (out.size() % 2 != 0) abort();
+        if (frame == 2) decoder->Seek(info.duration > 0 ? info.duration / 2 : 1.0);
+    }
+    return 0;
+}

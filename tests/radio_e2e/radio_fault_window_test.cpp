@@ -1,0 +1,125 @@
+// The real window against a test radio server that misbehaves: addresses
+// that do not open, a station that closes mid-stream and one that stalls.
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+
+#include "generated_mp3.h"
+#include "radio_server.h"
+#include "radio_window.h"
+#include "test_ports.h"
+
+namespace radio_e2e {
+namespace {
+
+using radio_test::RadioRoute;
+
+class RadioFaultWindow : public RadioWindowTest {
+protected:
+    void SetUp() override {
+        RadioWindowTest::SetUp();
+        ASSERT_FALSE(GeneratedMp3().empty()) << "ffmpeg could not make the test MP3";
+        server.SetAudio(GeneratedMp3());
+        server.SetRoute("/gone", {.status = 404});
+        server.Start();
+    }
+
+    // Opens an address the way a user pastes it into the address field.
+    void Type(const std::string& url) { form->Edit1->SetText(QString::fromStdString(url)); }
+
+    bool Seen(int code) const {
+        return std::any_of(steps.begin(), steps.end(), [&](const ProgressStep& s) { return s.code == code; });
+    }
+
+    radio_test::RadioServer server;
+};
+
+TEST_F(RadioFaultWindow, AddressesThatDoNotOpenAreReported) {
+    StartWindow();
+    const std::string urls[] = {
+        "http://127.0.0.1:" + std::to_string(radio_test::RefusingPort()) + "/stream",
+        server.Url("/gone"),
+    };
+    for (const std::string& url : urls) {
+        SCOPED_TRACE(url);
+        form->Label9->SetCaption("");
+        Type(url);
+        EXPECT_TRUE(WaitUntil([&] { return form->Label9->Caption() == "Is not stream music uploaded"; }))
+            << form->Label9->Caption().toStdString();
+    }
+    EXPECT_TRUE(form->TextListBox1->Visible());
+    EXPECT_EQ(server.AcceptedConnections(), 1u);
+}
+
+// The end of a station runs the end-of-stream steps for the selected row
+// of a two-row playlist of a local file: with continuous play off nothing
+// else is opened, with it on the next row is.
+TEST_F(RadioFaultWindow, StationClosingMidStreamEndsTheStream) {
+    const QByteArray local = ProgramPath("local.mp3");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                            "sine=frequency=880:sample_rate=22050:duration=20", "-ac", "1", "-c:a", "libmp3lame",
+                            "-b:a", "64k", QString::fromUtf8(local)});
+    ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
+    const QString localParameters = "22050 Hz, 1 Ch, 64 kbps";
+    const QString stationParameters = "44100 Hz, 2 Ch, 128 kbps";
+    server.SetRoute("/short", {.close_after = 64000});
+
+    for (const bool continuous : {false, true}) {
+        SCOPED_TRACE(continuous ? "continuous play" : "single play");
+        StartWindow(local + "\r\n" + local + "\r\n", continuous ? "[Equalizer]\r\nLide=1\r\n" : "");
+        ASSERT_EQ(form->Image39->Tag(), continuous ? 1 : 0);
+        ASSERT_EQ(form->ListBox2->ItemIndex(), 0);
+        // The start plays the first row; the station then replaces it.
+        ASSERT_TRUE(WaitUntil([&] { return form->StreamParametersText->Caption() == localParameters; }));
+        form->SongName->SetCaption("before the end");
+        steps.clear();
+        playerStates.clear();
+        const size_t connections = server.AcceptedConnections();
+        Type(server.Url("/short"));
+        ASSERT_TRUE(WaitUntil([&] { return form->StreamParametersText->Caption() == stationParameters; }));
+        ASSERT_TRUE(WaitUntil([&] { return std::count(playerStates.begin(), playerStates.end(), 3) > 0; }))
+            << ::testing::PrintToString(playerStates);
+        EXPECT_TRUE(Seen(23)) << ::testing::PrintToString(Codes());
+        EXPECT_EQ(form->Label1->Caption(), "End of stream");
+        const int row = continuous ? 1 : 0;
+        EXPECT_EQ(form->ListBox2->ItemIndex(), row);
+        EXPECT_EQ(form->SongName->Caption(), TitlePrefix + form->ListBox2->Items().Text(row))
+            << "the title line names the selected row";
+        if (continuous) {
+            EXPECT_TRUE(WaitUntil([&] { return form->StreamParametersText->Caption() == localParameters; }));
+        } else {
+            // Nothing to wait for when nothing comes: a second is ample for
+            // an open of a local file to show, as the other case shows.
+            QTest::qWait(1000);
+            EXPECT_EQ(playerStates.back(), 3) << ::testing::PrintToString(playerStates);
+            EXPECT_EQ(form->StreamParametersText->Caption(), stationParameters);
+        }
+        EXPECT_EQ(server.AcceptedConnections(), connections + 1) << "the station is not opened again";
+        CloseWindow();
+    }
+}
+
+TEST_F(RadioFaultWindow, StalledStationNeverFreezesTheWindow) {
+    StartWindow();
+    server.SetRoute("/stall", {.stall_after = 40000});
+    Type(server.Url("/stall"));
+    ASSERT_TRUE(WaitUntil([&] { return form->Label9->Caption() == "Corvanel Playing..."; }));
+    // The reader has run dry and the server stays silent: the stall is on.
+    ASSERT_TRUE(WaitUntil([&] { return Seen(19); })) << ::testing::PrintToString(Codes());
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    // The source gives up only after 10 s of silence; long before that the
+    // event loop must have run the timer again and again.
+    EXPECT_TRUE(WaitUntil([&] { return ticks >= 10; }));
+    EXPECT_EQ(server.ActiveConnections(), 1u) << "the stall lasted";
+    EXPECT_EQ(form->Label1->Caption(), "Buffer underflow !");
+    EXPECT_EQ(Indicator(), "Image37");
+}
+
+}  // namespace
+}  // namespace radio_e2e
