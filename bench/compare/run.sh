@@ -39,8 +39,9 @@ export QT_QPA_PLATFORM=xcb
 unset SDL_AUDIODRIVER
 w=$session_work
 
-# Media: a 60 s 128 kbps MP3, and lists of 10,000 and 100,000 distinct
-# paths (links to a short MP3).
+# Media: a 60 s 128 kbps MP3, and lists of 10, 10,000 and 100,000 distinct
+# paths (links to a short MP3); the short list gives the floor of the Next
+# figure (the click, the decoder's open and the polling of the window).
 ffmpeg -v error -nostdin -y -f lavfi -i "aevalsrc=0.4*sin(2*PI*440*t)|0.4*sin(2*PI*660*t):s=44100:d=60" \
     -c:a libmp3lame -b:a 128k "$w/play.mp3" || fail "ffmpeg"
 ffmpeg -v error -nostdin -y -f lavfi -i "sine=f=440:sample_rate=44100:duration=3" -ac 2 \
@@ -50,7 +51,7 @@ python3 - "$w" << 'PY'
 import os, sys
 w = sys.argv[1]
 os.mkdir(f"{w}/tracks")
-for n in (10_000, 100_000):
+for n in (10, 10_000, 100_000):
     paths = []
     for i in range(n):
         p = f"{w}/tracks/t{i:06d}.mp3"
@@ -175,7 +176,7 @@ next_at_last_row() {
 }
 
 declare -A next_ms
-for n in 10000 100000; do
+for n in 10 10000 100000; do
     for ((r = 0; r < runs; r++)); do
         t0=$(now_ms)
         pid=$(start_player corvanel "$w/list$n.pls")
@@ -218,8 +219,9 @@ row "10,000 entries: PSS 5 s after window, MiB" "$(mib "$(med "${big_pss[corvane
     "$(mib "${big_pss[audacious-10000]:--}")" "$(mib "${big_pss[qmmp-10000]:--}")" - -
 row "100,000 entries: launch to window, ms" "$(med "${big_launch[corvanel-100000]:-}")" - - - -
 row "100,000 entries: PSS 5 s after window, MiB" "$(mib "$(med "${big_pss[corvanel-100000]:-}")")" - - - -
+row "10 entries: Next on the last row, ms" "$(med "${next_ms[10]:-}")" - - - -
 row "10,000 entries: Next on the last row, ms" "$(med "${next_ms[10000]:-}")" - - - -
 row "100,000 entries: Next on the last row, ms" "$(med "${next_ms[100000]:-}")" - - - -
 echo
 echo "raw: cpu corvanel[${cpu[corvanel]:-}] audacious[${cpu[audacious]:-}] qmmp[${cpu[qmmp]:-}] mpv[${cpu[mpv]:-}] mpg123[${cpu[mpg123]:-}]"
-echo "raw: launch corvanel[${launch[corvanel]:-}] audacious[${launch[audacious]:-}] qmmp[${launch[qmmp]:-}]; next 10k[${next_ms[10000]:-}] 100k[${next_ms[100000]:-}]"
+echo "raw: launch corvanel[${launch[corvanel]:-}] audacious[${launch[audacious]:-}] qmmp[${launch[qmmp]:-}]; next 10[${next_ms[10]:-}] 10k[${next_ms[10000]:-}] 100k[${next_ms[100000]:-}]"

@@ -60,12 +60,15 @@ for eq in (0, 1):
                 wall.append(b["x_realtime"])
                 cpu.append(b["cpu_x_realtime"])
     rows[f"library, equalizer {'on' if eq else 'off'}"] = (statistics.median(wall), statistics.median(cpu))
-lib = rows["library, equalizer off"]
+off, on = rows["library, equalizer off"], rows["library, equalizer on"]
 print(f"10-minute MP3, 128 kbps, 44.1 kHz stereo; medians of {rounds} interleaved rounds")
-print(f"{'':40} {'x real time':>12} {'x real time':>12} {'library/this':>14}")
-print(f"{'':40} {'(wall)':>12} {'(CPU)':>12} {'(wall, CPU)':>14}")
+print(f"{'':36} {'x real time':>17} {'library eq off / this':>22} {'library eq on / this':>22}")
+print(f"{'':36} {'wall':>8} {'CPU':>8} {'wall':>11} {'CPU':>10} {'wall':>11} {'CPU':>10}")
 for label, (wall, cpu) in rows.items():
-    print(f"{label:40} {wall:12.0f} {cpu:12.0f} {lib[0] / wall:6.2f} {lib[1] / cpu:6.2f}")
+    line = f"{label:36} {wall:8.0f} {cpu:8.0f}"
+    if not label.startswith("library"):
+        line += f" {off[0] / wall:11.2f} {off[1] / cpu:10.2f} {on[0] / wall:11.2f} {on[1] / cpu:10.2f}"
+    print(line)
 EOF
 
 echo

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
             continue;
         }
         server.SetRoute("/live", next);
+        std::fprintf(stderr, "%s; %zu connections so far\n", line.c_str(), server.AcceptedConnections());
     }
     server.Stop();
     return 0;

@@ -56,7 +56,7 @@ done
 server_pid=
 server_port=
 start_server() {
-    rm -f "$w/server.in" && mkfifo "$w/server.in"
+    rm -f "$w/server.in" "$w/server.out" && mkfifo "$w/server.in"
     "$helper_dir/radio_soak_server" "$w/radio.mp3" 16000 1200 < "$w/server.in" > "$w/server.out" 2>> "$w/server.log" &
     server_pid=$!
     exec 7> "$w/server.in"
@@ -92,10 +92,18 @@ win=$(window_of "$app")
 session_pids+=($!)
 
 alive() { kill -0 "$app" 2> /dev/null || fail "the player ended (see $w/player.log): $(tail -5 "$w/player.log")"; }
+# The loudest sample reaching the sink over two seconds, in dBFS.
+sink_level() {
+    timeout 2 parecord -d bench_sink.monitor --file-format=wav --rate=44100 --channels=2 "$w/level.wav" 2> /dev/null
+    ffmpeg -nostdin -i "$w/level.wav" -af volumedetect -f null - 2>&1 | sed -n 's/.*max_volume: \(.*\) dB/\1/p'
+}
 sample() {
     alive
-    printf '| %s | %s | %s | %s | %s |\n' "$1" "$(pss_kib "$app")" \
-        "$(awk '/^VmRSS:/ { print $2 }' "/proc/$app/status")" "$(fds_of "$app")" "$(threads_of "$app")" >> "$w/samples"
+    local level
+    level=$(sink_level)
+    printf '| %s | %s | %s | %s | %s | %s |\n' "$1" "$(pss_kib "$app")" \
+        "$(awk '/^VmRSS:/ { print $2 }' "/proc/$app/status")" "$(fds_of "$app")" "$(threads_of "$app")" \
+        "${level:--}" >> "$w/samples"
 }
 
 # The radio view, then the station's address typed into the address field
@@ -157,7 +165,7 @@ wrapped=0
 deadline=$(($(date +%s) + 60 + $(awk -v n="$tracks" -v s="$track_seconds" 'BEGIN { printf "%d", n * (s + 0.3) }')))
 while (($(date +%s) < deadline)); do
     alive
-    now=$(ls -l "/proc/$app/fd" 2> /dev/null | sed -n 's/.*tracks\/t0*\([0-9][0-9]*\)\.mp3$/\1/p; s/.*tracks\/t0000\.mp3$/0/p' | head -n 1)
+    now=$(ls -l "/proc/$app/fd" 2> /dev/null | sed -n 's/.*tracks\/t0*\([0-9][0-9]*\)\.mp3$/\1/p' | head -n 1)
     if [ -n "$now" ]; then
         if ((now > highest)); then highest=$now; fi
         if ((highest >= tracks - 10 && now < 10)); then wrapped=1; break; fi
@@ -176,10 +184,11 @@ stop_process "$app"
 pings=$(grep -c . "$w/pings")
 missed=$(grep -c none "$w/pings")
 echo
-echo "| moment | PSS KiB | RSS KiB | open fds | threads |"
-echo "|---|---|---|---|---|"
+echo "| moment | PSS KiB | RSS KiB | open fds | threads | sink peak dBFS |"
+echo "|---|---|---|---|---|---|"
 cat "$w/samples"
 echo
 echo "window pings: $pings, unanswered within 2 s: $missed, round trip ms median $(median $(grep -v none "$w/pings")), max $(grep -v none "$w/pings" | sort -n | tail -n 1)"
+echo "station connections: $(grep -o '[0-9]* connections so far' "$w/server.log" | awk '{ n = $1 } END { print n }') on the last station"
 echo "continuous play: reached track $((highest + 1)) of $tracks, wrapped to the first: $wrapped"
 ((missed == 0 && wrapped == 1))

@@ -10,6 +10,11 @@ namespace xa {
 class FrameFifo;
 class Renderer;
 
+// Frames the SDL output asks of the renderer at a time (23 ms at 44.1 kHz):
+// a control change is heard within one device buffer, and the callback
+// still runs seldom enough to be cheap.
+constexpr int kSdlDeviceFrames = 1024;
+
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;

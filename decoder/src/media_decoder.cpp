@@ -12,12 +12,14 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include "custom_io.h"
+
 namespace xa {
 namespace {
 
 // Audio demuxers that read one self-contained stream. Formats that open
 // further files or addresses (playlists, concat, hls, image sequences) are
-// left out, and io_open below refuses any nested open anyway.
+// left out, and the custom I/O refuses any nested open anyway.
 constexpr char kFormatWhitelist[] =
     "mp3,wav,w64,flac,ogg,mov,aac,matroska,asf,avi,aiff,au,caf,ape,wv,tta,mpc,mpc8,ac3,eac3,"
     "dts,truehd,amr,voc,shn,tak,dsf,xwma,rm,mpeg";
@@ -25,10 +27,6 @@ constexpr char kFormatWhitelist[] =
 constexpr int kIoBufferSize = 32 * 1024;
 // A stream of packets that all fail to decode is no audio: give up then.
 constexpr int kMaxConsecutiveErrors = 500;
-
-int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
-    return AVERROR(EPERM);
-}
 
 void AppendTags(const AVDictionary* dict, Properties& tags) {
     const AVDictionaryEntry* e = nullptr;
@@ -41,6 +39,8 @@ void AppendTags(const AVDictionary* dict, Properties& tags) {
 
 }  // namespace
 
+MediaDecoder::MediaDecoder(ByteSource* source) : source_(source) {}
+
 std::unique_ptr<MediaDecoder> MediaDecoder::Open(ByteSource* source) {
     // FFmpeg's notes on every odd frame are no news for a player; errors stay.
     static std::once_flag quiet;
@@ -50,65 +50,21 @@ std::unique_ptr<MediaDecoder> MediaDecoder::Open(ByteSource* source) {
     return decoder;
 }
 
-int MediaDecoder::ReadPacket(void* opaque, uint8_t* buffer, int size) {
-    auto* self = static_cast<MediaDecoder*>(opaque);
-    const int64_t n = self->source_->Read(buffer, static_cast<size_t>(size));
-    if (n > 0) {
-        self->byte_pos_ += n;
-        return static_cast<int>(n);
-    }
-    return n == 0 ? AVERROR_EOF : AVERROR(EIO);
-}
-
-int64_t MediaDecoder::SeekBytes(void* opaque, int64_t offset, int whence) {
-    auto* self = static_cast<MediaDecoder*>(opaque);
-    const int64_t size = self->source_->Size();
-    if (whence & AVSEEK_SIZE) return size >= 0 ? size : AVERROR(ENOSYS);
-    if (self->source_->IsLive()) return AVERROR(ESPIPE);
-    int64_t target;
-    switch (whence & ~AVSEEK_FORCE) {
-    case SEEK_SET: target = offset; break;
-    case SEEK_CUR: target = self->byte_pos_ + offset; break;
-    case SEEK_END:
-        if (size < 0) return AVERROR(ENOSYS);
-        target = size + offset;
-        break;
-    default: return AVERROR(EINVAL);
-    }
-    if (!self->source_->Seek(target)) return AVERROR(EIO);
-    self->byte_pos_ = target;
-    return target;
-}
-
 bool MediaDecoder::Init() {
     info_.live = source_->IsLive();
-    auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
-    if (!buffer) return false;
-    io_ = avio_alloc_context(buffer, kIoBufferSize, 0, this, &ReadPacket, nullptr, &SeekBytes);
-    if (!io_) {
-        av_free(buffer);
-        return false;
-    }
-    io_->seekable = info_.live ? 0 : AVIO_SEEKABLE_NORMAL;
+    io_ = CustomIo::Create(source_, kIoBufferSize);
+    if (!io_) return false;
 
     format_ = avformat_alloc_context();
     if (!format_) return false;
-    format_->pb = io_;
-    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
-    format_->io_open = &RefuseNestedOpen;
     if (info_.live) {
         // A radio stream should start within a second or two, not after
         // FFmpeg has looked at megabytes of it.
         format_->probesize = 128 * 1024;
         format_->max_analyze_duration = AV_TIME_BASE;
     }
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "format_whitelist", kFormatWhitelist, 0);
-    av_dict_set(&options, "protocol_whitelist", "none", 0);
-    // No name: every byte comes through io_, never from an address.
-    int ret = avformat_open_input(&format_, "", nullptr, &options);
-    av_dict_free(&options);
-    if (ret < 0) return false;  // format_ is freed by FFmpeg then
+    int ret = io_->OpenInput(&format_, kFormatWhitelist);
+    if (ret < 0) return false;
     ret = avformat_find_stream_info(format_, nullptr);
     if (ret < 0) return false;
     const AVCodec* codec = nullptr;
@@ -144,8 +100,6 @@ MediaDecoder::~MediaDecoder() {
     swr_free(&swr_);
     avcodec_free_context(&codec_);
     avformat_close_input(&format_);
-    if (io_) av_freep(&io_->buffer);
-    avio_context_free(&io_);
 }
 
 bool MediaDecoder::Decode(std::vector<float>& out) {

@@ -11,11 +11,12 @@
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
-struct AVIOContext;
 struct AVPacket;
 struct SwrContext;
 
 namespace xa {
+
+class CustomIo;
 
 struct StreamInfo {
     int sample_rate = 0;      // of the decoded stream; also the output rate
@@ -44,15 +45,12 @@ public:
     bool Seek(double seconds);
 
 private:
-    explicit MediaDecoder(ByteSource* source) : source_(source) {}
+    explicit MediaDecoder(ByteSource* source);
     bool Init();
     bool Convert(std::vector<float>& out);
-    static int ReadPacket(void* opaque, uint8_t* buffer, int size);
-    static int64_t SeekBytes(void* opaque, int64_t offset, int whence);
 
     ByteSource* const source_;
-    int64_t byte_pos_ = 0;
-    AVIOContext* io_ = nullptr;
+    std::unique_ptr<CustomIo> io_;  // outlives format_, closed in the destructor's body
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     SwrContext* swr_ = nullptr;

@@ -11,10 +11,6 @@
 namespace xa {
 namespace {
 
-// 1024 frames (23 ms at 44.1 kHz): a control change is heard within one
-// device buffer, and the callback still runs seldom enough to be cheap.
-constexpr Uint16 kDeviceFrames = 1024;
-
 std::mutex g_sdl_mu;
 int g_sdl_users = 0;
 
@@ -55,7 +51,7 @@ public:
         want.freq = rate;
         want.format = AUDIO_F32SYS;
         want.channels = 2;
-        want.samples = kDeviceFrames;
+        want.samples = kSdlDeviceFrames;
         want.callback = &Callback;
         want.userdata = this;
         SDL_AudioSpec have{};

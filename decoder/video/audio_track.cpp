@@ -1,23 +1,51 @@
 #include "audio_track.h"
 
 #include <algorithm>
+#include <thread>
+
+#include "audio_output.h"
+#include "frame_fifo.h"
+#include "renderer.h"
+#include "sound_chain.h"
 
 namespace xav {
 namespace {
 
 // Frames the output may hold ahead of the device (about 0.75 s at 44.1 kHz).
 constexpr size_t kFifoFrames = 32768;
-// The SDL output's device buffer: the frames just handed to the device are
-// heard over the next buffer's time, not at once.
-constexpr double kDeviceFrames = 1024;
+// The frames just handed to the device are heard over the next buffer's
+// time, not at once.
+constexpr double kDeviceFrames = xa::kSdlDeviceFrames;
 
 }  // namespace
 
-AudioTrack::AudioTrack() : fifo_(kFifoFrames), renderer_(fifo_, chain_, nullptr) {}
+// The device and everything its callback reads, kept together so that they
+// can outlive the track while the device closes.
+struct AudioTrack::Playback {
+    Playback() : fifo(kFifoFrames), renderer(fifo, chain, nullptr) {}
+    // The device's callback reads the fifo: stop it before anything else goes.
+    ~Playback() { output.reset(); }
+
+    xa::SoundChain chain;
+    xa::FrameFifo fifo;
+    xa::Renderer renderer;
+    std::unique_ptr<xa::AudioOutput> output;
+};
+
+AudioTrack::AudioTrack() : playback_(std::make_unique<Playback>()) {}
 
 AudioTrack::~AudioTrack() {
-    // The device's callback reads the fifo: stop it before anything else goes.
-    output_.reset();
+    if (!playback_->output) return;
+    // Closing an SDL device waits for its thread, which on PulseAudio sleeps
+    // until the server next asks for sound: up to seconds. Pausing first
+    // means the callback is never called again; the device is then closed
+    // on a thread of its own, which owns everything the callback could
+    // still reach, so closing a video (and quitting) does not wait for it.
+    playback_->output->Pause();
+    std::thread([playback = std::move(playback_)]() mutable {
+        playback->output->ThreadEnding();
+        playback.reset();
+    }).detach();
 }
 
 std::unique_ptr<AudioTrack> AudioTrack::Open(const std::string& path) {
@@ -27,10 +55,11 @@ std::unique_ptr<AudioTrack> AudioTrack::Open(const std::string& path) {
     track->decoder_ = xa::MediaDecoder::Open(track->source_.get());
     if (!track->decoder_) return nullptr;
     track->rate_ = track->decoder_->Info().sample_rate;
-    track->renderer_.SetRate(track->rate_);
-    track->output_ = xa::MakeSdlOutput(track->renderer_);
+    Playback& playback = *track->playback_;
+    playback.renderer.SetRate(track->rate_);
+    playback.output = xa::MakeSdlOutput(playback.renderer);
     std::string error;
-    if (!track->output_->Open(track->rate_, &error)) return nullptr;
+    if (!playback.output->Open(track->rate_, &error)) return nullptr;
     return track;
 }
 
@@ -42,13 +71,13 @@ void AudioTrack::Fill() {
             pending_done_ = 0;
             if (!decoder_->Decode(pending_)) {
                 decoded_all_ = true;
-                fifo_.MarkEnd();
+                playback_->fifo.MarkEnd();
                 return;
             }
             continue;
         }
         const size_t frames = (pending_.size() - pending_done_) / 2;
-        const size_t written = fifo_.Write(pending_.data() + pending_done_, frames);
+        const size_t written = playback_->fifo.Write(pending_.data() + pending_done_, frames);
         pending_done_ += written * 2;
         if (written < frames) return;
     }
@@ -57,22 +86,22 @@ void AudioTrack::Fill() {
 void AudioTrack::Start() {
     if (running_) return;
     running_ = true;
-    seen_played_ = fifo_.GetProgress().played;
+    seen_played_ = playback_->fifo.GetProgress().played;
     seen_at_ = Steady::now();
-    output_->Start();
+    playback_->output->Start();
 }
 
 void AudioTrack::Pause() {
     if (!running_) return;
     paused_at_ = Clock();
     running_ = false;
-    output_->Pause();
+    playback_->output->Pause();
 }
 
 void AudioTrack::Rewind() {
     Pause();
     decoder_->Seek(0);
-    fifo_.Flush();
+    playback_->fifo.Flush();
     pending_.clear();
     pending_done_ = 0;
     decoded_all_ = false;
@@ -80,9 +109,11 @@ void AudioTrack::Rewind() {
     seen_played_ = 0;
 }
 
+bool AudioTrack::Ended() const { return playback_->fifo.GetProgress().drained; }
+
 double AudioTrack::Clock() {
     if (!running_) return paused_at_;
-    const xa::FrameFifo::Progress progress = fifo_.GetProgress();
+    const xa::FrameFifo::Progress progress = playback_->fifo.GetProgress();
     const Steady::time_point now = Steady::now();
     if (progress.played != seen_played_) {
         seen_played_ = progress.played;

@@ -9,12 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "audio_output.h"
 #include "file_source.h"
-#include "frame_fifo.h"
 #include "media_decoder.h"
-#include "renderer.h"
-#include "sound_chain.h"
 
 namespace xav {
 
@@ -33,17 +29,16 @@ public:
     // on with the wall clock, so pictures that outlast the sound still play.
     double Clock();
     // Every sample has gone to the output.
-    bool Ended() const { return fifo_.GetProgress().drained; }
+    bool Ended() const;
 
 private:
     using Steady = std::chrono::steady_clock;
+    struct Playback;
     AudioTrack();
 
     std::unique_ptr<xa::FileSource> source_;
     std::unique_ptr<xa::MediaDecoder> decoder_;
-    xa::SoundChain chain_;
-    xa::FrameFifo fifo_;
-    xa::Renderer renderer_;
+    std::unique_ptr<Playback> playback_;
     int rate_ = 0;
     std::vector<float> pending_;
     size_t pending_done_ = 0;
@@ -53,8 +48,6 @@ private:
     double last_clock_ = 0;
     uint64_t seen_played_ = 0;
     Steady::time_point seen_at_;
-    // Last: the device's callback uses the members above.
-    std::unique_ptr<xa::AudioOutput> output_;
 };
 
 }  // namespace xav

@@ -1,7 +1,5 @@
 #include "video_stream.h"
 
-#include <cerrno>
-
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -9,20 +7,18 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "custom_io.h"
+
 namespace xav {
 namespace {
 
 // Containers of one self-contained file (the sound-only ones too, so that
 // they are refused for having no picture); nothing that opens further files
-// or addresses, and io_open below refuses any nested open anyway.
+// or addresses, and the custom I/O refuses any nested open anyway.
 constexpr char kFormatWhitelist[] = "avi,asf,mpeg,mpegvideo,mov,matroska,flv,ogg,mp3,wav";
 constexpr int kIoBufferSize = 64 * 1024;
 // A run of packets that all fail to decode is no picture: give up then.
 constexpr int kMaxConsecutiveErrors = 500;
-
-int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
-    return AVERROR(EPERM);
-}
 
 std::string ErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -34,62 +30,21 @@ double Seconds(int64_t ts, AVRational base) { return static_cast<double>(ts) * a
 
 }  // namespace
 
+VideoStream::VideoStream(xa::ByteSource* source) : source_(source) {}
+
 std::unique_ptr<VideoStream> VideoStream::Open(xa::ByteSource* source, std::string* error) {
     std::unique_ptr<VideoStream> stream(new VideoStream(source));
     if (!stream->Init(error)) return nullptr;
     return stream;
 }
 
-int VideoStream::ReadPacket(void* opaque, uint8_t* buffer, int size) {
-    auto* self = static_cast<VideoStream*>(opaque);
-    const int64_t n = self->source_->Read(buffer, static_cast<size_t>(size));
-    if (n > 0) {
-        self->byte_pos_ += n;
-        return static_cast<int>(n);
-    }
-    return n == 0 ? AVERROR_EOF : AVERROR(EIO);
-}
-
-int64_t VideoStream::SeekBytes(void* opaque, int64_t offset, int whence) {
-    auto* self = static_cast<VideoStream*>(opaque);
-    const int64_t size = self->source_->Size();
-    if (whence & AVSEEK_SIZE) return size >= 0 ? size : AVERROR(ENOSYS);
-    int64_t target;
-    switch (whence & ~AVSEEK_FORCE) {
-    case SEEK_SET: target = offset; break;
-    case SEEK_CUR: target = self->byte_pos_ + offset; break;
-    case SEEK_END:
-        if (size < 0) return AVERROR(ENOSYS);
-        target = size + offset;
-        break;
-    default: return AVERROR(EINVAL);
-    }
-    if (!self->source_->Seek(target)) return AVERROR(EIO);
-    self->byte_pos_ = target;
-    return target;
-}
-
 bool VideoStream::Init(std::string* error) {
-    auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
-    if (!buffer) return false;
-    io_ = avio_alloc_context(buffer, kIoBufferSize, 0, this, &ReadPacket, nullptr, &SeekBytes);
-    if (!io_) {
-        av_free(buffer);
-        return false;
-    }
-    format_ = avformat_alloc_context();
-    if (!format_) return false;
-    format_->pb = io_;
-    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
-    format_->io_open = &RefuseNestedOpen;
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "format_whitelist", kFormatWhitelist, 0);
-    av_dict_set(&options, "protocol_whitelist", "none", 0);
-    int ret = avformat_open_input(&format_, "", nullptr, &options);
-    av_dict_free(&options);
+    io_ = xa::CustomIo::Create(source_, kIoBufferSize);
+    if (!io_) return false;
+    int ret = io_->OpenInput(&format_, kFormatWhitelist);
     if (ret < 0) {
         *error = ErrorText(ret);
-        return false;  // format_ is freed by FFmpeg then
+        return false;
     }
     ret = avformat_find_stream_info(format_, nullptr);
     if (ret < 0) {
@@ -137,8 +92,6 @@ VideoStream::~VideoStream() {
     av_packet_free(&packet_);
     avcodec_free_context(&codec_);
     avformat_close_input(&format_);
-    if (io_) av_freep(&io_->buffer);
-    avio_context_free(&io_);
 }
 
 bool VideoStream::Next(double* time) {

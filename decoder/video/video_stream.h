@@ -11,9 +11,12 @@
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
-struct AVIOContext;
 struct AVPacket;
 struct SwsContext;
+
+namespace xa {
+class CustomIo;
+}
 
 namespace xav {
 
@@ -42,14 +45,11 @@ public:
     bool Rewind();
 
 private:
-    explicit VideoStream(xa::ByteSource* source) : source_(source) {}
+    explicit VideoStream(xa::ByteSource* source);
     bool Init(std::string* error);
-    static int ReadPacket(void* opaque, uint8_t* buffer, int size);
-    static int64_t SeekBytes(void* opaque, int64_t offset, int whence);
 
     xa::ByteSource* const source_;
-    int64_t byte_pos_ = 0;
-    AVIOContext* io_ = nullptr;
+    std::unique_ptr<xa::CustomIo> io_;  // outlives format_, closed in the destructor's body
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     AVPacket* packet_ = nullptr;

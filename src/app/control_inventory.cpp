@@ -114,6 +114,9 @@ void TForm1::CreateControls() {
     const TFont rowFont = MakeFont("Arial", 9, clTeal);
     Label13 = label(Panel1, 3, 1, "Opt", rowFont);
     Label13->SetHint("Options");
+    // The menus drop below it by its designed height.
+    Label13->SetAutoSize(false);
+    Label13->SetHeight(12);
     Label2 = label(Panel1, 25, 1, "Ctl", rowFont);
     Label2->SetHint("Control");
     Label3 = label(Panel1, 44, 1, "Radio", rowFont);

@@ -132,7 +132,7 @@ void TForm1::FormCreate() {
     // saved level, or its first report would move the bar away from it.
     Label20->SetCaption(QString("Volume: %1%").arg(VolumeSlider->Position()));
     Gauge2->SetProgress(VolumeSlider->Position());
-    XaudioPlayer->SetOutputVolume(-1, -1, VolumeSlider->Position());
+    Guarded([this] { XaudioPlayer->SetOutputVolume(-1, -1, VolumeSlider->Position()); });
 
     // 14.
     LoadTrackList();

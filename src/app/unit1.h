@@ -366,6 +366,8 @@ private:
     void SetViewLabels(TLabel* lit);
 
     TForm1Setup setup_;
+    // The list file was read at start (or did not exist yet).
+    bool listFileRead_ = false;
 };
 
 extern TForm1* Form1;

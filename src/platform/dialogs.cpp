@@ -29,7 +29,10 @@ public:
         const QStringList filters = QtFilters(r.filter);
         dialog.setNameFilters(filters);
         if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dialog.selectNameFilter(filters[r.filterIndex - 1]);
-        if (!r.defaultExt.isEmpty()) dialog.setDefaultSuffix(r.defaultExt);
+        // "*.Pls;*.M3u" names the extensions offered; the first one is added
+        // to a name typed without one.
+        const QString suffix = r.defaultExt.section(';', 0, 0).remove("*.").remove('*');
+        if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
         if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.overwritePrompt);
         FileDialogAnswer answer;
@@ -49,6 +52,7 @@ public:
             case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
             case TMsgDlgType::mtConfirmation: box.setIcon(QMessageBox::Question); break;
             case TMsgDlgType::mtInformation: box.setIcon(QMessageBox::Information); break;
+            case TMsgDlgType::mtCustom: box.setIcon(QMessageBox::NoIcon); break;
         }
         QMessageBox::StandardButtons std;
         if (buttons & mbOK) std |= QMessageBox::Ok;

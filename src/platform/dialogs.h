@@ -9,7 +9,8 @@
 #include <QStringList>
 #include <memory>
 
-enum class TMsgDlgType { mtError, mtInformation, mtConfirmation, mtWarning };
+// mtCustom is a plain box without an icon.
+enum class TMsgDlgType { mtError, mtInformation, mtConfirmation, mtWarning, mtCustom };
 
 enum TMsgDlgButton : unsigned { mbOK = 1, mbCancel = 2, mbYes = 4, mbNo = 8 };
 

@@ -1,5 +1,9 @@
 #include "list_box.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <functional>
+
 #include <QStyledItemDelegate>
 
 
@@ -60,7 +64,38 @@ private:
 };
 }  // namespace
 
-TListBox::TListBox(QWidget* parent) : TControl(parent), view_(new QListView(this)) {
+namespace {
+// The list box's click follows every change of the selected row by the
+// user: a click, a key, or a press on one row released on another.
+class RowView : public QListView {
+public:
+    RowView(QWidget* parent, std::function<void()> userChanged) : QListView(parent), userChanged_(std::move(userChanged)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const int before = currentIndex().row();
+        QListView::keyPressEvent(e);
+        if (currentIndex().row() != before) userChanged_();
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        pressedRow_ = indexAt(e->position().toPoint()).row();
+        QListView::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        const int releasedOn = currentIndex().row();
+        QListView::mouseReleaseEvent(e);
+        // A press and release on one row is a click, reported by clicked().
+        if (pressedRow_ >= 0 && releasedOn != pressedRow_ && releasedOn >= 0) userChanged_();
+        pressedRow_ = -1;
+    }
+
+private:
+    std::function<void()> userChanged_;
+    int pressedRow_ = -1;
+};
+}  // namespace
+
+TListBox::TListBox(QWidget* parent) : TControl(parent), view_(new RowView(this, [this] { Click(); })) {
     view_->setModel(&model_);
     view_->setUniformItemSizes(true);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);

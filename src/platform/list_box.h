@@ -61,7 +61,11 @@ private:
 };
 
 // The stream information list: the same rows of text.
+// The stream information list: the same rows of text, scrolled sideways
+// when a line is longer than the box.
 class TTextListBox : public TListBox {
 public:
-    using TListBox::TListBox;
+    explicit TTextListBox(QWidget* parent) : TListBox(parent) {
+        View()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
 };

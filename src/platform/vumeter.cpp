@@ -34,9 +34,9 @@ bool HasMixer(const QByteArray& root) {
 void TVumeter::OpenPeakMeter() {
     if (SoundServerRunning(SystemRoot)) return;
     if (!HasPlaybackDevice(SystemRoot)) {
-        DialogService().MessageBox("No Wave Devices to open", QCoreApplication::applicationName(), TMsgDlgType::mtInformation, mbOK);
+        DialogService().MessageBox("No Wave Devices to open", QCoreApplication::applicationName(), TMsgDlgType::mtCustom, mbOK);
         return;
     }
     if (!HasMixer(SystemRoot))
-        DialogService().MessageBox("Unable to get mixer ID", QCoreApplication::applicationName(), TMsgDlgType::mtInformation, mbOK);
+        DialogService().MessageBox("Unable to get mixer ID", QCoreApplication::applicationName(), TMsgDlgType::mtCustom, mbOK);
 }

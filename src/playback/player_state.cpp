@@ -63,7 +63,5 @@ void TForm1::XaudioPlayerNotifyPlayerState(TObject*, int State) {
 void TForm1::XaudioPlayerNotifyOutputError(TObject*, const QString& Message) {
     Image32->AssignPicture(Image35->Picture());
     Label9->SetCaption("No sound output");
-    Label9->SetHint(Message);
-    Label9->SetShowHint(true);
     RxTrayIcon1->SetHint(Message);
 }

@@ -63,7 +63,7 @@ void TForm1::LoadClick(TObject*) {
 void TForm1::SaveClick(TObject*) {
     if (ListBox2->Count() < 2) {
         DialogService().MessageBox("To save a playlist, you need a minimum of two songs.", AppTitle,
-                                   TMsgDlgType::mtInformation, mbOK);
+                                   TMsgDlgType::mtCustom, mbOK);
         return;
     }
     TSaveDialog dialog(this);
@@ -71,6 +71,5 @@ void TForm1::SaveClick(TObject*) {
     dialog.Filter = "All playlist(*.Pls)|*.Pls|M3U playlist(*.m3u)|*.m3u";
     dialog.DefaultExt = "*.Pls;*.M3u";
     dialog.OverwritePrompt = true;
-    dialog.ChangeDir = false;
     if (dialog.Execute()) WriteListFile(dialog.FileName, TrackPaths.Paths());
 }

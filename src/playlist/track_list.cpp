@@ -43,12 +43,21 @@ void TForm1::LoadTrackList() {
     const QByteArray path = GetProgramDir() + "Corvanel.pls";
     // Before the first exit there is no list yet: that is an empty playlist,
     // not an error.
-    if (!ListFileExists(path)) return;
+    if (!ListFileExists(path)) {
+        listFileRead_ = true;
+        return;
+    }
     TrackPaths.Assign(ReadListFile(path));
+    listFileRead_ = true;
     QStringList rows;
     rows.reserve(TrackPaths.Count());
     for (int i = 0; i < TrackPaths.Count(); ++i) rows << RowText(i + 1, TrackPaths[i]);
     ListBox2->Items().AddMany(rows);
 }
 
-void TForm1::SaveTrackList() { WriteListFile(GetProgramDir() + "Corvanel.pls", TrackPaths.Paths()); }
+void TForm1::SaveTrackList() {
+    // A list that could not be read at start is not replaced by the empty
+    // playlist that start-up was left with: nothing the user chose is lost.
+    if (!listFileRead_ && TrackPaths.Count() == 0) return;
+    WriteListFile(GetProgramDir() + "Corvanel.pls", TrackPaths.Paths());
+}

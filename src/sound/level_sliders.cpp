@@ -19,6 +19,7 @@ void TForm1::CreateLevelSliders() {
         s->SetIncrement(i < 3 ? 5 : 10);
         s->SetShowHint(true);
         s->SetThumbPicture(thumbV);
+        s->SetColor(clGray);  // the application-workspace colour
         *bands[i] = s;
     }
 

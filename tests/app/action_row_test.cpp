@@ -75,11 +75,14 @@ TEST_F(ActionRow, RemovalKeepsNumbersAndLaterRowsContinueFromTheCount) {
     StartForm();
     form->Label6Click(form.get());
     form->ListBox2->SetItemIndex(1);
+    Commands();
     form->Del->Click();
     EXPECT_EQ(Rows(), (QStringList{"1. a.mp3", "3. c.mp3"}));
     EXPECT_EQ(Paths(), (std::vector<QByteArray>{"/a.mp3", "/c.mp3"}));
     EXPECT_EQ(form->ListBox2->ItemIndex(), -1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The removed track plays on: nothing is sent to the decoder.
+    EXPECT_TRUE(Commands().empty());
     // A second click with nothing selected removes nothing.
     form->Del->Click();
     EXPECT_EQ(Rows().size(), 2);
@@ -127,6 +130,7 @@ TEST_F(ActionRow, SaveNeedsTwoSongsAndWritesThePlainList) {
     EXPECT_EQ(r.fileName, "Corvanel.Pls");
     EXPECT_EQ(r.filter, "All playlist(*.Pls)|*.Pls|M3U playlist(*.m3u)|*.m3u");
     EXPECT_TRUE(r.overwritePrompt);
+    EXPECT_EQ(r.defaultExt, "*.Pls;*.M3u");
     EXPECT_EQ(ReadProgramFile("mine.m3u"), QByteArray("/a b/one.mp3\r\n/m/caf\xc3\xa9 \xff.mp3\r\n"));
 }
 

@@ -288,6 +288,5 @@ TEST_F(Playback, MissingOutputDeviceIsShownNotPlayed) {
     Inject(m);
     EXPECT_EQ(form->Image32->Picture().Bitmap(), form->Image35->Picture().Bitmap());
     EXPECT_EQ(form->Label9->Caption(), "No sound output");
-    EXPECT_EQ(form->Label9->Hint(), "No audio output device: no driver");
     EXPECT_EQ(form->RxTrayIcon1->Hint(), "No audio output device: no driver");
 }

@@ -2,6 +2,7 @@
 // PlayTrackAt's wrap, Next, Previous and the double click.
 #include <QTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "form_fixture.h"
 
@@ -118,8 +119,33 @@ TEST_F(Playlist, UnreadableListIsReportedAndTheWindowGoesOn) {
     ASSERT_EQ(dialogs->boxes.size(), 1u);
     EXPECT_EQ(dialogs->boxes[0].text, "Cannot open file " + QString(ProgramPath("Corvanel.pls")) + ".");
     EXPECT_TRUE(Rows().isEmpty());
-    // The exit cannot replace a folder either; it reports that and ends.
+    // What could not be read is not replaced by the empty playlist at exit.
     CloseForm();
-    ASSERT_EQ(dialogs->boxes.size(), 2u);
-    EXPECT_EQ(dialogs->boxes[1].text, "Cannot create file " + QString(ProgramPath("Corvanel.pls")) + ".");
+    EXPECT_EQ(dialogs->boxes.size(), 1u);
+    struct stat st {};
+    ASSERT_EQ(::stat(ProgramPath("Corvanel.pls").constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+TEST_F(Playlist, UnwritableListAtExitIsReported) {
+    StartWithList("/a.mp3\r\n");
+    ASSERT_EQ(::mkdir((ProgramPath("Corvanel.pls") + ".tmp-" + QByteArray::number(qint64(::getpid()))).constData(), 0700), 0);
+    CloseForm();
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_EQ(dialogs->boxes[0].text, "Cannot create file " + QString(ProgramPath("Corvanel.pls")) + ".");
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/a.mp3\r\n"));
+}
+
+TEST_F(Playlist, MissingDecoderKeepsTheSavedList) {
+    WriteProgramFile("Corvanel.pls", "/a.mp3\r\n/b.mp3\r\n");
+    TForm1Setup setup;
+    setup.ProgramFile = ProgramPath("corvanel");
+    setup.XaudioPath = ProgramPath("no-such-xaudio.so");
+    form = std::make_unique<TForm1>(setup);
+    Form1 = form.get();
+    EXPECT_EQ(Rows(), (QStringList{"1. a.mp3", "2. b.mp3"}));
+    ASSERT_FALSE(dialogs->boxes.empty());
+    EXPECT_TRUE(dialogs->boxes[0].text.startsWith("Cannot Load Xaudio DLL ("));
+    CloseForm();
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/a.mp3\r\n/b.mp3\r\n"));
 }

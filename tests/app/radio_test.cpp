@@ -69,6 +69,24 @@ TEST_F(Radio, ClickingAStationOpensItAndParksTheSeekBar) {
     EXPECT_TRUE(form->StreamParametersText->Visible());
 }
 
+TEST_F(Radio, ArrowKeysOpenEveryStationPassedOver) {
+    form->ListBox1->SetItemIndex(0);
+    form->ListBox1->View()->setFocus();
+    Commands();
+    for (int i = 0; i < 3; ++i) {
+        form->SeekSlider->SetPosition(11);
+        QTest::keyClick(form->ListBox1->View(), Qt::Key_Down);
+        EXPECT_EQ(form->SeekSlider->Position(), 200);
+        EXPECT_EQ(form->SongName->Caption(), "Corvanel v1.0 (Vezodidi) - " + RadioStations[size_t(i + 1)].Name);
+    }
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"input_open " + RadioStations[1].Address.toStdString(),
+                                                    "input_open " + RadioStations[2].Address.toStdString(),
+                                                    "input_open " + RadioStations[3].Address.toStdString()}));
+    // Selecting a row from code opens nothing.
+    form->ListBox1->SetItemIndex(7);
+    EXPECT_TRUE(Commands().empty());
+}
+
 TEST_F(Radio, StationClickWithNoRowOpensNothing) {
     form->ListBox1->SetItemIndex(-1);
     const QString title = form->SongName->Caption();

@@ -107,6 +107,24 @@ TEST_F(Settings, RadioViewComesBackWithDesignCaptions) {
     EXPECT_EQ(form->Del->Caption(), "Del");
 }
 
+TEST_F(Settings, VideoViewStoresTheViewBeneathItAndStartsWithoutIt) {
+    StartForm();
+    form->Label2Click(form.get());
+    form->Label17Click(form.get());
+    form->Image39Click(form.get());
+    form->Image39Click(form.get());
+    form->Image39Click(form.get());
+    CloseForm();
+    const QByteArray ini = ReadProgramFile("Corvanel.ini");
+    // The video view hides nothing, but it lights its own label.
+    EXPECT_TRUE(ini.contains("[Control]\nPainel=1\nColor=8421376\n")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("[Equalizer]\nlide=1\n")) << ini.toStdString();
+    StartForm();
+    EXPECT_TRUE(form->Panel2->Visible());
+    EXPECT_FALSE(form->Panel3->Visible());
+    EXPECT_EQ(form->Image39->Tag(), 1);
+}
+
 TEST_F(Settings, BothListsStoredEndsInThePlaylistView) {
     StartWith("[Radio]\nPlaylist=1\nEdit=1\n[Playlist]\nPlaylist=1\n");
     EXPECT_TRUE(form->ListBox2->Visible());

@@ -1,6 +1,8 @@
 // Tracks that are no music, under the real window with the real decoder
 // (no output device): the window says "Is not stream music uploaded" and
-// stays usable, as the next good track shows.
+// stays usable, as the next good track shows. A good track's states can
+// pass within one delivery, so its opening is read from the track counter,
+// which only an opened input sets.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,17 +30,16 @@ protected:
         form->show();
         Deliver();
     }
-    // Polls the window until the status line shows the text.
-    bool StatusBecomes(const QString& text) {
+    // Polls the window until the label shows the text.
+    bool Becomes(TLabel* label, const QString& text) {
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 20000) {
             Deliver();
-            if (form->Label9->Caption() == text) return true;
+            if (label->Caption() == text) return true;
         }
         return false;
     }
-    QString Path(const char* name) const { return QFile::decodeName(ProgramPath(name)); }
 };
 
 struct Case {
@@ -56,11 +57,14 @@ TEST_P(BadTrackCase, IsRefusedAndTheNextTrackPlays) {
     ASSERT_TRUE(MakeTone(QFile::decodeName(good), 0.5));
     StartWithRealDecoder({bad, good});
 
+    const QString counterBefore = form->Label8->Caption();
     form->PlayTrackAt(0);
-    EXPECT_TRUE(StatusBecomes("Is not stream music uploaded")) << form->Label9->Caption().toStdString();
+    EXPECT_TRUE(Becomes(form->Label9, "Is not stream music uploaded")) << form->Label9->Caption().toStdString();
     EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
+    EXPECT_EQ(form->Label8->Caption(), counterBefore);
     form->PlayTrackAt(1);
-    EXPECT_TRUE(StatusBecomes("Corvanel Playing...")) << form->Label9->Caption().toStdString();
+    EXPECT_TRUE(Becomes(form->Label8, "  2/2")) << form->Label8->Caption().toStdString();
+    EXPECT_NE(form->Label9->Caption(), "Is not stream music uploaded");
     for (const ShownBox& box : dialogs->boxes) EXPECT_EQ(box.text, "No Wave Devices to open");
 }
 

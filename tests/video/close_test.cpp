@@ -1,0 +1,91 @@
+// Closing a video must not wait for the sound device. SDL's disk driver
+// with a long delay stands in for a sound server that keeps the device's
+// thread blocked: that thread then sleeps for a minute between buffers,
+// and a close that waited for it would take that long.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include "frame_capture.h"
+#include "video_media.h"
+#include "xavideo.h"
+
+namespace {
+
+// Only a hang fails: a prompt close is far below this on any machine.
+constexpr auto kHangLimit = std::chrono::seconds(5);
+
+// Closes on a thread of its own, so that a hang fails the test instead of
+// stopping it; that thread is left behind then and ends with the process.
+bool ClosesWithoutHanging(xav_video* video) {
+    auto closed = std::make_shared<std::promise<void>>();
+    std::future<void> done = closed->get_future();
+    std::thread([video, closed] {
+        xav_close(video);
+        closed->set_value();
+    }).detach();
+    return done.wait_for(kHangLimit) == std::future_status::ready;
+}
+
+enum class State { Opened, Playing, Paused };
+
+struct CloseCase {
+    const char* name;
+    State state;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
+class CloseWithStalledDevice : public ::testing::TestWithParam<CloseCase> {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/corvanel-close-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", (folder_ + "/out.raw").c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "60000", 1);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    std::string folder_;
+};
+
+TEST_P(CloseWithStalledDevice, ReturnsWithoutWaitingForTheDevice) {
+    FrameCapture capture;
+    const std::string path = video_media::Avi();
+    char error[256];
+    xav_video* v = xav_open(path.c_str(), &FrameCapture::OnFrame, &capture, error, sizeof error);
+    ASSERT_NE(v, nullptr) << error;
+    // The device is open: its file exists from the first buffer on.
+    ASSERT_TRUE(std::filesystem::exists(folder_ + "/out.raw"));
+    if (GetParam().state != State::Opened) {
+        xav_play(v);
+        // The stalled device holds the sound's clock near zero, which is
+        // still the first picture's time.
+        ASSERT_TRUE(WaitUntil([&] { return capture.Count() >= 1; }));
+    }
+    if (GetParam().state == State::Paused) {
+        xav_pause(v);
+        ASSERT_EQ(xav_mode(v), XAV_MODE_PAUSED);
+    }
+    EXPECT_TRUE(ClosesWithoutHanging(v));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, CloseWithStalledDevice,
+                         ::testing::Values(CloseCase{"NeverPlayed", State::Opened},
+                                           CloseCase{"Playing", State::Playing},
+                                           CloseCase{"Paused", State::Paused}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
