@@ -16,7 +16,8 @@ bench=$build/bin/decoder_bench
 [[ -x $bench ]] || { echo "no $bench: build the decoder_bench target first" >&2; exit 1; }
 
 if ! command -v mpg123 >/dev/null; then
-    if [[ $(id -u) -eq 0 ]]; then apt-get install -y mpg123; else sudo apt-get install -y mpg123; fi
+    sudo=$([[ $(id -u) -eq 0 ]] || echo sudo)
+    $sudo apt-get update && $sudo apt-get install -y mpg123
 fi
 
 work=$(mktemp -d /tmp/decoder-compare-XXXXXX)

@@ -74,11 +74,13 @@ private:
 
     // Locks: mu_ (command queue) and source_mu_ (the source a command may
     // cancel) are never held together; the fifo, the chain and the notifier
-    // each have their own lock, taken alone and briefly. The only nesting is
-    // SDL's device lock, held by SDL around the output callback, above the
-    // fifo's and the chain's; the input thread calls SDL holding none of
-    // ours. No lock is held while the host's callback runs (it runs on the
-    // notifier's thread).
+    // each have their own lock, taken alone and briefly. source_mu_ is held
+    // around the source's own Cancel() and Wake(), which take only the
+    // source's locks; commands acted on while waiting in a read run with no
+    // source lock held. The only other nesting is SDL's device lock, held
+    // by SDL around the output callback, above the fifo's and the chain's;
+    // the input thread calls SDL holding none of ours. No lock is held
+    // while the host's callback runs (it runs on the notifier's thread).
     Notifier notifier_;
     SoundChain chain_;
     FrameFifo fifo_;

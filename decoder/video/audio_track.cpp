@@ -1,6 +1,7 @@
 #include "audio_track.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 #include "audio_output.h"
@@ -40,12 +41,17 @@ AudioTrack::~AudioTrack() {
     // until the server next asks for sound: up to seconds. Pausing first
     // means the callback is never called again; the device is then closed
     // on a thread of its own, which owns everything the callback could
-    // still reach, so closing a video (and quitting) does not wait for it.
+    // still reach, so closing a video (and quitting) does not wait for it;
+    // a close still under way when the process ends is simply cut short.
     playback_->output->Pause();
-    std::thread([playback = std::move(playback_)]() mutable {
-        playback->output->ThreadEnding();
-        playback.reset();
-    }).detach();
+    try {
+        std::thread([playback = std::move(playback_)]() mutable {
+            playback->output->ThreadEnding();
+            playback.reset();
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the device was closed here, as the lambda went.
+    }
 }
 
 std::unique_ptr<AudioTrack> AudioTrack::Open(const std::string& path) {

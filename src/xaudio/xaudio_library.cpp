@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include "platform/exception.h"
@@ -20,6 +21,13 @@ void Resolve(void* handle, const char* name, Fn& slot) {
 std::unique_ptr<XaudioLibrary> XaudioLibrary::Load(const QString& path) {
     // dlopen("") would hand back the program itself.
     void* handle = path.isEmpty() ? nullptr : dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    // A bare name is also looked for beside the program, where the build and
+    // the installation put the library, in case the loader's search did not
+    // include the program's own folder (as under a sanitizer's interceptor).
+    if (!handle && !path.isEmpty() && !path.contains('/')) {
+        const QString besideProgram = QCoreApplication::applicationDirPath() + '/' + path;
+        handle = dlopen(QFile::encodeName(besideProgram).constData(), RTLD_NOW | RTLD_LOCAL);
+    }
     if (!handle) throw Exception("Cannot Load Xaudio DLL (" + path + ")");
     // From here on the destructor releases the handle whatever goes wrong.
     std::unique_ptr<XaudioLibrary> library(new XaudioLibrary(handle));
