@@ -6,7 +6,8 @@
 //   RealTimePlayback   CPU seconds per minute of playback at real time to
 //                      SDL's output (the dummy driver unless told otherwise)
 //   FirstSound         open -> the first fifth of a second rendered, for the
-//                      local file and a radio stream on loopback
+//                      local file and a radio stream on loopback, bursting,
+//                      paced, and paced as joined mid-stream
 //   CommandAnswer      pause/play -> the new state reported, while playing
 //                      the file and while a radio stream is stalled
 //   ChainReaction      frames from a level or equalizer change to the first
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -199,26 +201,35 @@ void RealTimePlayback(benchmark::State& state) {
 BENCHMARK(RealTimePlayback)->ArgName("eq")->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 // The station: the benchmark file looped, sent as fast as taken (a server
-// that bursts its buffer), at the stream's own 128 kbps, or stalling.
+// that bursts its buffer), at the stream's own 128 kbps, or stalling; and
+// the same station at 128 kbps as a listener joining it hears it, from the
+// middle of a frame, with no tag and no info frame first.
 class Station {
 public:
-    static std::string Url(const std::string& path) {
-        static Station station;
-        return station.server_.Url(path);
-    }
+    static std::string Url(const std::string& path) { return Get().server_.Url(path); }
+    static std::string JoiningUrl() { return Get().joined_.Url("/paced"); }
 
 private:
-    Station() : server_(std::chrono::seconds(3600)) {
-        server_.SetAudio(Media::Get().bytes());
+    static Station& Get() {
+        static Station station;
+        return station;
+    }
+    Station() : server_(std::chrono::seconds(3600)), joined_(std::chrono::seconds(3600)) {
+        const std::vector<uint8_t>& bytes = Media::Get().bytes();
+        server_.SetAudio(bytes);
+        joined_.SetAudio(std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 3) + 7,
+                                              bytes.end()));
         radio_test::RadioRoute paced;
         paced.bytes_per_second = 16000;
         server_.SetRoute("/paced", paced);
+        joined_.SetRoute("/paced", paced);
         radio_test::RadioRoute stall;
         stall.stall_after = 64 * 1024;
         server_.SetRoute("/stall", stall);
         server_.Start();
+        joined_.Start();
     }
-    radio_test::RadioServer server_;
+    radio_test::RadioServer server_, joined_;
 };
 
 // Stops at the first fifth of a second rendered, the engine's first time
@@ -227,7 +238,8 @@ private:
 void FirstSound(benchmark::State& state) {
     const std::string name = state.range(0) == 0 ? Media::Get().file()
                              : state.range(0) == 1 ? Station::Url("/burst")
-                                                   : Station::Url("/paced");
+                             : state.range(0) == 2 ? Station::Url("/paced")
+                                                   : Station::JoiningUrl();
     for (auto _ : state) {
         Player p(XA_OUTPUT_NONE);
         const auto start = Clock::now();
@@ -237,8 +249,8 @@ void FirstSound(benchmark::State& state) {
     }
 }
 BENCHMARK(FirstSound)
-    ->ArgName("local0_burst1_paced2")
-    ->DenseRange(0, 2)
+    ->ArgName("local0_burst1_paced2_joining3")
+    ->DenseRange(0, 3)
     ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

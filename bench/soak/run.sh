@@ -73,8 +73,10 @@ stop_server() {
 server() { echo "$*" >&7; }
 
 # Continuous play on (the equalizer section's "lide" key), the playlist
-# view shown; the list of short tracks as the saved playlist.
-make_program_dir "$bin_dir" "$w/prog" $'[Equalizer]\r\nlide=1\r\n[Playlist]\r\nPlaylist=1\r\n' "$w/list.pls"
+# view shown, volume and wave level at full (both start at 1 % otherwise);
+# the list of short tracks as the saved playlist.
+make_program_dir "$bin_dir" "$w/prog" \
+    $'[Equalizer]\r\nlide=1\r\n[Playlist]\r\nPlaylist=1\r\n[Control]\r\nVol=100\r\nVolM=100\r\n' "$w/list.pls"
 (cd "$w/prog" && exec ./corvanel > "$w/player.log" 2>&1) &
 app=$!
 session_pids+=("$app")

@@ -174,6 +174,7 @@ void Player::Handle(Command& c) {
 
 void Player::OpenInput(const std::string& name, uint64_t serial) {
     CloseInput();
+    events_.Clear();
     std::unique_ptr<ByteSource> source = OpenSource(name, &events_);
     ReadAhead* ahead = nullptr;
     if (source && source->IsLive()) {
@@ -231,7 +232,10 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
         duration.message.u.duration = static_cast<uint32_t>(std::llround(info_.duration));
         notifier_.Post(std::move(duration));
     }
-    if (!info_.tags.empty()) {
+    if (info_.live) {
+        // The station's set came with the headers; the stream's tags join it.
+        events_.SetStreamTags(info_.tags);
+    } else if (!info_.tags.empty()) {
         Note properties;
         properties.message.type = XA_MSG_STREAM_PROPERTIES;
         properties.properties = info_.tags;

@@ -1,5 +1,9 @@
 #include "stream_events.h"
 
+#include <strings.h>
+
+#include <algorithm>
+
 namespace xa {
 namespace {
 
@@ -17,6 +21,19 @@ const char* ProgressText(int code) {
     }
 }
 
+// The station's set first; a tag whose name the station already uses, in
+// any letter case ("title" beside the station's "Title"), is left out.
+Properties Merge(const Properties& station, const Properties& tags) {
+    Properties merged = station;
+    for (const auto& tag : tags) {
+        const bool taken = std::any_of(merged.begin(), merged.end(), [&](const auto& p) {
+            return strcasecmp(p.first.c_str(), tag.first.c_str()) == 0;
+        });
+        if (!taken) merged.push_back(tag);
+    }
+    return merged;
+}
+
 }  // namespace
 
 void StreamEvents::OnProgress(int code) {
@@ -30,9 +47,27 @@ void StreamEvents::OnProgress(int code) {
 }
 
 void StreamEvents::OnProperties(const Properties& properties) {
+    std::lock_guard lock(mu_);
+    station_ = properties;
+    PostMerged();
+}
+
+void StreamEvents::SetStreamTags(const Properties& tags) {
+    std::lock_guard lock(mu_);
+    tags_ = tags;
+    if (!station_.empty() || !tags_.empty()) PostMerged();
+}
+
+void StreamEvents::Clear() {
+    std::lock_guard lock(mu_);
+    station_.clear();
+    tags_.clear();
+}
+
+void StreamEvents::PostMerged() {
     Note note;
     note.message.type = XA_MSG_STREAM_PROPERTIES;
-    note.properties = properties;
+    note.properties = Merge(station_, tags_);
     notifier_.Post(std::move(note));
 }
 

@@ -1,5 +1,9 @@
 #pragma once
-// Turns a network source's reports into messages for the host.
+// Turns a network source's reports into messages for the host. The
+// station's properties and the tags found in the stream's own bytes go out
+// as one set, so that neither replaces the other in the host's list.
+#include <mutex>
+
 #include "byte_source.h"
 #include "notifier.h"
 
@@ -11,8 +15,21 @@ public:
     void OnProgress(int code) override;
     void OnProperties(const Properties& properties) override;
 
+    // The tags the demuxer found in the live input's bytes, from the input
+    // thread once it is open; the merged set goes out when not empty.
+    void SetStreamTags(const Properties& tags);
+    // Forgets both parts, before the next input opens.
+    void Clear();
+
 private:
+    // With mu_ held, so that sets from the two threads go out in the order
+    // their parts changed.
+    void PostMerged();
+
     Notifier& notifier_;
+    std::mutex mu_;
+    Properties station_;  // the source's whole current set
+    Properties tags_;
 };
 
 }  // namespace xa
