@@ -25,6 +25,8 @@ constexpr char kFormatWhitelist[] =
     "dts,truehd,amr,voc,shn,tak,dsf,xwma,rm,mpeg";
 
 constexpr int kIoBufferSize = 32 * 1024;
+constexpr int kLiveProbeBytes = 32 * 1024;
+constexpr int64_t kLiveAnalyzeDuration = AV_TIME_BASE / 2;
 // A stream of packets that all fail to decode is no audio: give up then.
 constexpr int kMaxConsecutiveErrors = 500;
 
@@ -58,10 +60,14 @@ bool MediaDecoder::Init() {
     format_ = avformat_alloc_context();
     if (!format_) return false;
     if (info_.live) {
-        // A radio stream should start within a second or two, not after
-        // FFmpeg has looked at megabytes of it.
-        format_->probesize = 128 * 1024;
-        format_->max_analyze_duration = AV_TIME_BASE;
+        // A station sends at playback speed once its burst is out: every
+        // byte looked at before the first sound is waiting time. This is
+        // enough for the frame sync of MP3 and AAC joined mid-frame. The
+        // format probe has its own limit (a megabyte by default), which
+        // held a joining listener for seconds.
+        format_->format_probesize = kLiveProbeBytes;
+        format_->probesize = kLiveProbeBytes;
+        format_->max_analyze_duration = kLiveAnalyzeDuration;
     }
     int ret = io_->OpenInput(&format_, kFormatWhitelist);
     if (ret < 0) return false;

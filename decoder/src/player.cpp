@@ -218,6 +218,9 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     input_serial_ = serial;
     info_ = decoder_->Info();
     renderer_.SetRate(info_.sample_rate);
+    // Before the open is reported, so that no set of the station's from
+    // here on goes out without the stream's own tags.
+    if (info_.live) events_.SetStreamTags(info_.tags);
 
     notifier_.PostState(XA_MSG_INPUT_STATE, XA_INPUT_OPEN);
     Note parameters;
@@ -233,8 +236,9 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
         notifier_.Post(std::move(duration));
     }
     if (info_.live) {
-        // The station's set came with the headers; the stream's tags join it.
-        events_.SetStreamTags(info_.tags);
+        // The station's set came with the headers; now it goes out again
+        // with the stream's own tags beside it.
+        events_.PostProperties();
     } else if (!info_.tags.empty()) {
         Note properties;
         properties.message.type = XA_MSG_STREAM_PROPERTIES;

@@ -55,6 +55,10 @@ void StreamEvents::OnProperties(const Properties& properties) {
 void StreamEvents::SetStreamTags(const Properties& tags) {
     std::lock_guard lock(mu_);
     tags_ = tags;
+}
+
+void StreamEvents::PostProperties() {
+    std::lock_guard lock(mu_);
     if (!station_.empty() || !tags_.empty()) PostMerged();
 }
 

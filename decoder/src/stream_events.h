@@ -15,9 +15,11 @@ public:
     void OnProgress(int code) override;
     void OnProperties(const Properties& properties) override;
 
-    // The tags the demuxer found in the live input's bytes, from the input
-    // thread once it is open; the merged set goes out when not empty.
+    // The tags the demuxer found in the live input's bytes: every set from
+    // now on carries them.
     void SetStreamTags(const Properties& tags);
+    // Sends the current set, when there is one.
+    void PostProperties();
     // Forgets both parts, before the next input opens.
     void Clear();
 

@@ -9,7 +9,14 @@
 
 TForm::TForm(QWidget* parent) : TControl(parent) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    qApp->installEventFilter(this);
+}
+
+void TForm::SetKeyPreview(bool v) {
+    // Seeing every key of the application costs a call per event, so the
+    // filter is there only for a window that asks for it.
+    if (v && !keyPreview_) qApp->installEventFilter(this);
+    if (!v && keyPreview_) qApp->removeEventFilter(this);
+    keyPreview_ = v;
 }
 
 void TForm::SetWindowState(TWindowState s) {

@@ -24,7 +24,7 @@ public:
 
     // Keys reach OnKeyDown before the focused control when set.
     bool KeyPreview() const { return keyPreview_; }
-    void SetKeyPreview(bool v) { keyPreview_ = v; }
+    void SetKeyPreview(bool v);
 
     void Close() { close(); }
     // Shows the window application-modal and returns when it is hidden.

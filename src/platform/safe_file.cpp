@@ -56,7 +56,9 @@ bool ReplaceFileContent(const QByteArray& givenPath, const QByteArray& content) 
     }
     // A file the user made read-only stays untouched.
     if (::access(path.constData(), F_OK) == 0 && ::access(path.constData(), W_OK) != 0) return false;
-    const QByteArray temp = path + ".tmp-" + QByteArray::number(qint64(::getpid()));
+    // One fixed name beside the target: a write cut short by a crash leaves
+    // at most this one file, which the next write replaces.
+    const QByteArray temp = path + ".tmp";
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     // Keep the permissions of a file that is being replaced.

@@ -14,21 +14,44 @@ TxLabel::TxLabel(QWidget* parent) : TControl(parent) {
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
 }
 
+void TxLabel::FontChanged() {
+    TControl::FontChanged();
+    CaptionChanged();
+}
+
 void TxLabel::CaptionChanged() {
+    // The text is laid out once per caption; each step only moves the
+    // finished picture of it.
+    const QFontMetrics metrics(font());
+    textWidth_ = metrics.horizontalAdvance(Caption());
+    const qreal ratio = devicePixelRatioF();
+    text_ = QImage(QSize(std::max(1, textWidth_ + 1), std::max(1, height())) * ratio, QImage::Format_ARGB32_Premultiplied);
+    text_.setDevicePixelRatio(ratio);
+    text_.fill(Qt::transparent);
+    {
+        QPainter p(&text_);
+        p.setFont(font());
+        p.setPen(ToQColor(FontColor()));
+        p.drawText(QRect(0, 0, textWidth_ + 1, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, Caption());
+    }
     offset_ = 0;
-    const bool runs = QFontMetrics(font()).horizontalAdvance(Caption()) > width();
+    const bool runs = textWidth_ > width();
     if (runs && !timer_.isActive()) timer_.start();
     if (!runs) timer_.stop();
     update();
 }
 
+void TxLabel::resizeEvent(QResizeEvent* e) {
+    TControl::resizeEvent(e);
+    CaptionChanged();
+}
+
 void TxLabel::Step() {
-    const int cycle = QFontMetrics(font()).horizontalAdvance(Caption()) + kGap;
-    if (cycle <= kGap || cycle - kGap <= width()) {
+    if (textWidth_ <= width()) {
         offset_ = 0;
         timer_.stop();
     } else {
-        offset_ = (offset_ + 1) % cycle;
+        offset_ = (offset_ + 1) % (textWidth_ + kGap);
     }
     update();
 }
@@ -36,10 +59,6 @@ void TxLabel::Step() {
 void TxLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!transparent_) p.fillRect(rect(), ToQColor(Color()));
-    p.setFont(font());
-    p.setPen(ToQColor(FontColor()));
-    const int textWidth = QFontMetrics(font()).horizontalAdvance(Caption());
-    const int flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine;
-    p.drawText(QRect(-offset_, 0, textWidth + 1, height()), flags, Caption());
-    if (textWidth > width()) p.drawText(QRect(-offset_ + textWidth + kGap, 0, textWidth + 1, height()), flags, Caption());
+    p.drawImage(-offset_, 0, text_);
+    if (textWidth_ > width()) p.drawImage(-offset_ + textWidth_ + kGap, 0, text_);
 }

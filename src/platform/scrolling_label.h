@@ -1,6 +1,7 @@
 #pragma once
 // TxLabel: a one-line label whose text runs from right to left by itself,
 // wrapping around, when it is wider than the control.
+#include <QImage>
 #include <QTimer>
 
 #include "control.h"
@@ -16,12 +17,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* e) override;
     void CaptionChanged() override;
+    void FontChanged() override;
 
 private:
     void Step();
 
     QTimer timer_;
+    QImage text_;
+    int textWidth_ = 0;
     int offset_ = 0;
     bool transparent_ = true;
 };

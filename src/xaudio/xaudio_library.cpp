@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
 
@@ -20,13 +21,14 @@ void Resolve(void* handle, const char* name, Fn& slot) {
 
 std::unique_ptr<XaudioLibrary> XaudioLibrary::Load(const QString& path) {
     // dlopen("") would hand back the program itself.
-    void* handle = path.isEmpty() ? nullptr : dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    QByteArray file = QFile::encodeName(path);
+    void* handle = path.isEmpty() ? nullptr : dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
     // A bare name is also looked for beside the program, where the build and
     // the installation put the library, in case the loader's search did not
     // include the program's own folder (as under a sanitizer's interceptor).
     if (!handle && !path.isEmpty() && !path.contains('/')) {
-        const QString besideProgram = QCoreApplication::applicationDirPath() + '/' + path;
-        handle = dlopen(QFile::encodeName(besideProgram).constData(), RTLD_NOW | RTLD_LOCAL);
+        file = QFile::encodeName(QCoreApplication::applicationDirPath() + '/' + path);
+        handle = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
     }
     if (!handle) throw Exception("Cannot Load Xaudio DLL (" + path + ")");
     // From here on the destructor releases the handle whatever goes wrong.
@@ -55,6 +57,11 @@ std::unique_ptr<XaudioLibrary> XaudioLibrary::Load(const QString& path) {
                             .arg(major)
                             .arg(minor));
     }
+    // The decoder closes its sound device on a thread of its own that may
+    // outlast the player it served, and the sound library's threads run on
+    // too: once accepted, the library stays mapped after our dlclose. A
+    // library refused above is still released in full.
+    if (void* pinned = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(pinned);
     return library;
 }
 

@@ -68,7 +68,7 @@ TEST(ListFile, FailedWriteLeavesTheOldListWhole) {
     const QByteArray path = QFile::encodeName(dir.path()) + "/list.pls";
     WriteListFile(path, {"old.mp3"});
     // Block the temporary file beside the list, even for root.
-    ASSERT_EQ(::mkdir((path + ".tmp-" + QByteArray::number(qint64(::getpid()))).constData(), 0700), 0);
+    ASSERT_EQ(::mkdir((path + ".tmp").constData(), 0700), 0);
     EXPECT_THROW(WriteListFile(path, {"new.mp3"}), Exception);
     EXPECT_EQ(ReadListFile(path), Entries{"old.mp3"});
 }

@@ -129,7 +129,7 @@ TEST_F(Playlist, UnreadableListIsReportedAndTheWindowGoesOn) {
 
 TEST_F(Playlist, UnwritableListAtExitIsReported) {
     StartWithList("/a.mp3\r\n");
-    ASSERT_EQ(::mkdir((ProgramPath("Corvanel.pls") + ".tmp-" + QByteArray::number(qint64(::getpid()))).constData(), 0700), 0);
+    ASSERT_EQ(::mkdir((ProgramPath("Corvanel.pls") + ".tmp").constData(), 0700), 0);
     CloseForm();
     ASSERT_EQ(dialogs->boxes.size(), 1u);
     EXPECT_EQ(dialogs->boxes[0].text, "Cannot create file " + QString(ProgramPath("Corvanel.pls")) + ".");

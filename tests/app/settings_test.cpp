@@ -141,7 +141,7 @@ TEST_F(Settings, OtherSectionsAndTheRockTagAreKept) {
 }
 
 TEST_F(Settings, FailedWriteIsReportedAndTheProgramStillEnds) {
-    ASSERT_EQ(::mkdir(ProgramPath("Corvanel.ini.tmp-" + QByteArray::number(qint64(::getpid()))).constData(), 0700), 0);
+    ASSERT_EQ(::mkdir(ProgramPath("Corvanel.ini.tmp").constData(), 0700), 0);
     StartForm();
     CloseForm();
     ASSERT_EQ(dialogs->boxes.size(), 1u);

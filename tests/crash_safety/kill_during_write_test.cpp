@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <climits>
@@ -127,8 +128,8 @@ protected:
         for (const auto& entry : fs::directory_iterator(dir_)) {
             const std::string name = entry.path().filename().string();
             if (name == "Corvanel.ini" || name == "Corvanel.pls") continue;
-            EXPECT_TRUE(name.rfind("Corvanel.ini.tmp-", 0) == 0 || name.rfind("Corvanel.pls.tmp-", 0) == 0)
-                << "unexpected file " << name;
+            // At most the one fixed temporary name per file, never more.
+            EXPECT_TRUE(name == "Corvanel.ini.tmp" || name == "Corvanel.pls.tmp") << "unexpected file " << name;
             fs::remove(entry.path());
             ++count;
         }

@@ -1,6 +1,9 @@
 // Radio streams through the decoder library's C interface, as the player
 // uses it: opened by address, decoded, with the station's title reported.
 #include <gtest/gtest.h>
+#include <strings.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <condition_variable>
@@ -26,6 +29,9 @@ struct Message {
     int32_t state = 0;
     uint8_t code = 0;
     uint8_t seconds = 0;
+    uint32_t frequency = 0;
+    int16_t bitrate = 0;
+    uint8_t channels = 0;
     Properties properties;
 };
 
@@ -39,6 +45,11 @@ public:
         case XA_MSG_PLAYER_STATE: copy.state = message->u.state; break;
         case XA_MSG_PROGRESS: copy.code = message->u.progress.code; break;
         case XA_MSG_INPUT_TIMECODE: copy.seconds = message->u.timecode.seconds; break;
+        case XA_MSG_STREAM_PARAMETERS:
+            copy.frequency = message->u.parameters.frequency;
+            copy.bitrate = message->u.parameters.bitrate;
+            copy.channels = message->u.parameters.channels;
+            break;
         case XA_MSG_STREAM_PROPERTIES:
             for (uint32_t i = 0; i < message->u.properties.count; ++i) {
                 const xa_property& p = message->u.properties.items[i];
@@ -75,6 +86,27 @@ public:
             from);
         return result;
     }
+    // The first message after `from` that matches, waiting for it.
+    std::optional<Message> First(const std::function<bool(const Message&)>& match, size_t from = 0) {
+        std::optional<Message> found;
+        WaitFor(
+            [&](const Message& m) {
+                if (!match(m)) return false;
+                found = m;
+                return true;
+            },
+            from);
+        return found;
+    }
+    // The index of the first message after `from` that matches; Count()
+    // when none has come yet.
+    size_t IndexOf(const std::function<bool(const Message&)>& match, size_t from = 0) {
+        std::lock_guard lock(mutex_);
+        for (size_t i = from; i < all_.size(); ++i) {
+            if (match(all_[i])) return i;
+        }
+        return all_.size();
+    }
     size_t Count() {
         std::lock_guard lock(mutex_);
         return all_.size();
@@ -106,6 +138,21 @@ std::function<bool(const Message&)> PropertiesWith(const std::string& name, cons
 
 std::function<bool(const Message&)> Is(xa_message_type type, int32_t state) {
     return [=](const Message& m) { return m.type == type && m.state == state; };
+}
+
+std::function<bool(const Message&)> OfType(xa_message_type type) {
+    return [=](const Message& m) { return m.type == type; };
+}
+
+bool Has(const Properties& set, const std::string& name, const std::string& value) {
+    return std::find(set.begin(), set.end(), std::pair(name, value)) != set.end();
+}
+
+// Entries whose name is `name` in any letter case.
+size_t Named(const Properties& set, const std::string& name) {
+    return static_cast<size_t>(std::count_if(set.begin(), set.end(), [&](const auto& p) {
+        return strcasecmp(p.first.c_str(), name.c_str()) == 0;
+    }));
 }
 
 class RadioPlaybackTest : public ::testing::Test {
@@ -183,6 +230,53 @@ TEST_F(RadioPlaybackTest, TypingAnAddressOpensEveryPrefixAndTheLastOneWins) {
     }
     EXPECT_TRUE(messages_.WaitFor(PropertiesWith("Station", "Typed FM"), from));
     EXPECT_TRUE(messages_.WaitFor(Is(XA_MSG_INPUT_STATE, XA_INPUT_OPEN), from));
+}
+
+TEST_F(RadioPlaybackTest, StationPropertiesStayBesideTheStreamsOwnTags) {
+    ASSERT_FALSE(TaggedMp3().empty()) << "ffmpeg could not make the tagged MP3";
+    server_.SetAudio(TaggedMp3());
+    server_.SetRoute("/tagged", {.headers = {{"icy-name", "Tagged FM"}, {"icy-genre", "Tones"}}, .metaint = 4096});
+    ASSERT_EQ(Open(server_.Url("/tagged")), XA_INPUT_OPEN);
+    const size_t opened = messages_.IndexOf(Is(XA_MSG_INPUT_STATE, XA_INPUT_OPEN));
+
+    const std::optional<Message> first = messages_.First(OfType(XA_MSG_STREAM_PROPERTIES), opened);
+    ASSERT_TRUE(first);
+    const Properties& at_open = first->properties;
+    ASSERT_FALSE(at_open.empty());
+    EXPECT_EQ(at_open.front(), Properties::value_type("Station", "Tagged FM"));
+    EXPECT_TRUE(Has(at_open, "Genre", "Tones"));
+    EXPECT_TRUE(Has(at_open, "artist", "Tagged Artist"));
+    EXPECT_TRUE(Has(at_open, "title", "File Title"));  // the station has sent no title yet
+    EXPECT_EQ(Named(at_open, "encoder"), 1u);
+
+    xa_play(player_);
+    server_.SetTitle("Next - Song");
+    const std::optional<Message> changed = messages_.First(PropertiesWith("Title", "Next - Song"), opened);
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(Has(changed->properties, "Station", "Tagged FM"));
+    EXPECT_TRUE(Has(changed->properties, "artist", "Tagged Artist"));
+    // The station's title takes the place of the file's.
+    EXPECT_EQ(Named(changed->properties, "title"), 1u);
+}
+
+TEST_F(RadioPlaybackTest, ListenerJoiningAnywhereGetsTheStreamsParametersAndSound) {
+    const std::vector<uint8_t>& mp3 = GeneratedMp3();
+    // From a frame's start, and as a listener joining a running station
+    // hears it: from inside a frame.
+    for (const size_t joined_at : {size_t{0}, size_t{1001}}) {
+        SCOPED_TRACE(joined_at);
+        server_.SetAudio(std::vector<uint8_t>(mp3.begin() + static_cast<std::ptrdiff_t>(joined_at), mp3.end()));
+        const size_t from = messages_.Count();
+        ASSERT_EQ(Open(server_.Url("/joined")), XA_INPUT_OPEN);
+        const std::optional<Message> parameters = messages_.First(OfType(XA_MSG_STREAM_PARAMETERS), from);
+        ASSERT_TRUE(parameters);
+        EXPECT_EQ(parameters->frequency, 44100u);
+        EXPECT_EQ(parameters->channels, 2);
+        EXPECT_EQ(parameters->bitrate, 128);
+        xa_play(player_);
+        EXPECT_TRUE(messages_.WaitFor(
+            [](const Message& m) { return m.type == XA_MSG_INPUT_TIMECODE && m.seconds >= 1; }, from));
+    }
 }
 
 }  // namespace
