@@ -28,6 +28,10 @@ bool AcquireSdlAudio(std::string* error) {
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Corvanel Player");
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Playback");
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "music");
+        // The host owns the process's signals: SDL would turn SIGTERM and
+        // SIGINT into quit events that nobody reads, and the player would
+        // not end when asked to.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             *error = std::string("No audio output device: ") + SDL_GetError();
             return false;

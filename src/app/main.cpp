@@ -4,6 +4,7 @@
 
 #include "app/unit1.h"
 #include "platform/application.h"
+#include "platform/termination.h"
 #include "radio/unit2.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     auto* urlStream = new TUrlStream(form);
     UrlStream = urlStream;
     form->show();
+    CloseOnTerminationSignals(form);
     const int rc = app.exec();
     delete urlStream;
     delete form;

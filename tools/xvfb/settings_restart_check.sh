@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The settings file across real runs of the player on a private Xvfb
 # display: a first close writes its sections in order, a close in the
-# playlist view stores that view, and the next start opens in it.
+# playlist view stores that view, the next start opens in it, and a
+# termination signal still writes it.
 #
 # Usage: settings_restart_check.sh BIN_DIR
 # Exit status: 0 passed, 1 failed, 77 skipped (no Xvfb or xdotool).
@@ -87,4 +88,15 @@ sed -n '/^\[Playlist\]/,/^\[/p' "$ini" | grep -q '^Color=65280' || fail "Pls col
 # Third run: it opens in the playlist view, so closing at once keeps it.
 run_until_closed true
 sed -n '/^\[Playlist\]/,/^\[/p' "$ini" | grep -q '^Playlist=1' || fail "the next start did not open in the playlist view"
-echo "settings survive restarts"
+# A termination signal closes the player the normal way: the settings file
+# is written before it ends.
+rm -f "$ini"
+(cd "$prog" && exec ./corvanel > "$work/player.log" 2>&1) &
+app_pid=$!
+pids+=("$app_pid")
+wait_until 20 find_window || fail "no window"
+kill -TERM "$app_pid"
+ended() { ! kill -0 "$app_pid" 2> /dev/null; }
+wait_until 10 ended || fail "SIGTERM did not end the player"
+[ -f "$ini" ] || fail "SIGTERM ended the player without writing its settings"
+echo "settings survive restarts and a termination signal"
