@@ -25,42 +25,8 @@ for tool in Xvfb xdotool import convert; do
     fi
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null; done
-    for pid in "${pids[@]}"; do wait "$pid" 2> /dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/display_session.sh"
 step() { echo "--- $*"; }
-
-# Runs a command every tenth of a second until it succeeds or the seconds
-# run out.
-wait_until() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 10))
-    while ((tries-- > 0)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# A display number of Xvfb's own choosing.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-pids+=($!)
-has_display() { [ -s "$work/display" ]; }
-wait_until 10 has_display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 
 prog="$work/program"
 mkdir -p "$prog"
@@ -75,18 +41,6 @@ start_player() {
 player_running() { kill -0 "$app_pid" 2> /dev/null; }
 player_gone() { ! player_running; }
 
-# The main window: the visible window of the player's title at 270 x 317.
-window=
-find_window() {
-    local w
-    for w in $(xdotool search --onlyvisible --name '^Corvanel v1\.0$' 2> /dev/null); do
-        if xdotool getwindowgeometry "$w" 2> /dev/null | grep -q 'Geometry: 270x317'; then
-            window=$w
-            return 0
-        fi
-    done
-    return 1
-}
 no_window() { ! find_window; }
 
 X=0 Y=0

@@ -13,49 +13,13 @@ for tool in Xvfb xdotool; do
     command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null; done
-    for pid in "${pids[@]}"; do wait "$pid" 2> /dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-wait_until() {
-    local tries=$(($1 * 10))
-    shift
-    while ((tries-- > 0)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-pids+=($!)
-has_display() { [ -s "$work/display" ]; }
-wait_until 10 has_display || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
-unset WAYLAND_DISPLAY
+source "$(dirname "$0")/display_session.sh"
 
 prog="$work/program"
 mkdir -p "$prog"
 cp "$bin_dir/corvanel" "$bin_dir/libxaudio.so" "$prog/" || fail "no program in $bin_dir"
 ini="$prog/Corvanel.ini"
 
-window=
-find_window() {
-    local w
-    for w in $(xdotool search --onlyvisible --name '^Corvanel v1\.0$' 2> /dev/null); do
-        if xdotool getwindowgeometry "$w" 2> /dev/null | grep -q 'Geometry: 270x317'; then
-            window=$w
-            return 0
-        fi
-    done
-    return 1
-}
 app_pid=
 run_until_closed() {
     (cd "$prog" && exec ./corvanel > "$work/player.log" 2>&1) &
