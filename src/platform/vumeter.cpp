@@ -32,11 +32,16 @@ bool HasMixer(const QByteArray& root) {
 }  // namespace
 
 void TVumeter::OpenPeakMeter() {
+    // The box is modal and notifications go on while it is open: with
+    // continuous play each next track would open another box inside the
+    // last one's loop, without end. One box at a time says it all.
+    if (boxOpen_) return;
     if (SoundServerRunning(SystemRoot)) return;
-    if (!HasPlaybackDevice(SystemRoot)) {
-        DialogService().MessageBox("No Wave Devices to open", QCoreApplication::applicationName(), TMsgDlgType::mtCustom, mbOK);
-        return;
-    }
-    if (!HasMixer(SystemRoot))
-        DialogService().MessageBox("Unable to get mixer ID", QCoreApplication::applicationName(), TMsgDlgType::mtCustom, mbOK);
+    const char* lack = !HasPlaybackDevice(SystemRoot) ? "No Wave Devices to open"
+                       : !HasMixer(SystemRoot)        ? "Unable to get mixer ID"
+                                                      : nullptr;
+    if (!lack) return;
+    boxOpen_ = true;
+    DialogService().MessageBox(lack, QCoreApplication::applicationName(), TMsgDlgType::mtCustom, mbOK);
+    boxOpen_ = false;
 }

@@ -17,4 +17,7 @@ public:
     // Where the system's sound devices and servers are looked for; tests
     // point it at a folder of their own.
     QByteArray SystemRoot = "/";
+
+private:
+    bool boxOpen_ = false;
 };

@@ -13,6 +13,11 @@ FileDialogAnswer RecordingDialogs::ExecuteFileDialog(const FileDialogRequest& re
 
 int RecordingDialogs::MessageBox(const QString& text, const QString& caption, TMsgDlgType type, unsigned) {
     boxes.push_back({text, caption, type});
+    if (whileBoxOpen) {
+        auto run = std::move(whileBoxOpen);
+        whileBoxOpen = nullptr;
+        run();
+    }
     return mrOk;
 }
 

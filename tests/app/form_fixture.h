@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     std::vector<ShownBox> boxes;
     std::vector<FileDialogRequest> fileRequests;
     std::deque<FileDialogAnswer> fileAnswers;  // cancelled when empty
+    // Runs while a box is "open", as the events a modal loop delivers would.
+    std::function<void()> whileBoxOpen;
 };
 
 class FormTest : public ::testing::Test {

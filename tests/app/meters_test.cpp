@@ -75,3 +75,15 @@ TEST_F(Meters, PeakMeterNamesWhatTheSystemLacks) {
     EXPECT_EQ(form->PeakLeft->Position(), 0);
     EXPECT_EQ(form->PeakRight->Position(), 0);
 }
+
+TEST_F(Meters, TracksOpeningWhileTheBoxIsOpenAddNoFurtherBox) {
+    StartForm();
+    form->Vumeter1->SystemRoot = QFile::encodeName(dir.path()) + "/";
+    // The next track opens while the first box still waits for its OK.
+    dialogs->whileBoxOpen = [] { InjectInputState(0); };
+    InjectInputState(0);
+    EXPECT_EQ(dialogs->boxes.size(), 1u);
+    // Once it is closed, the next open shows it again.
+    InjectInputState(0);
+    EXPECT_EQ(dialogs->boxes.size(), 2u);
+}
