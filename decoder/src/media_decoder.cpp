@@ -13,6 +13,7 @@ extern "C" {
 }
 
 #include "custom_io.h"
+#include "packet_feed.h"
 
 namespace xa {
 namespace {
@@ -27,8 +28,6 @@ constexpr char kFormatWhitelist[] =
 constexpr int kIoBufferSize = 32 * 1024;
 constexpr int kLiveProbeBytes = 32 * 1024;
 constexpr int64_t kLiveAnalyzeDuration = AV_TIME_BASE / 2;
-// A stream of packets that all fail to decode is no audio: give up then.
-constexpr int kMaxConsecutiveErrors = 500;
 
 void AppendTags(const AVDictionary* dict, Properties& tags) {
     const AVDictionaryEntry* e = nullptr;
@@ -120,22 +119,7 @@ bool MediaDecoder::Decode(std::vector<float>& out) {
             continue;
         }
         if (ret != AVERROR(EAGAIN)) return false;  // drained, or the decoder broke
-        if (draining_) return false;
-        ret = av_read_frame(format_, packet_);
-        if (ret < 0) {
-            draining_ = true;
-            avcodec_send_packet(codec_, nullptr);
-            continue;
-        }
-        if (packet_->stream_index == stream_index_) {
-            ret = avcodec_send_packet(codec_, packet_);
-            // A damaged packet is skipped; the stream may go on after it.
-            if (ret < 0 && ++errors > kMaxConsecutiveErrors) {
-                av_packet_unref(packet_);
-                return false;
-            }
-        }
-        av_packet_unref(packet_);
+        if (!FeedDecoder(format_, codec_, packet_, stream_index_, draining_, errors)) return false;
     }
 }
 

@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include "custom_io.h"
+#include "packet_feed.h"
 
 namespace xav {
 namespace {
@@ -17,8 +18,6 @@ namespace {
 // or addresses, and the custom I/O refuses any nested open anyway.
 constexpr char kFormatWhitelist[] = "avi,asf,mpeg,mpegvideo,mov,matroska,flv,ogg,mp3,wav";
 constexpr int kIoBufferSize = 64 * 1024;
-// A run of packets that all fail to decode is no picture: give up then.
-constexpr int kMaxConsecutiveErrors = 500;
 
 std::string ErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -107,22 +106,7 @@ bool VideoStream::Next(double* time) {
             return true;
         }
         if (ret != AVERROR(EAGAIN)) return false;  // drained, or the decoder broke
-        if (draining_) return false;
-        ret = av_read_frame(format_, packet_);
-        if (ret < 0) {
-            draining_ = true;
-            avcodec_send_packet(codec_, nullptr);
-            continue;
-        }
-        if (packet_->stream_index == stream_index_) {
-            ret = avcodec_send_packet(codec_, packet_);
-            // A damaged packet is skipped; the pictures may go on after it.
-            if (ret < 0 && ++errors > kMaxConsecutiveErrors) {
-                av_packet_unref(packet_);
-                return false;
-            }
-        }
-        av_packet_unref(packet_);
+        if (!xa::FeedDecoder(format_, codec_, packet_, stream_index_, draining_, errors)) return false;
     }
 }
 
