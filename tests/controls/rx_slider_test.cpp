@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "mouse_events.h"
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -26,7 +28,7 @@ TPicture Thumb(int width, int height) {
 
 // With a 10 × 16 thumb on a 110-pixel control, one pixel is one unit of
 // 0..100: the thumb's left edge stands at the value (vertical: at 100 − value).
-class RxSlider : public ::testing::Test {
+class RxSlider : public ::testing::Test, protected MouseEvents {
 protected:
     void SetUp() override {
         window.resize(300, 300);
@@ -62,24 +64,11 @@ protected:
         log.clear();
     }
 
-    void Send(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent e(type, QPointF(p), QPointF(slider->mapToGlobal(p)), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(slider, &e);
-    }
-    void Press(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-        held = button;
-        Send(QEvent::MouseButtonPress, p, button, held);
-    }
-    void Move(QPoint p) { Send(QEvent::MouseMove, p, Qt::NoButton, held); }
-    void Release(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-        held = Qt::NoButton;
-        Send(QEvent::MouseButtonRelease, p, button, held);
-    }
+    QWidget* MouseTarget() override { return slider; }
 
     QWidget window;
     TRxSlider* slider = nullptr;
     Log log;
-    Qt::MouseButtons held = Qt::NoButton;
 };
 
 TEST_F(RxSlider, AssignmentsClampAndReportOnlyRealChangesAndNeverChanged) {

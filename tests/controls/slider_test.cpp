@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "mouse_events.h"
+
 namespace {
 
 const QColor kOlive(128, 128, 0);
@@ -54,7 +56,7 @@ protected:
 
 // The seek bar as the main window sets it up: track 246, thumbs 10 × 16,
 // range 0..400, position 200, inside a larger window.
-class SeekBar : public ::testing::Test {
+class SeekBar : public ::testing::Test, protected MouseEvents {
 protected:
     void SetUp() override {
         window.resize(300, 100);
@@ -85,19 +87,7 @@ protected:
         slider->paints = 0;
     }
 
-    void Send(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent e(type, QPointF(p), QPointF(slider->mapToGlobal(p)), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(slider, &e);
-    }
-    void Press(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-        held = button;
-        Send(QEvent::MouseButtonPress, p, button, held);
-    }
-    void Move(QPoint p) { Send(QEvent::MouseMove, p, Qt::NoButton, held); }
-    void Release(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-        held = Qt::NoButton;
-        Send(QEvent::MouseButtonRelease, p, button, held);
-    }
+    QWidget* MouseTarget() override { return slider; }
 
     QImage Shown() { return slider->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     QColor ThumbMiddle(int left) { return Shown().pixelColor(left + 5, 8); }
@@ -105,7 +95,6 @@ protected:
     QWidget window;
     CountingSlider* slider = nullptr;
     std::vector<std::string> events;
-    Qt::MouseButtons held = Qt::NoButton;
 };
 
 TEST(Slider, StartsEmptyWithDefaultRange) {
