@@ -6,14 +6,14 @@
 #include <algorithm>
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "generated_mp3.h"
+#include "message_recorder.h"
 #include "radio_server.h"
 #include "test_ports.h"
 #include "xaudio.h"
@@ -24,106 +24,46 @@ using namespace std::chrono_literals;
 using radio_test::RadioRoute;
 using Properties = std::vector<std::pair<std::string, std::string>>;
 
-struct Message {
-    xa_message_type type{};
-    int32_t state = 0;
-    uint8_t code = 0;
-    uint8_t seconds = 0;
-    uint32_t frequency = 0;
-    int16_t bitrate = 0;
-    uint8_t channels = 0;
-    Properties properties;
-};
+using xa_test::Message;
 
+// The decoder tests' recorder, asked the way these tests ask: with the
+// longer waits a network stream needs, and from a given message on.
 class Messages {
 public:
     static void Callback(void* user, const xa_message* message) {
-        Message copy;
-        copy.type = message->type;
-        switch (message->type) {
-        case XA_MSG_INPUT_STATE:
-        case XA_MSG_PLAYER_STATE: copy.state = message->u.state; break;
-        case XA_MSG_PROGRESS: copy.code = message->u.progress.code; break;
-        case XA_MSG_INPUT_TIMECODE: copy.seconds = message->u.timecode.seconds; break;
-        case XA_MSG_STREAM_PARAMETERS:
-            copy.frequency = message->u.parameters.frequency;
-            copy.bitrate = message->u.parameters.bitrate;
-            copy.channels = message->u.parameters.channels;
-            break;
-        case XA_MSG_STREAM_PROPERTIES:
-            for (uint32_t i = 0; i < message->u.properties.count; ++i) {
-                const xa_property& p = message->u.properties.items[i];
-                if (p.type == XA_PROPERTY_TEXT) copy.properties.emplace_back(p.name, p.text);
-            }
-            break;
-        default: break;
-        }
-        auto* self = static_cast<Messages*>(user);
-        std::lock_guard lock(self->mutex_);
-        self->all_.push_back(std::move(copy));
-        self->changed_.notify_all();
+        xa_test::MessageRecorder::Callback(&static_cast<Messages*>(user)->recorder_, message);
     }
 
     // Waits for a message after the first `from` that matches.
-    bool WaitFor(const std::function<bool(const Message&)>& match, size_t from = 0) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 30s, [&] {
-            for (size_t i = from; i < all_.size(); ++i) {
-                if (match(all_[i])) return true;
-            }
-            return false;
-        });
-    }
+    bool WaitFor(const std::function<bool(const Message&)>& match, size_t from = 0) { return First(match, from).has_value(); }
     // The first input state after `from` that is not "closed".
     std::optional<int32_t> OpenResult(size_t from) {
-        std::optional<int32_t> result;
-        WaitFor(
-            [&](const Message& m) {
-                if (m.type != XA_MSG_INPUT_STATE || m.state == XA_INPUT_CLOSED) return false;
-                result = m.state;
-                return true;
-            },
-            from);
-        return result;
+        const auto m = First([](const Message& m) { return m.type == XA_MSG_INPUT_STATE && m.state != XA_INPUT_CLOSED; }, from);
+        return m ? std::optional<int32_t>(m->state) : std::nullopt;
     }
     // The first message after `from` that matches, waiting for it.
     std::optional<Message> First(const std::function<bool(const Message&)>& match, size_t from = 0) {
-        std::optional<Message> found;
-        WaitFor(
-            [&](const Message& m) {
-                if (!match(m)) return false;
-                found = m;
-                return true;
-            },
-            from);
-        return found;
+        return recorder_.WaitForAfter(from, match, kNetworkWait);
     }
     // The index of the first message after `from` that matches; Count()
     // when none has come yet.
     size_t IndexOf(const std::function<bool(const Message&)>& match, size_t from = 0) {
-        std::lock_guard lock(mutex_);
-        for (size_t i = from; i < all_.size(); ++i) {
-            if (match(all_[i])) return i;
+        const std::vector<Message> all = recorder_.All();
+        for (size_t i = from; i < all.size(); ++i) {
+            if (match(all[i])) return i;
         }
-        return all_.size();
+        return all.size();
     }
-    size_t Count() {
-        std::lock_guard lock(mutex_);
-        return all_.size();
-    }
+    size_t Count() { return recorder_.Count(); }
     std::vector<int> ProgressCodes() {
-        std::lock_guard lock(mutex_);
         std::vector<int> codes;
-        for (const Message& m : all_) {
-            if (m.type == XA_MSG_PROGRESS) codes.push_back(m.code);
-        }
+        for (const Message& m : recorder_.OfType(XA_MSG_PROGRESS)) codes.push_back(m.code);
         return codes;
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<Message> all_;
+    static constexpr std::chrono::seconds kNetworkWait{30};
+    xa_test::MessageRecorder recorder_;
 };
 
 std::function<bool(const Message&)> PropertiesWith(const std::string& name, const std::string& value) {
