@@ -130,7 +130,7 @@ void TForm1::FormCreate() {
     // 13. The decoder's master level is its own and starts at full, unlike
     // a system mixer that keeps the user's level between runs: give it the
     // saved level, or its first report would move the bar away from it.
-    Label20->SetCaption(QString("Volume: %1%").arg(VolumeSlider->Position()));
+    Label20->SetCaption(VolumeText());
     Gauge2->SetProgress(VolumeSlider->Position());
     Guarded([this] { XaudioPlayer->SetOutputVolume(-1, -1, VolumeSlider->Position()); });
 

@@ -236,7 +236,9 @@ public:
     void GradBtn5Click(TObject* Sender);
     void ListBox2DblClick(TObject* Sender);
     void SetTitleFromSelectedRow();
-    void AppendTrackRow(const QByteArray& path);
+    // Rows for the entries of TrackPaths from `first` on, numbered on from
+    // the rows the box already has.
+    void AppendTrackRows(int first);
     void LoadTrackList();
     void SaveTrackList();
 

@@ -6,7 +6,6 @@
 #include "platform/file_dialogs.h"
 #include "platform/rx_slider.h"
 #include "playlist/list_file.h"
-#include "playlist/row_text.h"
 
 void TForm1::ClearClick(TObject*) {
     if (ListBox2->Visible()) {
@@ -52,10 +51,7 @@ void TForm1::LoadClick(TObject*) {
     std::vector<QByteArray> entries = ReadListFile(OpenDialog->Files().front());
     TrackPaths.Assign(std::move(entries));
     ListBox2->Items().Clear();
-    QStringList rows;
-    rows.reserve(TrackPaths.Count());
-    for (int i = 0; i < TrackPaths.Count(); ++i) rows << RowText(i + 1, TrackPaths[i]);
-    ListBox2->Items().AddMany(rows);
+    AppendTrackRows(0);
     ListBox2->SetItemIndex(0);
     Label6->SetFontColor(clLime);
 }

@@ -1,7 +1,6 @@
 // The Files menu and adding audio files to the playlist.
 #include "app/unit1.h"
 #include "platform/file_dialogs.h"
-#include "playlist/row_text.h"
 
 void TForm1::FilesClick(TObject*) {
     const QPoint p = Image2->mapToGlobal(QPoint(Files->Left(), Files->Top() + Label13->Height()));
@@ -25,9 +24,7 @@ void TForm1::OpenClick(TObject*) {
     if (!OpenDialog->Execute()) return;
     const int before = TrackPaths.Count();
     AddAudioFiles(OpenDialog->Files());
-    QStringList rows;
-    for (int i = before; i < TrackPaths.Count(); ++i) rows << RowText(ListBox2->Count() + 1 + (i - before), TrackPaths[i]);
-    ListBox2->Items().AddMany(rows);
+    AppendTrackRows(before);
     ListBox2->SetItemIndex(0);
     Label6->SetFontColor(clLime);
 }

@@ -4,8 +4,11 @@
 #include "playlist/row_text.h"
 #include "xaudio/xaudio_player.h"
 
-void TForm1::AppendTrackRow(const QByteArray& path) {
-    ListBox2->Items().Add(RowText(ListBox2->Count() + 1, path));
+void TForm1::AppendTrackRows(int first) {
+    QStringList rows;
+    rows.reserve(TrackPaths.Count() - first);
+    for (int i = first; i < TrackPaths.Count(); ++i) rows << RowText(ListBox2->Count() + 1 + (i - first), TrackPaths[i]);
+    ListBox2->Items().AddMany(rows);
 }
 
 void TForm1::PlayTrackAt(int Index) {
@@ -49,10 +52,7 @@ void TForm1::LoadTrackList() {
     }
     TrackPaths.Assign(ReadListFile(path));
     listFileRead_ = true;
-    QStringList rows;
-    rows.reserve(TrackPaths.Count());
-    for (int i = 0; i < TrackPaths.Count(); ++i) rows << RowText(i + 1, TrackPaths[i]);
-    ListBox2->Items().AddMany(rows);
+    AppendTrackRows(0);
 }
 
 void TForm1::SaveTrackList() {
