@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "exception.h"
-#include "xavideo.h"
+#include "video_library.h"
 
 namespace {
 
@@ -38,23 +38,24 @@ private:
 
 TMediaPlayer::TMediaPlayer(QObject* owner) : QObject(owner) {}
 
-TMediaPlayer::~TMediaPlayer() { xav_close(video_); }
+TMediaPlayer::~TMediaPlayer() { Close(); }
 
 void TMediaPlayer::Open(const QByteArray& fileName) {
     Close();
+    lib_ = &VideoLibrary::Get();
     char error[256];
-    video_ = xav_open(fileName.constData(), &TMediaPlayer::OnFrame, this, error, sizeof error);
+    video_ = lib_->open(fileName.constData(), &TMediaPlayer::OnFrame, this, error, sizeof error);
     if (!video_) {
         const QString text = QString::fromLocal8Bit(error);
         throw Exception(text.isEmpty() ? QStringLiteral("Unknown error code") : text);
     }
-    if (rect_.isValid()) xav_set_output_size(video_, rect_.width(), rect_.height());
+    if (rect_.isValid()) lib_->set_output_size(video_, rect_.width(), rect_.height());
 }
 
 void TMediaPlayer::Close() {
     if (!video_) return;
     // No picture of this video arrives once the library has closed it.
-    xav_close(video_);
+    lib_->close(video_);
     video_ = nullptr;
     {
         std::lock_guard lock(frame_mu_);
@@ -68,21 +69,21 @@ void TMediaPlayer::SetDisplay(QWidget* window, const QRect& rect) {
     if (!picture_ && window) picture_ = new VideoPicture(window);
     rect_ = rect;
     if (picture_) picture_->setGeometry(rect);
-    if (video_) xav_set_output_size(video_, rect.width(), rect.height());
+    if (video_) lib_->set_output_size(video_, rect.width(), rect.height());
 }
 
 TMPModes TMediaPlayer::Mode() const {
     if (!video_) return TMPModes::mpNotReady;
-    switch (xav_mode(video_)) {
+    switch (lib_->mode(video_)) {
     case XAV_MODE_PLAYING: return TMPModes::mpPlaying;
     case XAV_MODE_PAUSED: return TMPModes::mpPaused;
     default: return TMPModes::mpStopped;
     }
 }
 
-int TMediaPlayer::Length() const { return video_ ? static_cast<int>(xav_length_ms(video_)) : 0; }
+int TMediaPlayer::Length() const { return video_ ? static_cast<int>(lib_->length_ms(video_)) : 0; }
 
-int TMediaPlayer::Position() const { return video_ ? static_cast<int>(xav_position_ms(video_)) : 0; }
+int TMediaPlayer::Position() const { return video_ ? static_cast<int>(lib_->position_ms(video_)) : 0; }
 
 void TMediaPlayer::RequireOpen() const {
     if (!video_) throw Exception("No MCI device open");
@@ -90,21 +91,21 @@ void TMediaPlayer::RequireOpen() const {
 
 void TMediaPlayer::Play() {
     RequireOpen();
-    xav_play(video_);
+    lib_->play(video_);
 }
 
 void TMediaPlayer::Pause() {
     RequireOpen();
-    switch (xav_mode(video_)) {
-    case XAV_MODE_PLAYING: xav_pause(video_); break;
-    case XAV_MODE_PAUSED: xav_play(video_); break;
+    switch (lib_->mode(video_)) {
+    case XAV_MODE_PLAYING: lib_->pause(video_); break;
+    case XAV_MODE_PAUSED: lib_->play(video_); break;
     default: break;
     }
 }
 
 void TMediaPlayer::Stop() {
     RequireOpen();
-    xav_stop(video_);
+    lib_->stop(video_);
 }
 
 void TMediaPlayer::OnFrame(void* user, const uint32_t* pixels, int width, int height) {

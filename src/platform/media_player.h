@@ -12,6 +12,7 @@
 #include <mutex>
 
 struct xav_video;
+struct VideoLibrary;
 
 enum class TMPModes { mpNotReady, mpStopped, mpPlaying, mpPaused, mpOpen };
 
@@ -47,6 +48,7 @@ private:
     static void OnFrame(void* user, const uint32_t* pixels, int width, int height);
     void ShowLatestFrame();
 
+    const VideoLibrary* lib_ = nullptr;
     xav_video* video_ = nullptr;
     QPointer<QWidget> picture_;
     QRect rect_;
