@@ -87,12 +87,12 @@ stop_process() {
     return 0
 }
 
-# A program folder of the player: the program, its decoder library and the
+# A program folder of the player: the program, its decoder libraries and the
 # given settings and list file.
 make_program_dir() {
     local bin_dir=$1 dir=$2 ini=$3 pls=$4
     rm -rf "$dir" && mkdir -p "$dir"
-    cp "$bin_dir/corvanel" "$bin_dir/libxaudio.so" "$dir/" || fail "no program in $bin_dir"
+    cp "$bin_dir"/{corvanel,libxaudio.so,libxaudio_media.so,libxavideo.so} "$dir/" || fail "no program in $bin_dir"
     printf '%s' "$ini" > "$dir/Corvanel.ini"
     if [ -n "$pls" ]; then cp "$pls" "$dir/Corvanel.pls"; else : > "$dir/Corvanel.pls"; fi
 }

@@ -2,6 +2,7 @@
 // Where rendered frames go: the desktop's device (SDL) or nowhere (frames
 // pulled as fast as they decode, for captures and tests). Driven by the
 // input thread only.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,14 @@ namespace xa {
 
 class FrameFifo;
 class Renderer;
+
+// What a device's callback pulls rendered frames from.
+class FrameProducer {
+public:
+    virtual ~FrameProducer() = default;
+    // Fills up to count frames; returns how many it produced.
+    virtual size_t Render(float* out, size_t count) = 0;
+};
 
 // Frames the SDL output asks of the renderer at a time (46 ms at 44.1 kHz):
 // a control change is heard within one device buffer. Half of it doubled
@@ -30,7 +39,7 @@ public:
     virtual void ThreadEnding() = 0;
 };
 
-std::unique_ptr<AudioOutput> MakeSdlOutput(Renderer& renderer);
+std::unique_ptr<AudioOutput> MakeSdlOutput(FrameProducer& producer);
 std::unique_ptr<AudioOutput> MakeNullOutput(Renderer& renderer, FrameFifo& fifo);
 
 }  // namespace xa

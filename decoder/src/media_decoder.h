@@ -27,22 +27,30 @@ struct StreamInfo {
     Properties tags;          // container and stream metadata, in order
 };
 
-class MediaDecoder {
+// What the input thread reads decoded frames from.
+class Decoder {
+public:
+    virtual ~Decoder() = default;
+    virtual const StreamInfo& Info() const = 0;
+    // Appends the frames of the next decoded audio frame to out; false at
+    // the end of the input (or once it cannot be read any further).
+    virtual bool Decode(std::vector<float>& out) = 0;
+    // Moves to a time in seconds; false if the input cannot seek there.
+    virtual bool Seek(double seconds) = 0;
+};
+
+class MediaDecoder final : public Decoder {
 public:
     // The source must outlive the decoder. Null when nothing decodable is
     // found.
     static std::unique_ptr<MediaDecoder> Open(ByteSource* source);
-    ~MediaDecoder();
+    ~MediaDecoder() override;
     MediaDecoder(const MediaDecoder&) = delete;
     MediaDecoder& operator=(const MediaDecoder&) = delete;
 
-    const StreamInfo& Info() const { return info_; }
-
-    // Appends the frames of the next decoded audio frame to out; false at
-    // the end of the input (or once it cannot be read any further).
-    bool Decode(std::vector<float>& out);
-    // Moves to a time in seconds; false if the input cannot seek there.
-    bool Seek(double seconds);
+    const StreamInfo& Info() const override { return info_; }
+    bool Decode(std::vector<float>& out) override;
+    bool Seek(double seconds) override;
 
 private:
     explicit MediaDecoder(ByteSource* source);

@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include "file_source.h"
-#include "http_source.h"
 
 namespace xa {
 
@@ -11,8 +10,8 @@ bool IsNetworkAddress(const std::string& name) {
     return strncasecmp(name.c_str(), "http://", 7) == 0 || strncasecmp(name.c_str(), "https://", 8) == 0;
 }
 
-std::unique_ptr<ByteSource> OpenSource(const std::string& name, SourceListener* listener) {
-    if (IsNetworkAddress(name)) return OpenHttpSource(name, listener);
+std::unique_ptr<ByteSource> OpenSource(const std::string& name, SourceListener* listener, const MediaBackend& backend) {
+    if (IsNetworkAddress(name)) return backend.open_http_source(name, listener);
     return FileSource::Open(name);
 }
 

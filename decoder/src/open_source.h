@@ -4,12 +4,13 @@
 #include <string>
 
 #include "byte_source.h"
+#include "media_backend.h"
 
 namespace xa {
 
 bool IsNetworkAddress(const std::string& name);
 // Null when a local name is not a readable regular file. A network source
 // always comes back; it connects in the background.
-std::unique_ptr<ByteSource> OpenSource(const std::string& name, SourceListener* listener);
+std::unique_ptr<ByteSource> OpenSource(const std::string& name, SourceListener* listener, const MediaBackend& backend);
 
 }  // namespace xa

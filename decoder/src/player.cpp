@@ -118,8 +118,17 @@ void Player::ReportEqualizer() {
     notifier_.Post(std::move(note));
 }
 
+bool Player::EnsureBackend() {
+    if (!backend_ && !(backend_ = LoadMediaBackend(&backend_error_))) return false;
+    if (!output_) output_ = backend_->make_sdl_output(renderer_);
+    return true;
+}
+
 void Player::Run() {
-    output_ = output_kind_ == XA_OUTPUT_NONE ? MakeNullOutput(renderer_, fifo_) : MakeSdlOutput(renderer_);
+    if (output_kind_ == XA_OUTPUT_NONE) output_ = MakeNullOutput(renderer_, fifo_);
+    // Loaded here rather than at the first open: the host goes on starting
+    // up meanwhile, and an open posted now just waits in the queue.
+    EnsureBackend();
     for (;;) {
         // Taken before looking at the queue, so no command's wake is lost.
         const uint64_t wakes = fifo_.WakeCount();
@@ -142,8 +151,10 @@ void Player::Run() {
         if (want_room && Fill()) continue;
         fifo_.WaitForWriter(wakes, progress, want_room);
     }
-    output_->Pause();
-    output_->ThreadEnding();
+    if (output_) {
+        output_->Pause();
+        output_->ThreadEnding();
+    }
 }
 
 void Player::Handle(Command& c) {
@@ -175,14 +186,21 @@ void Player::Handle(Command& c) {
 void Player::OpenInput(const std::string& name, uint64_t serial) {
     CloseInput();
     events_.Clear();
-    std::unique_ptr<ByteSource> source = OpenSource(name, &events_);
+    if (!EnsureBackend()) {
+        // Nothing can be decoded; the reason goes out as the only text a
+        // host shows of the engine.
+        notifier_.PostState(XA_MSG_INPUT_STATE, XA_INPUT_FAILED);
+        notifier_.PostText(XA_MSG_OUTPUT_ERROR, backend_error_);
+        return;
+    }
+    std::unique_ptr<ByteSource> source = OpenSource(name, &events_, *backend_);
     ReadAhead* ahead = nullptr;
     if (source && source->IsLive()) {
         auto wrapped = std::make_unique<ReadAhead>(std::move(source), [this] { ActWhileWaiting(); });
         ahead = wrapped.get();
         source = std::move(wrapped);
     }
-    std::unique_ptr<MediaDecoder> decoder;
+    std::unique_ptr<Decoder> decoder;
     if (source) {
         {
             std::lock_guard lock(source_mu_);
@@ -192,7 +210,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
             // could be cancelled.
             if (opens_posted_ != serial || closing_) source->Cancel();
         }
-        decoder = MediaDecoder::Open(source.get());
+        decoder = backend_->open_decoder(source.get());
         if (!decoder) {
             std::lock_guard lock(source_mu_);
             cancellable_ = nullptr;

@@ -17,6 +17,7 @@
 #include "audio_output.h"
 #include "byte_source.h"
 #include "frame_fifo.h"
+#include "media_backend.h"
 #include "media_decoder.h"
 #include "notifier.h"
 #include "renderer.h"
@@ -59,6 +60,9 @@ private:
 
     // Input thread.
     void Run();
+    // The heavy half and, for the device output, the output; false when
+    // the heavy half cannot be loaded.
+    bool EnsureBackend();
     void Handle(Command& command);
     void OpenInput(const std::string& name, uint64_t serial);
     void CloseInput();
@@ -100,9 +104,11 @@ private:
 
     // Owned by the input thread.
     StreamEvents events_;
+    const MediaBackend* backend_ = nullptr;
+    std::string backend_error_;
     std::unique_ptr<AudioOutput> output_;
     std::unique_ptr<ByteSource> source_;
-    std::unique_ptr<MediaDecoder> decoder_;
+    std::unique_ptr<Decoder> decoder_;
     StreamInfo info_;
     uint64_t input_serial_ = 0;  // the open that gave the current input
     int state_ = XA_PLAYER_STOPPED;

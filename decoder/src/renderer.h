@@ -6,20 +6,20 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "audio_output.h"
 #include "frame_fifo.h"
 #include "sound_chain.h"
 #include "wav_writer.h"
 
 namespace xa {
 
-class Renderer {
+class Renderer final : public FrameProducer {
 public:
     Renderer(FrameFifo& fifo, SoundChain& chain, WavWriter* capture) : fifo_(fifo), chain_(chain), capture_(capture) {}
 
     // The rate of the frames that follow; set before the output starts.
     void SetRate(int rate) { rate_ = rate; }
-    // Fills up to count frames; returns how many it produced.
-    size_t Render(float* out, size_t count);
+    size_t Render(float* out, size_t count) override;
 
 private:
     FrameFifo& fifo_;

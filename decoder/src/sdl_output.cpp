@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "audio_output.h"
-#include "renderer.h"
 
 namespace xa {
 namespace {
@@ -64,7 +63,7 @@ void ClosedInBackground() {
 // One open device and what its callback is handed: it is closed by whoever
 // owns it last, so the callback's data lives as long as the device.
 struct Device {
-    explicit Device(Renderer& r) : renderer(r) {}
+    explicit Device(FrameProducer& p) : producer(p) {}
     ~Device() {
         if (id != 0) SDL_CloseAudioDevice(id);
     }
@@ -73,12 +72,12 @@ struct Device {
         auto* self = static_cast<Device*>(user);
         auto* out = reinterpret_cast<float*>(stream);
         const size_t frames = static_cast<size_t>(bytes) / (2 * sizeof(float));
-        const size_t n = self->renderer.Render(out, frames);
+        const size_t n = self->producer.Render(out, frames);
         // Running dry (a slow stream): silence rather than stale bytes.
         std::memset(out + 2 * n, 0, (frames - n) * 2 * sizeof(float));
     }
 
-    Renderer& renderer;
+    FrameProducer& producer;
     SDL_AudioDeviceID id = 0;
 };
 
@@ -110,7 +109,7 @@ void CloseInBackground(std::unique_ptr<Device> device) {
 
 class SdlOutput : public AudioOutput {
 public:
-    explicit SdlOutput(Renderer& renderer) : renderer_(renderer) {}
+    explicit SdlOutput(FrameProducer& producer) : producer_(producer) {}
     ~SdlOutput() override {
         CloseDevice();
         if (sdl_) ReleaseSdlAudio();
@@ -121,7 +120,7 @@ public:
         CloseDevice();
         if (!sdl_ && !(sdl_ = AcquireSdlAudio(error))) return false;
         WaitForBackgroundCloses();
-        auto device = std::make_unique<Device>(renderer_);
+        auto device = std::make_unique<Device>(producer_);
         SDL_AudioSpec want{};
         want.freq = rate;
         want.format = AUDIO_F32SYS;
@@ -154,7 +153,7 @@ private:
         if (device_) CloseInBackground(std::move(device_));
     }
 
-    Renderer& renderer_;
+    FrameProducer& producer_;
     bool sdl_ = false;
     std::unique_ptr<Device> device_;
     int rate_ = 0;
@@ -162,6 +161,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> MakeSdlOutput(Renderer& renderer) { return std::make_unique<SdlOutput>(renderer); }
+std::unique_ptr<AudioOutput> MakeSdlOutput(FrameProducer& producer) { return std::make_unique<SdlOutput>(producer); }
 
 }  // namespace xa

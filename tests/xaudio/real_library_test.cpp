@@ -1,9 +1,11 @@
 // The component with the real decoder library: it loads, its version is
 // accepted, and a generated WAV file plays to its end with the
-// notifications delivered on the main thread.
+// notifications delivered on the main thread. Without its media library
+// beside it, every open fails with the reason, until the file is back.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -68,6 +70,41 @@ TEST(RealLibrary, OpensAndPlaysAGeneratedWavFile) {
     }
     EXPECT_FALSE(offThread);
     EXPECT_GT(QFileInfo(capture).size(), 44) << "the capture option did not reach the library";
+}
+
+TEST(RealLibrary, WithoutItsMediaLibraryOpensFailWithTheReasonUntilItIsBack) {
+    if (!QFile::exists(REAL_XAUDIO_PATH)) GTEST_SKIP() << "the decoder library is not built: " << REAL_XAUDIO_PATH;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString wav = dir.filePath("tone.wav");
+    ASSERT_TRUE(MakeWav(wav));
+    // A copy of its own: the library built beside the tests has already
+    // found its media library in this process.
+    const QString library = dir.filePath("libxaudio.so");
+    ASSERT_TRUE(QFile::copy(REAL_XAUDIO_PATH, library));
+
+    std::vector<int> inputStates;
+    std::vector<QString> errors;
+    TXaudioPlayer player(nullptr);
+    player.XaudioPath = library;
+    player.OutputMode = XA_OUTPUT_NONE;
+    player.OnNotifyInputState = [&](TObject*, int s) { inputStates.push_back(s); };
+    player.OnNotifyOutputError = [&](TObject*, const QString& text) { errors.push_back(text); };
+    ASSERT_NO_THROW(player.Init());
+
+    player.InputOpen(QFile::encodeName(wav));
+    ASSERT_TRUE(WaitUntil([&] { return !errors.empty(); }));
+    EXPECT_TRUE(errors.front().startsWith("Cannot load the media library: ")) << errors.front().toStdString();
+    EXPECT_TRUE(errors.front().contains("libxaudio_media.so")) << errors.front().toStdString();
+    ASSERT_EQ(inputStates.size(), 1u);
+    EXPECT_NE(inputStates.front(), XA_INPUT_OPEN);
+
+    ASSERT_TRUE(QFile::copy(QFileInfo(REAL_XAUDIO_PATH).dir().filePath("libxaudio_media.so"),
+                            dir.filePath("libxaudio_media.so")));
+    player.InputOpen(QFile::encodeName(wav));
+    ASSERT_TRUE(WaitUntil([&] { return inputStates.size() >= 2; }));
+    EXPECT_EQ(inputStates.back(), XA_INPUT_OPEN);
+    EXPECT_EQ(errors.size(), 1u);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 # tray menu.
 #
 # Usage: real_window_check.sh BIN_DIR [SCREENSHOT_DIR]
-#   BIN_DIR holds corvanel and libxaudio.so; they are copied into a fresh
+#   BIN_DIR holds corvanel and its libraries; they are copied into a fresh
 #   program folder so the settings and list files land there.
 #   SCREENSHOT_DIR, when given, receives playlist.png, control.png,
 #   radio.png, video.png and tray_menu.png.
@@ -30,7 +30,7 @@ step() { echo "--- $*"; }
 
 prog="$work/program"
 mkdir -p "$prog"
-cp "$bin_dir/corvanel" "$bin_dir/libxaudio.so" "$prog/" || fail "no program in $bin_dir"
+cp "$bin_dir"/{corvanel,libxaudio.so,libxaudio_media.so,libxavideo.so} "$prog/" || fail "no program in $bin_dir"
 
 app_pid=
 start_player() {
