@@ -1,10 +1,10 @@
 #pragma once
 // The engine's heavy half: FFmpeg's demuxers and codecs, the sound server's
 // client and libcurl, some 150 shared libraries in all. libxaudio.so finds
-// it in libxaudio_media.so, which the player's input thread loads, so that
-// creating a player does not wait for them (60 ms, most of the host's
-// start-up); the static engine of the tests and of the video library has
-// it linked in.
+// it in libxaudio_media.so, which a player's input thread loads at its
+// first open, so that creating a player does not wait for them (60 ms, most
+// of the host's start-up, and 20 MiB); the static engine of the tests and
+// of the video library has it linked in.
 #include <memory>
 #include <string>
 

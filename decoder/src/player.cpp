@@ -126,9 +126,6 @@ bool Player::EnsureBackend() {
 
 void Player::Run() {
     if (output_kind_ == XA_OUTPUT_NONE) output_ = MakeNullOutput(renderer_, fifo_);
-    // Loaded here rather than at the first open: the host goes on starting
-    // up meanwhile, and an open posted now just waits in the queue.
-    EnsureBackend();
     for (;;) {
         // Taken before looking at the queue, so no command's wake is lost.
         const uint64_t wakes = fifo_.WakeCount();
@@ -186,6 +183,9 @@ void Player::Handle(Command& c) {
 void Player::OpenInput(const std::string& name, uint64_t serial) {
     CloseInput();
     events_.Clear();
+    // Loaded at the first open, not before: a player with nothing to play
+    // keeps some 20 MiB less; the host goes on meanwhile, and what it posts
+    // waits in the queue.
     if (!EnsureBackend()) {
         // Nothing can be decoded; the reason goes out as the only text a
         // host shows of the engine.
