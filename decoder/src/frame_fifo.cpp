@@ -21,17 +21,24 @@ size_t FrameFifo::Write(const float* frames, size_t count) {
             tail = (tail + run) % capacity_;
         }
         size_ += n;
+        if (!reader_waiting_ || n == 0 || (size_ < reader_min_frames_ && !end_)) return written;
     }
-    if (written > 0) data_cv_.notify_all();
+    data_cv_.notify_all();
     return written;
 }
 
-void FrameFifo::WaitForWriter(uint64_t wakes_seen, const Progress& seen, bool want_room) {
+void FrameFifo::WaitForWriter(uint64_t wakes_seen, const Progress& seen, size_t min_room, uint64_t played_target) {
     std::unique_lock lock(mu_);
+    writer_min_room_ = std::min(min_room, capacity_);
+    writer_played_target_ = played_target;
+    writer_played_seen_ = seen.played;
+    writer_waiting_ = true;
     room_cv_.wait(lock, [&] {
-        return (want_room && size_ < capacity_) || played_ != seen.played || drained_ != seen.drained ||
+        return (writer_min_room_ > 0 && capacity_ - size_ >= writer_min_room_) ||
+               (played_ != seen.played && played_ >= played_target) || drained_ != seen.drained ||
                epoch_ != seen.epoch || wakes_ != wakes_seen;
     });
+    writer_waiting_ = false;
 }
 
 void FrameFifo::MarkEnd() {
@@ -80,9 +87,13 @@ FrameFifo::ReadResult FrameFifo::Read(float* frames, size_t count) {
         size_ -= n;
         played_ += n;
         result = ReadResult{n, end_ && size_ == 0, epoch_};
-        if (n == 0) return result;
+        // The writer follows playback through these wakes: room, position.
+        const bool writer_wants =
+            writer_waiting_ && n > 0 &&
+            ((writer_min_room_ > 0 && capacity_ - size_ >= writer_min_room_) ||
+             (played_ != writer_played_seen_ && played_ >= writer_played_target_));
+        if (!writer_wants) return result;
     }
-    // The writer follows playback through these wakes: room, position.
     room_cv_.notify_all();
     return result;
 }
@@ -101,9 +112,12 @@ uint64_t FrameFifo::WakeCount() const {
     return wakes_;
 }
 
-void FrameFifo::WaitForData(uint64_t wakes_seen) {
+void FrameFifo::WaitForData(uint64_t wakes_seen, size_t min_frames) {
     std::unique_lock lock(mu_);
-    data_cv_.wait(lock, [&] { return size_ > 0 || (end_ && !drained_) || wakes_ != wakes_seen; });
+    reader_min_frames_ = std::max<size_t>(1, std::min(min_frames, capacity_));
+    reader_waiting_ = true;
+    data_cv_.wait(lock, [&] { return size_ >= reader_min_frames_ || (end_ && !drained_) || wakes_ != wakes_seen; });
+    reader_waiting_ = false;
 }
 
 FrameFifo::Progress FrameFifo::GetProgress() const {

@@ -2,6 +2,9 @@
 // The bounded buffer between the input thread (writer) and the output
 // (reader): interleaved stereo float frames, plus the facts the writer needs
 // to follow playback (frames played since the last flush, drained at end).
+// Each side says what it waits for, and the other side wakes it only once
+// that is there: a writer waking at every read, or a reader at every write,
+// cost a fifth of the engine's CPU in thread switches.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +24,11 @@ public:
         bool drained = false; // the end was marked and the reader let it all out
         uint64_t epoch = 0;   // counts flushes
     };
-    // Blocks until there is room (if wanted), the progress differs from
-    // seen, or Wake() was called after WakeCount() returned wakes_seen.
-    void WaitForWriter(uint64_t wakes_seen, const Progress& seen, bool want_room);
+    // Blocks until there is room for min_room frames (0: room not wanted),
+    // the reader has played past seen.played up to played_target, the
+    // drained mark or the epoch differ from seen, or Wake() was called after
+    // WakeCount() returned wakes_seen.
+    void WaitForWriter(uint64_t wakes_seen, const Progress& seen, size_t min_room, uint64_t played_target);
     // No more frames will come until the next Flush().
     void MarkEnd();
     // Empties the buffer, clears the end mark and restarts the played count.
@@ -43,9 +48,9 @@ public:
     // The reader has let out everything, also what it held back itself;
     // ignored if a flush came in between.
     void AckEnd(uint64_t epoch);
-    // Blocks until frames, an end not yet acknowledged, or a Wake() after
-    // WakeCount() returned wakes_seen.
-    void WaitForData(uint64_t wakes_seen);
+    // Blocks until min_frames frames, an end not yet acknowledged, or a
+    // Wake() after WakeCount() returned wakes_seen.
+    void WaitForData(uint64_t wakes_seen, size_t min_frames);
 
     Progress GetProgress() const;
 
@@ -62,6 +67,13 @@ private:
     uint64_t played_ = 0;
     uint64_t epoch_ = 0;
     uint64_t wakes_ = 0;
+    // What a waiting writer or reader waits for.
+    bool writer_waiting_ = false;
+    size_t writer_min_room_ = 0;
+    uint64_t writer_played_target_ = 0;
+    uint64_t writer_played_seen_ = 0;
+    bool reader_waiting_ = false;
+    size_t reader_min_frames_ = 0;
 };
 
 }  // namespace xa

@@ -13,6 +13,9 @@ namespace xa {
 namespace {
 
 constexpr size_t kPullFrames = 1024;
+// Once dry, the pull waits for a few pulls' worth, so that it does not wake
+// for every decoded frame when decoding is the slower side.
+constexpr size_t kResumeFrames = 4 * kPullFrames;
 
 class NullOutput : public AudioOutput {
 public:
@@ -55,7 +58,7 @@ private:
                 cv_.wait(lock, [&] { return running_ || quit_; });
                 if (quit_) return;
             }
-            if (renderer_.Render(buffer.data(), kPullFrames) == 0) fifo_.WaitForData(wakes);
+            if (renderer_.Render(buffer.data(), kPullFrames) == 0) fifo_.WaitForData(wakes, kResumeFrames);
         }
     }
 

@@ -12,6 +12,9 @@ namespace {
 // Half a second at 48 kHz: rides out a slow disk or a busy machine, and a
 // seek or a new input throws little decoded audio away.
 constexpr size_t kFifoFrames = 24000;
+// The input thread sleeps until a quarter of the fifo is free again, so it
+// wakes a few times a second while playing, not at every device buffer.
+constexpr size_t kRefillFrames = kFifoFrames / 4;
 // Positions go out every fifth of a second of played audio.
 constexpr int kReportsPerSecond = 5;
 // Range of the position reports: fine enough for any seek bar.
@@ -146,7 +149,8 @@ void Player::Run() {
         FollowPlayback(progress);
         const bool want_room = decoder_ && !decoded_all_;
         if (want_room && Fill()) continue;
-        fifo_.WaitForWriter(wakes, progress, want_room);
+        const uint64_t report_at = state_ == XA_PLAYER_PLAYING ? next_report_ : UINT64_MAX;
+        fifo_.WaitForWriter(wakes, progress, want_room ? kRefillFrames : 0, report_at);
     }
     if (output_) {
         output_->Pause();
