@@ -3,7 +3,9 @@
 # same machine in the same run: steady CPU of real-time playback through one
 # PulseAudio null sink, launch to a mapped window under Xvfb, memory (PSS)
 # 5 s after the window appears, and the same with 10,000- and 100,000-entry
-# list files, plus the time Next takes on the last row of those lists.
+# list files, the time Next takes on the last row of those lists, and the
+# time from the start to the first sound of a loopback radio station (with
+# radio_soak_server from BIN_DIR, built with -DCORVANEL_BENCH=ON).
 # Prints a Markdown table of medians and the ratios player / peer.
 #
 # Usage: bench/compare/run.sh [BIN_DIR]   (BIN_DIR: folder with corvanel and
@@ -64,8 +66,11 @@ for n in (10, 10_000, 100_000):
         f.write("".join(p + "\n" for p in paths))
 PY
 
-# Settings: the playlist view shown; continuous play off.
+# Settings: the playlist view shown; continuous play off; for the radio
+# figures also volume and wave level at full, so that the sound is heard.
 ini_plain=$'[Playlist]\r\nPlaylist=1\r\n'
+ini_loud=$'[Playlist]\r\nPlaylist=1\r\n[Control]\r\nVol=100\r\nVolM=100\r\n'
+corvanel_ini=$ini_plain
 
 # Each peer gets a home of its own; audacious with its skinned interface,
 # qmmp with PulseAudio output.
@@ -95,7 +100,7 @@ start_player() {
     local name=$1 arg=$2 home="$w/home-$1"
     case $name in
     corvanel)
-        local ini=$ini_plain pls=$arg
+        local ini=$corvanel_ini pls=$arg
         make_program_dir "$bin_dir" "$w/prog-corvanel" "$ini" "$pls"
         (cd "$w/prog-corvanel" && HOME=$home exec ./corvanel > /dev/null 2>&1) &
         ;;
@@ -155,6 +160,81 @@ for ((r = 0; r < runs; r++)); do
         cpu[$name]+=" $(awk -v d=$((b - a)) -v t="$ticks_per_s" -v s="$play_seconds" 'BEGIN { printf "%.2f", 100 * d / t / s }')"
     done
 done
+
+# Radio: from the start of the process, given a loopback station's address,
+# to the first sound at the sink, with the station sending 64 KiB at once on
+# connecting (icecast's default burst) and then at its 128 kbps, and with a
+# station that only ever sends at its pace. corvanel gets the address as
+# the one row of its saved list, which start-up opens.
+declare -A radio_ms
+radio_server=$bin_dir/radio_soak_server
+# Prints when (ms since the epoch) the first sample louder than -40 dBFS
+# reaches the sink, reading its monitor; nothing within 20 s.
+first_sound_at() {
+    python3 - << 'PY'
+import os, subprocess, sys, time
+rec = subprocess.Popen(["parec", "-d", "bench_sink.monitor", "--raw", "--format=s16le", "--channels=2",
+                        "--rate=44100", "--latency-msec=5"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+fd = rec.stdout.fileno()
+deadline = time.time() + 20
+pending = b""
+try:
+    while time.time() < deadline:
+        chunk = os.read(fd, 4096)
+        now = time.time()
+        if not chunk:
+            break
+        data = pending + chunk
+        usable = len(data) - len(data) % 2
+        samples = memoryview(data[:usable]).cast("h")
+        for i, v in enumerate(samples):
+            if abs(v) > 328:
+                after = (len(samples) - i) / 2 / 44100
+                print(int((now - after) * 1000))
+                sys.exit(0)
+        pending = data[usable:]
+finally:
+    rec.kill()
+PY
+}
+radio_once() {
+    local name=$1 url=$2 arg=$2 t0 at pid
+    if [ "$name" = corvanel ]; then
+        printf '%s\r\n' "$url" > "$w/radio.pls"
+        arg=$w/radio.pls
+    fi
+    first_sound_at > "$w/first_sound" &
+    local detector=$!
+    sleep 1  # the recorder is listening
+    t0=$(now_ms)
+    pid=$(start_player "$name" "$arg")
+    wait "$detector"
+    at=$(cat "$w/first_sound")
+    stop_process "$pid"
+    if [ -n "$at" ]; then echo $((at - t0)); else echo -; fi
+}
+if [ -x "$radio_server" ]; then
+    ffmpeg -v error -nostdin -y -f lavfi -i "aevalsrc=0.4*sin(2*PI*440*t)|0.4*sin(2*PI*660*t):s=44100:d=30" \
+        -c:a libmp3lame -b:a 128k "$w/radio.mp3" || fail "ffmpeg"
+    corvanel_ini=$ini_loud
+    for burst in 65536 0; do
+        mkfifo "$w/radio-$burst.in"
+        "$radio_server" "$w/radio.mp3" 16000 3600 "$burst" < "$w/radio-$burst.in" > "$w/radio-$burst.out" 2> /dev/null &
+        session_pids+=($!)
+        exec 8> "$w/radio-$burst.in"
+        wait_until 10 test -s "$w/radio-$burst.out" || fail "the radio server did not start"
+        url="http://127.0.0.1:$(head -n 1 "$w/radio-$burst.out")/live"
+        for ((r = 0; r < runs; r++)); do
+            for name in corvanel audacious qmmp mpv mpg123; do
+                have "$name" || continue
+                ms=$(radio_once "$name" "$url")
+                [ "$ms" != - ] && radio_ms[$name-$burst]+=" $ms"
+            done
+        done
+        exec 8>&-
+    done
+    corvanel_ini=$ini_plain
+fi
 
 # The list box region of the window: changes when the selection moves.
 list_hash() { import -window "$1" -crop 246x132+12+132 +repage rgb:- 2> /dev/null | md5sum; }
@@ -219,9 +299,17 @@ row "10,000 entries: PSS 5 s after window, MiB" "$(mib "$(med "${big_pss[corvane
     "$(mib "${big_pss[audacious-10000]:--}")" "$(mib "${big_pss[qmmp-10000]:--}")" - -
 row "100,000 entries: launch to window, ms" "$(med "${big_launch[corvanel-100000]:-}")" - - - -
 row "100,000 entries: PSS 5 s after window, MiB" "$(mib "$(med "${big_pss[corvanel-100000]:-}")")" - - - -
+for burst in 65536 0; do
+    label="radio, start to first sound, station bursting 64 KiB, ms"
+    [ "$burst" = 0 ] && label="radio, start to first sound, station at its pace only, ms"
+    row "$label" "$(med "${radio_ms[corvanel-$burst]:-}")" "$(med "${radio_ms[audacious-$burst]:-}")" \
+        "$(med "${radio_ms[qmmp-$burst]:-}")" "$(med "${radio_ms[mpv-$burst]:-}")" "$(med "${radio_ms[mpg123-$burst]:-}")"
+done
 row "10 entries: Next on the last row, ms" "$(med "${next_ms[10]:-}")" - - - -
 row "10,000 entries: Next on the last row, ms" "$(med "${next_ms[10000]:-}")" - - - -
 row "100,000 entries: Next on the last row, ms" "$(med "${next_ms[100000]:-}")" - - - -
 echo
 echo "raw: cpu corvanel[${cpu[corvanel]:-}] audacious[${cpu[audacious]:-}] qmmp[${cpu[qmmp]:-}] mpv[${cpu[mpv]:-}] mpg123[${cpu[mpg123]:-}]"
+echo "raw: radio burst corvanel[${radio_ms[corvanel-65536]:-}] audacious[${radio_ms[audacious-65536]:-}] qmmp[${radio_ms[qmmp-65536]:-}] mpv[${radio_ms[mpv-65536]:-}] mpg123[${radio_ms[mpg123-65536]:-}]"
+echo "raw: radio paced corvanel[${radio_ms[corvanel-0]:-}] audacious[${radio_ms[audacious-0]:-}] qmmp[${radio_ms[qmmp-0]:-}] mpv[${radio_ms[mpv-0]:-}] mpg123[${radio_ms[mpg123-0]:-}]"
 echo "raw: launch corvanel[${launch[corvanel]:-}] audacious[${launch[audacious]:-}] qmmp[${launch[qmmp]:-}]; next 10[${next_ms[10]:-}] 10k[${next_ms[10000]:-}] 100k[${next_ms[100000]:-}]"

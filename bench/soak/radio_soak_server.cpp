@@ -2,8 +2,8 @@
 // standard input. Streams an MP3 file at its byte rate on every path, with
 // metadata, and on request misbehaves from the next connection on.
 //
-//   radio_soak_server MP3_FILE BYTES_PER_SECOND LIFETIME_SECONDS
-// Prints its port on the first line of standard output. Commands:
+//   radio_soak_server MP3_FILE BYTES_PER_SECOND LIFETIME_SECONDS [BURST_BYTES]
+// BURST_BYTES go out at once on connecting, before the pace. Prints its port on the first line of standard output. Commands:
 //   normal | close BYTES | stall BYTES | garbage | title TEXT | quit
 #include <chrono>
 #include <cstdio>
@@ -17,7 +17,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: radio_soak_server MP3_FILE BYTES_PER_SECOND LIFETIME_SECONDS\n");
+        std::fprintf(stderr, "usage: radio_soak_server MP3_FILE BYTES_PER_SECOND LIFETIME_SECONDS [BURST_BYTES]\n");
         return 2;
     }
     std::ifstream file(argv[1], std::ios::binary);
@@ -30,7 +30,9 @@ int main(int argc, char** argv) {
     radio_test::RadioServer server{std::chrono::seconds(std::stoi(argv[3]))};
     server.SetAudio(std::move(audio));
     server.SetTitle("Soak - Station");
-    radio_test::RadioRoute route{.headers = {{"icy-name", "Soak FM"}}, .metaint = 16000, .bytes_per_second = rate};
+    const size_t burst = argc > 4 ? std::stoul(argv[4]) : 0;
+    radio_test::RadioRoute route{
+        .headers = {{"icy-name", "Soak FM"}}, .metaint = 16000, .bytes_per_second = rate, .burst_bytes = burst};
     server.SetRoute("/live", route);
     std::printf("%u\n", unsigned(server.Start()));
     std::fflush(stdout);

@@ -292,8 +292,9 @@ void RadioServer::Stream(int fd, const RadioRoute& route, bool metadata) {
     const size_t limit = std::min(route.stall_after.value_or(SIZE_MAX), route.close_after.value_or(SIZE_MAX));
     std::vector<uint8_t> chunk;
     while (sent < limit && Running()) {
-        if (route.bytes_per_second > 0) {
-            SleepFor(start + std::chrono::microseconds(sent * 1000000 / route.bytes_per_second) -
+        if (route.bytes_per_second > 0 && sent >= route.burst_bytes) {
+            const size_t paced = sent - route.burst_bytes;
+            SleepFor(start + std::chrono::microseconds(paced * 1000000 / route.bytes_per_second) -
                          std::chrono::steady_clock::now(),
                      running);
         }

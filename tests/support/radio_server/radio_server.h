@@ -48,6 +48,9 @@ struct RadioRoute {
     bool max_size_metadata = false;
     // Audio bytes per second; 0 sends as fast as the client takes them.
     size_t bytes_per_second = 0;
+    // With a byte rate: audio bytes sent at once on connecting before the
+    // pace sets in, as icecast's burst on connect does.
+    size_t burst_bytes = 0;
     // Wait before the first byte of the answer.
     std::chrono::milliseconds first_byte_delay{0};
     // After this many audio bytes send nothing more but keep the connection open.
