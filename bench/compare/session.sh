@@ -34,12 +34,10 @@ wait_until() {
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb/private_display.sh"
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$session_work/display" 2> "$session_work/xvfb.log" &
-    session_pids+=($!)
-    wait_until 10 test -s "$session_work/display" || fail "Xvfb did not start"
-    export DISPLAY=":$(cat "$session_work/display")"
-    unset WAYLAND_DISPLAY
+    start_private_display "$session_work" || fail "Xvfb did not start: $(cat "$session_work/xvfb.log")"
+    session_pids+=("$private_display_pid")
 }
 
 # A PulseAudio server of its own with the null sink "bench_sink" as default,

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "audio_output.h"
 #include "radio_server.h"
 #include "sound_chain.h"
 #include "xaudio.h"
@@ -275,7 +276,7 @@ BENCHMARK(CommandAnswer)
     ->Unit(benchmark::kMicrosecond);
 
 // Frames from a change to its first effect inside the chain; the output
-// hears it at most one device buffer (1024 frames) later.
+// hears it at most one device buffer later.
 void ChainReaction(benchmark::State& state) {
     size_t frames = 0;
     for (auto _ : state) {
@@ -301,7 +302,7 @@ void ChainReaction(benchmark::State& state) {
         benchmark::DoNotOptimize(frames);
     }
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["worst_ms_at_44k1"] = (1024.0 + static_cast<double>(frames)) * 1000 / 44100;
+    state.counters["worst_ms_at_44k1"] = (xa::kSdlDeviceFrames + static_cast<double>(frames)) * 1000 / 44100;
 }
 BENCHMARK(ChainReaction)->ArgName("level0_eq1")->DenseRange(0, 1);
 

@@ -1,10 +1,19 @@
 #include "application.h"
 
+#include <QPixmapCache>
 #include <QWidget>
 
 #include "error_report.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+// The style keeps a picture of a list's scroll bar for every place of its
+// slider; as continuous play walks down a long list that grew the process
+// by 5 KiB a track, up to the cache's default 10 MiB. The skin draws
+// without the cache, so a small one loses nothing.
+constexpr int kPixmapCacheKiB = 1024;
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    QPixmapCache::setCacheLimit(kPixmapCacheKiB);
+}
 
 void TApplication::SetTitle(const QString& title) {
     setApplicationName(title);

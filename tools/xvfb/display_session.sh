@@ -29,13 +29,9 @@ wait_until() {
     return 1
 }
 
-# A display number of Xvfb's own choosing.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-pids+=($!)
-has_display() { [ -s "$work/display" ]; }
-wait_until 10 has_display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY
+source "$(dirname "${BASH_SOURCE[0]}")/private_display.sh"
+start_private_display "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+pids+=("$private_display_pid")
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 
 # The main window: the visible window of the player's title at 270 x 317.
