@@ -21,7 +21,7 @@ size_t FrameFifo::Write(const float* frames, size_t count) {
             tail = (tail + run) % capacity_;
         }
         size_ += n;
-        if (!reader_waiting_ || n == 0 || (size_ < reader_min_frames_ && !end_)) return written;
+        if (!reader_waiting_ || n == 0 || size_ < reader_min_frames_) return written;
     }
     data_cv_.notify_all();
     return written;
@@ -30,15 +30,17 @@ size_t FrameFifo::Write(const float* frames, size_t count) {
 void FrameFifo::WaitForWriter(uint64_t wakes_seen, const Progress& seen, size_t min_room, uint64_t played_target) {
     std::unique_lock lock(mu_);
     writer_min_room_ = std::min(min_room, capacity_);
-    writer_played_target_ = played_target;
-    writer_played_seen_ = seen.played;
+    // Played only grows between flushes, and a flush wakes the writer anyway.
+    writer_wake_played_ = std::max(played_target, seen.played + 1);
     writer_waiting_ = true;
     room_cv_.wait(lock, [&] {
-        return (writer_min_room_ > 0 && capacity_ - size_ >= writer_min_room_) ||
-               (played_ != seen.played && played_ >= played_target) || drained_ != seen.drained ||
-               epoch_ != seen.epoch || wakes_ != wakes_seen;
+        return WriterMayGo() || drained_ != seen.drained || epoch_ != seen.epoch || wakes_ != wakes_seen;
     });
     writer_waiting_ = false;
+}
+
+bool FrameFifo::WriterMayGo() const {
+    return (writer_min_room_ > 0 && capacity_ - size_ >= writer_min_room_) || played_ >= writer_wake_played_;
 }
 
 void FrameFifo::MarkEnd() {
@@ -88,11 +90,7 @@ FrameFifo::ReadResult FrameFifo::Read(float* frames, size_t count) {
         played_ += n;
         result = ReadResult{n, end_ && size_ == 0, epoch_};
         // The writer follows playback through these wakes: room, position.
-        const bool writer_wants =
-            writer_waiting_ && n > 0 &&
-            ((writer_min_room_ > 0 && capacity_ - size_ >= writer_min_room_) ||
-             (played_ != writer_played_seen_ && played_ >= writer_played_target_));
-        if (!writer_wants) return result;
+        if (!writer_waiting_ || n == 0 || !WriterMayGo()) return result;
     }
     room_cv_.notify_all();
     return result;

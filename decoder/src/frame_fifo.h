@@ -55,6 +55,9 @@ public:
     Progress GetProgress() const;
 
 private:
+    // Room or position as the waiting writer asked for; under mu_.
+    bool WriterMayGo() const;
+
     const size_t capacity_;
     mutable std::mutex mu_;
     std::condition_variable room_cv_;
@@ -70,8 +73,7 @@ private:
     // What a waiting writer or reader waits for.
     bool writer_waiting_ = false;
     size_t writer_min_room_ = 0;
-    uint64_t writer_played_target_ = 0;
-    uint64_t writer_played_seen_ = 0;
+    uint64_t writer_wake_played_ = 0;
     bool reader_waiting_ = false;
     size_t reader_min_frames_ = 0;
 };
