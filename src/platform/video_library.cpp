@@ -2,11 +2,8 @@
 
 #include <dlfcn.h>
 
-#include <QCoreApplication>
-#include <QFile>
-#include <mutex>
-
 #include "exception.h"
+#include "shared_library.h"
 
 namespace {
 
@@ -20,12 +17,7 @@ bool Resolve(void* handle, const char* name, Fn& slot) {
 
 // Empty when loaded; the reason otherwise.
 QString LoadInto(VideoLibrary& library) {
-    // The program's own folder first, where the build and an installation
-    // put it; then the loader's search.
-    const QByteArray beside = QFile::encodeName(QCoreApplication::applicationDirPath() + '/' + kLibraryName);
-    const int flags = RTLD_NOW | RTLD_LOCAL;
-    void* handle = dlopen(beside.constData(), flags);
-    if (!handle) handle = dlopen(kLibraryName, flags);
+    void* handle = OpenSharedLibrary(kLibraryName);
     if (!handle) return QString::fromLocal8Bit(dlerror());
     const bool complete = Resolve(handle, "xav_open", library.open) && Resolve(handle, "xav_close", library.close) &&
                           Resolve(handle, "xav_set_output_size", library.set_output_size) &&
@@ -42,10 +34,8 @@ QString LoadInto(VideoLibrary& library) {
 }  // namespace
 
 const VideoLibrary& VideoLibrary::Get() {
-    static std::mutex mu;
     static VideoLibrary library;
     static bool loaded = false;
-    std::lock_guard lock(mu);
     if (!loaded) {
         // A failed load is tried again at the next video: the file may have
         // been put back.

@@ -9,6 +9,7 @@ struct VideoLibrary {
     // Loads the library once (beside the program) and keeps it for the rest
     // of the process: its sound device may close on a thread that outlives
     // a video. Raises Exception with the loader's reason when it cannot.
+    // GUI thread only, as TMediaPlayer.
     static const VideoLibrary& Get();
 
     decltype(&xav_open) open = nullptr;

@@ -3,10 +3,9 @@
 #include <dlfcn.h>
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QFile>
 
 #include "platform/exception.h"
+#include "platform/shared_library.h"
 
 namespace {
 
@@ -20,16 +19,8 @@ void Resolve(void* handle, const char* name, Fn& slot) {
 }  // namespace
 
 std::unique_ptr<XaudioLibrary> XaudioLibrary::Load(const QString& path) {
-    // dlopen("") would hand back the program itself.
-    QByteArray file = QFile::encodeName(path);
-    void* handle = path.isEmpty() ? nullptr : dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
-    // A bare name is also looked for beside the program, where the build and
-    // the installation put the library, in case the loader's search did not
-    // include the program's own folder (as under a sanitizer's interceptor).
-    if (!handle && !path.isEmpty() && !path.contains('/')) {
-        file = QFile::encodeName(QCoreApplication::applicationDirPath() + '/' + path);
-        handle = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
-    }
+    QByteArray file;
+    void* handle = OpenSharedLibrary(path, &file);
     if (!handle) throw Exception("Cannot Load Xaudio DLL (" + path + ")");
     // From here on the destructor releases the handle whatever goes wrong.
     std::unique_ptr<XaudioLibrary> library(new XaudioLibrary(handle));
