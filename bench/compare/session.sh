@@ -15,26 +15,10 @@ session_cleanup() {
     rm -rf "$session_work"
 }
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Runs a command every 20 ms until it succeeds or the seconds run out.
-wait_until() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 50))
-    while ((tries-- > 0)); do
-        "$@" && return 0
-        sleep 0.02
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb/script_support.sh"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb/private_display.sh"
 start_display() {
     start_private_display "$session_work" || fail "Xvfb did not start: $(cat "$session_work/xvfb.log")"
     session_pids+=("$private_display_pid")

@@ -11,25 +11,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Runs a command every tenth of a second until it succeeds or the seconds
-# run out.
-wait_until() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 10))
-    while ((tries-- > 0)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-source "$(dirname "${BASH_SOURCE[0]}")/private_display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/script_support.sh"
 start_private_display "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 pids+=("$private_display_pid")
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy

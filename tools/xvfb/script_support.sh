@@ -1,0 +1,33 @@
+# Shared by the scripts that run the player in a real window (the checks
+# here and the benchmarks): failing with a message, polling, and a private
+# Xvfb display. Source it.
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Runs a command every 20 ms until it succeeds or the seconds run out.
+wait_until() {
+    local seconds=$1
+    shift
+    local tries=$((seconds * 50))
+    while ((tries-- > 0)); do
+        "$@" && return 0
+        sleep 0.02
+    done
+    return 1
+}
+
+# start_private_display WORK_DIR starts Xvfb at a display number of its own
+# choosing, waits up to 10 s for it and exports DISPLAY; the server's pid is
+# left in $private_display_pid for the caller to stop. Returns 1 when Xvfb
+# does not come up (its log: WORK_DIR/xvfb.log).
+start_private_display() {
+    local work=$1
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+    private_display_pid=$!
+    wait_until 10 test -s "$work/display" || return 1
+    export DISPLAY=":$(cat "$work/display")"
+    unset WAYLAND_DISPLAY
+}
