@@ -30,12 +30,9 @@ TEST_F(EndToEnd, ContinuousPlayGoesThroughTheListAndWraps) {
     WriteProgramFile("Corvanel.ini", "[Equalizer]\r\nLide=1\r\n");
 
     TForm1Setup setup;
-    setup.ProgramFile = ProgramPath("corvanel");
     setup.XaudioPath = XAUDIO_PATH;
     setup.NoOutputDevice = true;
-    form = std::make_unique<TForm1>(setup);
-    Form1 = form.get();
-    form->show();
+    ShowForm(setup);
     ASSERT_EQ(form->Image39->Tag(), 1);
 
     // Follow the rows the window selects as each track ends and the next opens.

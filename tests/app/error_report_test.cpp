@@ -51,11 +51,8 @@ TEST_F(ErrorReport, VideoViewWithoutVideoReportsAfterTheDecoderCommand) {
 
 TEST_F(ErrorReport, DecoderThatCannotLoadIsReportedAndTheWindowStillOpens) {
     TForm1Setup setup;
-    setup.ProgramFile = ProgramPath("corvanel");
     setup.XaudioPath = ProgramPath("missing-xaudio.so");
-    form = std::make_unique<TForm1>(setup);
-    Form1 = form.get();
-    form->show();
+    ShowForm(setup);
     ASSERT_GE(dialogs->boxes.size(), 1u);
     // It ends in ")", which sorts below ".", so no full stop is added.
     EXPECT_EQ(dialogs->boxes[0].text, "Cannot Load Xaudio DLL (" + QString(ProgramPath("missing-xaudio.so")) + ")");

@@ -38,12 +38,16 @@ QByteArray FormTest::ProgramPath(const char* name) const { return QFile::encodeN
 
 void FormTest::StartForm() {
     TForm1Setup setup;
-    setup.ProgramFile = ProgramPath("corvanel");
     setup.XaudioPath = FAKE_XAUDIO_PATH;
+    ShowForm(setup);
+    Deliver();
+}
+
+void FormTest::ShowForm(TForm1Setup setup) {
+    setup.ProgramFile = ProgramPath("corvanel");
     form = std::make_unique<TForm1>(setup);
     Form1 = form.get();
     form->show();
-    Deliver();
 }
 
 void FormTest::CloseForm() {

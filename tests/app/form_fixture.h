@@ -39,8 +39,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Creates the window (running its start-up) in the program folder.
+    // Creates the window (running its start-up) in the program folder with
+    // the fake decoder, shows it and delivers what start-up posted.
     void StartForm();
+    // Creates the window in the program folder with this setup (the program
+    // file filled in) and shows it; nothing is delivered yet.
+    void ShowForm(TForm1Setup setup);
     // Closes and destroys it the way the program does at exit.
     void CloseForm();
     void WriteProgramFile(const char* name, const QByteArray& content);

@@ -22,12 +22,9 @@ protected:
         for (const QByteArray& t : tracks) list += t + "\r\n";
         WriteProgramFile("Corvanel.pls", list);
         TForm1Setup setup;
-        setup.ProgramFile = ProgramPath("corvanel");
         setup.XaudioPath = XAUDIO_PATH;
         setup.NoOutputDevice = true;
-        form = std::make_unique<TForm1>(setup);
-        Form1 = form.get();
-        form->show();
+        ShowForm(setup);
         Deliver();
     }
     // Polls the window until the label shows the text.

@@ -30,14 +30,26 @@ protected:
         WriteProgramFile("Corvanel.ini", "[Control]\r\nVolM=100\r\nVol=100\r\n");
         QFile::remove(QFile::decodeName(ProgramPath("Corvanel.pls")));
         TForm1Setup setup;
-        setup.ProgramFile = ProgramPath("corvanel");
         setup.XaudioPath = XAUDIO_PATH;
         setup.NoOutputDevice = true;
         setup.CapturePath = capture;
-        form = std::make_unique<TForm1>(setup);
-        Form1 = form.get();
-        form->show();
+        ShowForm(setup);
     }
+
+    // Counts the decoder's level reports from now on in levelReports.
+    void CountLevelReports() {
+        levelReports = 0;
+        const auto handler = form->XaudioPlayer->OnNotifyOutputVolume;
+        form->XaudioPlayer->OnNotifyOutputVolume = [this, handler](TObject* sender, uint8_t master, uint8_t pcm,
+                                                                   uint8_t balance) {
+            ++levelReports;
+            handler(sender, master, pcm, balance);
+        };
+    }
+    void WaitForLevelReports(int count, const QDeadlineTimer& deadline) {
+        while (levelReports < count && !deadline.hasExpired()) QTest::qWait(5);
+    }
+    int levelReports = 0;
 
     // Starts the window on the real decoder; once the decoder has answered
     // the start-up's two level commands, `prepare` works the controls, and
@@ -53,15 +65,10 @@ protected:
             stateHandler(sender, state);
         };
         // Reports still on their way would show the levels before `prepare`.
-        int reports = 0;
-        const auto volumeHandler = form->XaudioPlayer->OnNotifyOutputVolume;
-        form->XaudioPlayer->OnNotifyOutputVolume = [&](TObject* sender, uint8_t master, uint8_t pcm, uint8_t balance) {
-            ++reports;
-            volumeHandler(sender, master, pcm, balance);
-        };
+        CountLevelReports();
         QDeadlineTimer deadline(30000);
-        while (reports < 2 && !deadline.hasExpired()) QTest::qWait(5);
-        EXPECT_EQ(reports, 2);
+        WaitForLevelReports(2, deadline);
+        EXPECT_EQ(levelReports, 2);
         form->Label2Click(form.get());
         prepare();
         form->AddAudioFiles({noise});
@@ -160,23 +167,18 @@ TEST_F(SoundOutput, LowerMasterVolumeScalesBothChannelsDown) {
 
 TEST_F(SoundOutput, QuickLevelChangesAreAnsweredOnceEach) {
     StartOnTheRealDecoder({});
-    int reports = 0;
-    const auto volumeHandler = form->XaudioPlayer->OnNotifyOutputVolume;
-    form->XaudioPlayer->OnNotifyOutputVolume = [&](TObject* sender, uint8_t master, uint8_t pcm, uint8_t balance) {
-        ++reports;
-        volumeHandler(sender, master, pcm, balance);
-    };
+    CountLevelReports();
     QDeadlineTimer deadline(30000);
-    while (reports < 2 && !deadline.hasExpired()) QTest::qWait(5);
-    ASSERT_EQ(reports, 2);  // the start-up's wave and master levels
+    WaitForLevelReports(2, deadline);
+    ASSERT_EQ(levelReports, 2);  // the start-up's wave and master levels
 
     // Two changes of one level before the decoder answers the first.
     form->BalanceTrackBar->SetValue(40);
     form->BalanceTrackBar->SetValue(30);
-    while (reports < 4 && !deadline.hasExpired()) QTest::qWait(5);
+    WaitForLevelReports(4, deadline);
     // Echoing the stale first answer would start an exchange without end;
     // give one a chance to show.
     QTest::qWait(300);
-    EXPECT_EQ(reports, 4);
+    EXPECT_EQ(levelReports, 4);
     EXPECT_EQ(form->BalanceTrackBar->Value(), 30);
 }
