@@ -38,7 +38,9 @@ private:
 
 TMediaPlayer::TMediaPlayer(QObject* owner) : QObject(owner) {}
 
-TMediaPlayer::~TMediaPlayer() { Close(); }
+TMediaPlayer::~TMediaPlayer() {
+    if (video_) lib_->close(video_);
+}
 
 void TMediaPlayer::Open(const QByteArray& fileName) {
     Close();
