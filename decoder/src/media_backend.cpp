@@ -1,6 +1,7 @@
 #include "media_backend.h"
 
 #include "http_source.h"
+#include "media_decoder.h"
 
 namespace xa {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "audio_output.h"
 #include "byte_source.h"
-#include "media_decoder.h"
+#include "decoder.h"
 
 namespace xa {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "byte_source.h"
+#include "decoder.h"
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -17,27 +17,6 @@ struct SwrContext;
 namespace xa {
 
 class CustomIo;
-
-struct StreamInfo {
-    int sample_rate = 0;      // of the decoded stream; also the output rate
-    int channels = 0;
-    int bitrate_kbps = 0;
-    double duration = -1;     // seconds, negative when unknown or live
-    bool live = false;
-    Properties tags;          // container and stream metadata, in order
-};
-
-// What the input thread reads decoded frames from.
-class Decoder {
-public:
-    virtual ~Decoder() = default;
-    virtual const StreamInfo& Info() const = 0;
-    // Appends the frames of the next decoded audio frame to out; false at
-    // the end of the input (or once it cannot be read any further).
-    virtual bool Decode(std::vector<float>& out) = 0;
-    // Moves to a time in seconds; false if the input cannot seek there.
-    virtual bool Seek(double seconds) = 0;
-};
 
 class MediaDecoder final : public Decoder {
 public:

@@ -16,9 +16,9 @@
 
 #include "audio_output.h"
 #include "byte_source.h"
+#include "decoder.h"
 #include "frame_fifo.h"
 #include "media_backend.h"
-#include "media_decoder.h"
 #include "notifier.h"
 #include "renderer.h"
 #include "sound_chain.h"
