@@ -1,5 +1,6 @@
 // Arbitrary bytes as a media file, through the decoder's input path: the
-// demuxer probes them through a byte source, and whatever opens is decoded
+// choice of decoder looks at them through a byte source, libmpg123, the WAV
+// reader or FFmpeg's demuxers take them, and whatever opens is decoded
 // to its end, with one seek on the way as the position slider would do.
 // Checked beyond not crashing: what opens reports a usable format, and
 // every decoded frame is a whole number of stereo sample pairs.
@@ -7,9 +8,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include "media_decoder.h"
+#include "decoder_choice.h"
 
 namespace {
 
@@ -44,7 +46,8 @@ constexpr int kMaxFrames = 4000;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemorySource source(data, size);
-    const auto decoder = xa::MediaDecoder::Open(&source);
+    std::string error;
+    const auto decoder = xa::OpenDecoderFor(&source, &error);
     if (!decoder) return 0;
     const xa::StreamInfo& info = decoder->Info();
     if (info.sample_rate <= 0 || info.channels <= 0) abort();

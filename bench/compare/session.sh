@@ -74,7 +74,7 @@ stop_process() {
 make_program_dir() {
     local bin_dir=$1 dir=$2 ini=$3 pls=$4
     rm -rf "$dir" && mkdir -p "$dir"
-    cp "$bin_dir"/{corvanel,libxaudio.so,libxaudio_media.so,libxavideo.so} "$dir/" || fail "no program in $bin_dir"
+    cp "$bin_dir"/corvanel "$bin_dir"/libxa*.so "$dir/" || fail "no program in $bin_dir"
     printf '%s' "$ini" > "$dir/Corvanel.ini"
     if [ -n "$pls" ]; then cp "$pls" "$dir/Corvanel.pls"; else : > "$dir/Corvanel.pls"; fi
 }

@@ -1,21 +1,20 @@
 #include "media_backend.h"
 
-#include "http_source.h"
-#include "media_decoder.h"
+#include "decoder_choice.h"
+#include "media_parts.h"
 
 namespace xa {
 namespace {
 
-std::unique_ptr<Decoder> OpenDecoder(ByteSource* source) { return MediaDecoder::Open(source); }
-
-std::unique_ptr<ByteSource> OpenHttp(const std::string& url, SourceListener* listener) {
-    return OpenHttpSource(url, listener);
+std::unique_ptr<ByteSource> OpenHttp(const std::string& url, SourceListener* listener, std::string* error) {
+    const HttpPart* part = LoadHttpPart(error);
+    return part ? part->open_http_source(url, listener) : nullptr;
 }
 
 }  // namespace
 
 const MediaBackend& LinkedMediaBackend() {
-    static const MediaBackend backend{&OpenDecoder, &MakeSdlOutput, &OpenHttp};
+    static const MediaBackend backend{&OpenDecoderFor, &MakeSdlOutput, &OpenHttp};
     return backend;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// The engine's heavy half: FFmpeg's demuxers and codecs, the sound server's
-// client and libcurl, some 150 shared libraries in all. libxaudio.so finds
-// it in libxaudio_media.so, which a player's input thread loads at its
-// first open, so that creating a player does not wait for them (60 ms, most
-// of the host's start-up, and 20 MiB); the static engine of the tests and
-// of the video library has it linked in.
+// The engine's media half: the decoders, the sound server's client and the
+// network streams, each with libraries of its own. libxaudio.so finds it in
+// libxaudio_media.so, which a player's input thread loads at its first
+// open, so that creating a player waits for none of them; the media half
+// in turn loads FFmpeg's and libcurl's parts only when an input needs them
+// (media_parts.h). The static engine of the tests and of the video library
+// has all of it linked in.
 #include <memory>
 #include <string>
 
@@ -15,11 +16,15 @@
 namespace xa {
 
 struct MediaBackend {
-    // Null when nothing decodable is found; the source outlives the decoder.
-    std::unique_ptr<Decoder> (*open_decoder)(ByteSource* source);
+    // Null when nothing decodable is found, with *error set when a part of
+    // the media half that was needed could not be loaded. The source
+    // outlives the decoder.
+    std::unique_ptr<Decoder> (*open_decoder)(ByteSource* source, std::string* error);
     std::unique_ptr<AudioOutput> (*make_sdl_output)(FrameProducer& producer);
-    // Always a source; it connects in the background.
-    std::unique_ptr<ByteSource> (*open_http_source)(const std::string& url, SourceListener* listener);
+    // A source that connects in the background; null with *error only when
+    // the network part cannot be loaded.
+    std::unique_ptr<ByteSource> (*open_http_source)(const std::string& url, SourceListener* listener,
+                                                    std::string* error);
 };
 
 // The heavy half as linked into this binary.

@@ -197,7 +197,8 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
         notifier_.PostText(XA_MSG_OUTPUT_ERROR, backend_error_);
         return;
     }
-    std::unique_ptr<ByteSource> source = OpenSource(name, &events_, *backend_);
+    std::string part_error;
+    std::unique_ptr<ByteSource> source = OpenSource(name, &events_, *backend_, &part_error);
     ReadAhead* ahead = nullptr;
     if (source && source->IsLive()) {
         auto wrapped = std::make_unique<ReadAhead>(std::move(source), [this] { ActWhileWaiting(); });
@@ -214,7 +215,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
             // could be cancelled.
             if (opens_posted_ != serial || closing_) source->Cancel();
         }
-        decoder = backend_->open_decoder(source.get());
+        decoder = backend_->open_decoder(source.get(), &part_error);
         if (!decoder) {
             std::lock_guard lock(source_mu_);
             cancellable_ = nullptr;
@@ -233,6 +234,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     }
     if (!decoder) {
         notifier_.PostState(XA_MSG_INPUT_STATE, XA_INPUT_FAILED);
+        if (!part_error.empty()) notifier_.PostText(XA_MSG_OUTPUT_ERROR, part_error);
         return;
     }
     source_ = std::move(source);

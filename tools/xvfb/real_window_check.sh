@@ -30,7 +30,7 @@ step() { echo "--- $*"; }
 
 prog="$work/program"
 mkdir -p "$prog"
-cp "$bin_dir"/{corvanel,libxaudio.so,libxaudio_media.so,libxavideo.so} "$prog/" || fail "no program in $bin_dir"
+cp "$bin_dir"/corvanel "$bin_dir"/libxa*.so "$prog/" || fail "no program in $bin_dir"
 
 app_pid=
 start_player() {

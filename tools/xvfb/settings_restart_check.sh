@@ -17,7 +17,7 @@ source "$(dirname "$0")/display_session.sh"
 
 prog="$work/program"
 mkdir -p "$prog"
-cp "$bin_dir"/{corvanel,libxaudio.so,libxaudio_media.so,libxavideo.so} "$prog/" || fail "no program in $bin_dir"
+cp "$bin_dir"/corvanel "$bin_dir"/libxa*.so "$prog/" || fail "no program in $bin_dir"
 ini="$prog/Corvanel.ini"
 
 app_pid=

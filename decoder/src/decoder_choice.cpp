@@ -1,0 +1,86 @@
+#include "decoder_choice.h"
+
+#include <cstring>
+
+#include "media_parts.h"
+#include "mp3_decoder.h"
+#include "replay_source.h"
+#include "wav_decoder.h"
+
+namespace xa {
+namespace {
+
+// Enough for three MPEG audio frame headers in a row at any bit rate.
+constexpr size_t kSniffBytes = 8192;
+// A station's stream is taken for MPEG audio once this many frames follow
+// one another within its first bytes: joined mid-frame, it starts with a
+// piece of one, and noise passes for a single frame now and then.
+constexpr int kLiveFramesInARow = 4;
+constexpr size_t kLiveSniffBytes = 32 * 1024;
+
+// A decoder reading through a replay of its stream's start, which it keeps.
+class ReplayingDecoder final : public Decoder {
+public:
+    ReplayingDecoder(std::unique_ptr<ReplaySource> source, std::unique_ptr<Decoder> decoder)
+        : source_(std::move(source)), decoder_(std::move(decoder)) {}
+    const StreamInfo& Info() const override { return decoder_->Info(); }
+    bool Decode(std::vector<float>& out) override { return decoder_->Decode(out); }
+    bool Seek(double seconds) override { return decoder_->Seek(seconds); }
+
+private:
+    const std::unique_ptr<ReplaySource> source_;  // outlives decoder_
+    const std::unique_ptr<Decoder> decoder_;
+};
+
+std::unique_ptr<Decoder> OpenWithFfmpeg(ByteSource* source, std::string* error) {
+    const FfmpegPart* part = LoadFfmpegPart(error);
+    return part ? part->open_decoder(source) : nullptr;
+}
+
+bool IsRiffWave(const uint8_t* data, size_t size) {
+    return size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0;
+}
+
+// MPEG audio, what nearly every station sends, from its first whole frame;
+// anything else goes to FFmpeg from the first byte.
+std::unique_ptr<Decoder> OpenLive(ByteSource* stream, std::string* error) {
+    auto replay = std::make_unique<ReplaySource>(stream);
+    int64_t start = -1;
+    while (replay->Kept().size() < kLiveSniffBytes && replay->KeepMore()) {
+        start = Mp3Decoder::FindStart(replay->Kept().data(), replay->Kept().size(), kLiveFramesInARow, true);
+        if (start >= 0) break;
+    }
+    std::unique_ptr<Decoder> decoder;
+    if (start >= 0) {
+        replay->ReplayFrom(static_cast<size_t>(start));
+        decoder = Mp3Decoder::Open(replay.get());
+    } else if (!replay->Kept().empty()) {
+        decoder = OpenWithFfmpeg(replay.get(), error);
+    }
+    if (!decoder) return nullptr;
+    return std::make_unique<ReplayingDecoder>(std::move(replay), std::move(decoder));
+}
+
+}  // namespace
+
+std::unique_ptr<Decoder> OpenDecoderFor(ByteSource* source, std::string* error) {
+    if (source->IsLive()) return OpenLive(source, error);
+    uint8_t head[kSniffBytes];
+    size_t got = 0;
+    while (got < sizeof head) {
+        const int64_t n = source->Read(head + got, sizeof head - got);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    if (got == 0 || !source->Seek(0)) return nullptr;
+    std::unique_ptr<Decoder> decoder;
+    if (IsRiffWave(head, got))
+        decoder = WavDecoder::Open(source);
+    else if (Mp3Decoder::FindStart(head, got, 3, false) == 0)
+        decoder = Mp3Decoder::Open(source);
+    if (decoder) return decoder;
+    if (!source->Seek(0)) return nullptr;
+    return OpenWithFfmpeg(source, error);
+}
+
+}  // namespace xa

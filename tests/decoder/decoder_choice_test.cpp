@@ -1,0 +1,179 @@
+// The choice of decoder on files and station streams made by the ffmpeg
+// tool: each kind of input opens and decodes to its whole length, whichever
+// library takes it; noise is refused; a station joined mid-frame, or one
+// sending something other than MPEG audio, still plays from where it is.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "decoder_choice.h"
+#include "memory_source.h"
+#include "test_media.h"
+
+namespace {
+
+constexpr char kTone[] = "-f lavfi -i 'aevalsrc=0.5*sin(2*PI*440*t)|0.5*sin(2*PI*660*t):s=44100:d=2'";
+
+Bytes Generate(const std::string& name, const std::string& args) {
+    const std::string path = xa_test::TestMedia::Folder() + "/" + name;
+    const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -y " + args + " '" + path + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+Bytes Noise(size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    Bytes bytes(size);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+    return bytes;
+}
+
+// Seconds of audio the decoder hands out before its end.
+double DecodedSeconds(xa::Decoder& decoder) {
+    std::vector<float> out;
+    while (decoder.Decode(out)) {
+    }
+    EXPECT_EQ(out.size() % 2, 0u);
+    return static_cast<double>(out.size()) / 2 / decoder.Info().sample_rate;
+}
+
+std::string Tag(const xa::StreamInfo& info, const std::string& name) {
+    for (const auto& [key, value] : info.tags)
+        if (key == name) return value;
+    return "<missing>";
+}
+
+struct FileCase {
+    const char* name;
+    std::string args;
+    int rate;
+    int channels;
+    // Without the encoder's info frame its delay and padding, some 50 ms,
+    // stay in, as does ADPCM's last padded block; otherwise the length is
+    // the tone's to within a few milliseconds.
+    double slack = 0.003;
+};
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+class ChosenFile : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(ChosenFile, OpensAndDecodesToItsWholeLength) {
+    const FileCase& c = GetParam();
+    const Bytes bytes = Generate(c.name, std::string(kTone) + " " + c.args);
+    ASSERT_FALSE(bytes.empty());
+    MemorySource source(bytes);
+    std::string error;
+    const auto decoder = xa::OpenDecoderFor(&source, &error);
+    ASSERT_TRUE(decoder) << c.name;
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(decoder->Info().sample_rate, c.rate);
+    EXPECT_EQ(decoder->Info().channels, c.channels);
+    EXPECT_NEAR(decoder->Info().duration, 2.0, 0.05);
+    EXPECT_NEAR(DecodedSeconds(*decoder), 2.0, c.slack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ChosenFile,
+    ::testing::Values(FileCase{"tagged.mp3", "-c:a libmp3lame -b:a 128k -metadata title=T", 44100, 2},
+                      FileCase{"bare.mp3", "-c:a libmp3lame -b:a 128k -id3v2_version 0 -write_xing 0", 44100, 2, 0.06},
+                      FileCase{"variable.mp3", "-c:a libmp3lame -q:a 6", 44100, 2},
+                      FileCase{"mono.mp3", "-ac 1 -ar 22050 -c:a libmp3lame -b:a 32k", 22050, 1},
+                      FileCase{"layer2.mp2", "-c:a mp2 -b:a 192k", 44100, 2, 0.06},
+                      FileCase{"plain.wav", "-c:a pcm_s16le", 44100, 2},
+                      FileCase{"adpcm.wav", "-c:a adpcm_ms", 44100, 2, 0.06},
+                      FileCase{"tone.flac", "-c:a flac", 44100, 2},
+                      FileCase{"tone.ogg", "-c:a libvorbis", 44100, 2}),
+    [](const ::testing::TestParamInfo<FileCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (ch == '.') ch = '_';
+        return name;
+    });
+
+TEST(ChosenFile, ABigTagBeforeTheAudioIsReadAndSkipped) {
+    const std::string comment(100 * 1024, 'x');
+    const Bytes bytes = Generate("big_tag.mp3", std::string(kTone) + " -c:a libmp3lame -b:a 128k -metadata title=Big " +
+                                                    "-metadata comment=" + comment);
+    MemorySource source(bytes);
+    std::string error;
+    const auto decoder = xa::OpenDecoderFor(&source, &error);
+    ASSERT_TRUE(decoder);
+    EXPECT_EQ(Tag(decoder->Info(), "title"), "Big");
+    EXPECT_EQ(decoder->Info().bitrate_kbps, 128);
+    EXPECT_NEAR(DecodedSeconds(*decoder), 2.0, 0.03);
+}
+
+TEST(ChosenFile, NoiseIsRefusedEvenBehindWhatLooksLikeAFrameHeader) {
+    Bytes noise = Noise(64 * 1024, 1);
+    Bytes framed = Noise(64 * 1024, 2);
+    const uint8_t header[] = {0xFF, 0xFB, 0x90, 0x64};  // MPEG-1 layer 3, 128 kbps, 44.1 kHz
+    std::copy(std::begin(header), std::end(header), framed.begin());
+    for (const Bytes& bytes : {noise, framed, Bytes{}}) {
+        MemorySource source(bytes);
+        std::string error;
+        EXPECT_FALSE(xa::OpenDecoderFor(&source, &error)) << bytes.size();
+        EXPECT_TRUE(error.empty());
+    }
+}
+
+struct StationCase {
+    const char* name;
+    std::string args;
+    size_t skip;  // bytes of the stream gone before the listener joined
+    double seconds;
+};
+void PrintTo(const StationCase& c, std::ostream* os) { *os << c.name; }
+
+class ChosenStation : public ::testing::TestWithParam<StationCase> {};
+
+TEST_P(ChosenStation, PlaysFromWhereTheListenerJoined) {
+    const StationCase& c = GetParam();
+    const Bytes file = Generate(c.name, std::string(kTone) + " " + c.args);
+    ASSERT_GT(file.size(), c.skip);
+    MemorySource source(Bytes(file.begin() + static_cast<std::ptrdiff_t>(c.skip), file.end()),
+                        {.seekable = false, .live = true, .max_read = 1500});
+    std::string error;
+    const auto decoder = xa::OpenDecoderFor(&source, &error);
+    ASSERT_TRUE(decoder) << c.name;
+    EXPECT_TRUE(decoder->Info().live);
+    EXPECT_LT(decoder->Info().duration, 0);
+    EXPECT_FALSE(decoder->Seek(1.0));
+    EXPECT_NEAR(DecodedSeconds(*decoder), c.seconds, 0.1);
+}
+
+// 128 kbps: 16,000 bytes a second.
+INSTANTIATE_TEST_SUITE_P(
+    Streams, ChosenStation,
+    ::testing::Values(StationCase{"from_start.mp3", "-c:a libmp3lame -b:a 128k -id3v2_version 0", 0, 2.0},
+                      StationCase{"mid_frame.mp3", "-c:a libmp3lame -b:a 128k -id3v2_version 0", 8001, 1.5},
+                      StationCase{"adts.aac", "-c:a aac -b:a 128k -f adts", 0, 2.0}),
+    [](const ::testing::TestParamInfo<StationCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (ch == '.') ch = '_';
+        return name;
+    });
+
+TEST(ChosenStation, KeepsTheTagsAStationSendsFirst) {
+    const Bytes file = Generate("station_tagged.mp3", std::string(kTone) + " -c:a libmp3lame -b:a 128k -metadata "
+                                                                            "artist=Live -f mp3");
+    MemorySource source(file, {.seekable = false, .live = true, .max_read = 1500});
+    std::string error;
+    const auto decoder = xa::OpenDecoderFor(&source, &error);
+    ASSERT_TRUE(decoder);
+    EXPECT_EQ(Tag(decoder->Info(), "artist"), "Live");
+}
+
+TEST(ChosenStation, NoiseIsRefused) {
+    MemorySource source(Noise(64 * 1024, 3), {.seekable = false, .live = true, .max_read = 1500});
+    std::string error;
+    EXPECT_FALSE(xa::OpenDecoderFor(&source, &error));
+}
+
+}  // namespace
