@@ -4,6 +4,7 @@
 // sending something other than MPEG audio, still plays from where it is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -32,6 +33,12 @@ Bytes Noise(size_t size, unsigned seed) {
     Bytes bytes(size);
     for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
     return bytes;
+}
+
+// A file name as a test name: no dots.
+std::string CaseName(std::string file) {
+    std::replace(file.begin(), file.end(), '.', '_');
+    return file;
 }
 
 // Seconds of audio the decoder hands out before its end.
@@ -89,12 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"adpcm.wav", "-c:a adpcm_ms", 44100, 2, 0.06},
                       FileCase{"tone.flac", "-c:a flac", 44100, 2},
                       FileCase{"tone.ogg", "-c:a libvorbis", 44100, 2}),
-    [](const ::testing::TestParamInfo<FileCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (ch == '.') ch = '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<FileCase>& info) { return CaseName(info.param.name); });
 
 TEST(ChosenFile, ABigTagBeforeTheAudioIsReadAndSkipped) {
     const std::string comment(100 * 1024, 'x');
@@ -153,12 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StationCase{"from_start.mp3", "-c:a libmp3lame -b:a 128k -id3v2_version 0", 0, 2.0},
                       StationCase{"mid_frame.mp3", "-c:a libmp3lame -b:a 128k -id3v2_version 0", 8001, 1.5},
                       StationCase{"adts.aac", "-c:a aac -b:a 128k -f adts", 0, 2.0}),
-    [](const ::testing::TestParamInfo<StationCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (ch == '.') ch = '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<StationCase>& info) { return CaseName(info.param.name); });
 
 TEST(ChosenStation, KeepsTheTagsAStationSendsFirst) {
     const Bytes file = Generate("station_tagged.mp3", std::string(kTone) + " -c:a libmp3lame -b:a 128k -metadata "
