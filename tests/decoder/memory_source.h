@@ -26,7 +26,7 @@ public:
         if (options_.fail_at >= 0 && static_cast<int64_t>(pos_) >= options_.fail_at) return -1;
         size_t count = std::min({size, options_.max_read, data_.size() - pos_});
         if (options_.fail_at >= 0) count = std::min(count, static_cast<size_t>(options_.fail_at) - pos_);
-        std::memcpy(buffer, data_.data() + pos_, count);
+        if (count > 0) std::memcpy(buffer, data_.data() + pos_, count);
         pos_ += count;
         return static_cast<int64_t>(count);
     }
