@@ -9,7 +9,7 @@
 # Prints a Markdown table of medians and the ratios player / peer.
 #
 # Usage: bench/compare/run.sh [BIN_DIR]   (BIN_DIR: folder with corvanel and
-#   libxaudio.so, default build/bin)
+#   its libraries, default build/bin)
 # Environment: RUNS (repetitions, default 5), PLAY_SECONDS (CPU window,
 #   default 15).
 # As root it installs the missing peers (audacious qmmp mpv mpg123) first;

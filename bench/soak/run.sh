@@ -10,7 +10,7 @@
 # ROUNDS * 75 s + TRACKS * (TRACK_SECONDS + open time) + 60 s.
 #
 # Usage: bench/soak/run.sh [BIN_DIR [HELPER_DIR]]
-#   BIN_DIR: corvanel and libxaudio.so (default build/bin); HELPER_DIR:
+#   BIN_DIR: corvanel and its libraries (default build/bin); HELPER_DIR:
 #   radio_soak_server and window_ping (default BIN_DIR).
 # Environment: ROUNDS (fault cycles, default 2), TRACKS (default 1000),
 #   TRACK_SECONDS (default 0.2).
