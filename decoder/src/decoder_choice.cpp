@@ -54,7 +54,9 @@ std::unique_ptr<Decoder> OpenLive(ByteSource* stream, std::string* error) {
     if (start >= 0) {
         replay->ReplayFrom(static_cast<size_t>(start));
         decoder = Mp3Decoder::Open(replay.get());
-    } else if (!replay->Kept().empty()) {
+    } else if (replay->Kept().size() >= kLiveSniffBytes) {
+        // Only a stream still coming: one that ended, failed or was
+        // cancelled this early is not worth loading FFmpeg for.
         decoder = OpenWithFfmpeg(replay.get(), error);
     }
     if (!decoder) return nullptr;

@@ -149,12 +149,13 @@ TEST_P(ChosenStation, PlaysFromWhereTheListenerJoined) {
     EXPECT_NEAR(DecodedSeconds(*decoder), c.seconds, 0.1);
 }
 
-// 128 kbps: 16,000 bytes a second.
+// 128 kbps: 16,000 bytes a second. The AAC station sends more than the
+// 32 KiB looked at for MPEG frames before FFmpeg is tried.
 INSTANTIATE_TEST_SUITE_P(
     Streams, ChosenStation,
     ::testing::Values(StationCase{"from_start.mp3", "-c:a libmp3lame -b:a 128k -id3v2_version 0", 0, 2.0},
                       StationCase{"mid_frame.mp3", "-c:a libmp3lame -b:a 128k -id3v2_version 0", 8001, 1.5},
-                      StationCase{"adts.aac", "-c:a aac -b:a 128k -f adts", 0, 2.0}),
+                      StationCase{"adts.aac", "-c:a aac -b:a 192k -f adts", 0, 2.0}),
     [](const ::testing::TestParamInfo<StationCase>& info) { return CaseName(info.param.name); });
 
 TEST(ChosenStation, KeepsTheTagsAStationSendsFirst) {
