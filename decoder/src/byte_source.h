@@ -29,6 +29,16 @@ public:
     virtual void Cancel() = 0;
 };
 
+// Reads until `size` bytes, the end of the data or a failure; returns the
+// number of bytes read, and in *failed whether a read failed.
+inline size_t ReadFully(ByteSource& source, uint8_t* buffer, size_t size, bool* failed = nullptr) {
+    size_t got = 0;
+    int64_t n = 1;
+    while (got < size && (n = source.Read(buffer + got, size - got)) > 0) got += static_cast<size_t>(n);
+    if (failed) *failed = n < 0;
+    return got;
+}
+
 using Properties = std::vector<std::pair<std::string, std::string>>;
 
 // Reports of a network source, called on the source's own thread.

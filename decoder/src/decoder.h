@@ -1,6 +1,8 @@
 #pragma once
 // What the input thread reads decoded frames from, whichever library
 // decodes the input.
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "byte_source.h"
@@ -15,6 +17,15 @@ struct StreamInfo {
     bool live = false;
     Properties tags;          // container and stream metadata, in order
 };
+
+// A tag as the readers of our own keep them: the first value of a name
+// counts, and empty values are left out.
+inline void AddTag(Properties& tags, std::string name, std::string value) {
+    if (value.empty()) return;
+    for (const auto& tag : tags)
+        if (tag.first == name) return;
+    tags.emplace_back(std::move(name), std::move(value));
+}
 
 // Frames come out as interleaved stereo floats at Info().sample_rate.
 class Decoder {

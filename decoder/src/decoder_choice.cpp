@@ -10,7 +10,9 @@
 namespace xa {
 namespace {
 
-// Enough for three MPEG audio frame headers in a row at any bit rate.
+// A file is taken for MPEG audio when it starts with this many frames in
+// a row; the bytes looked at hold that many at any bit rate.
+constexpr int kFileFramesInARow = 3;
 constexpr size_t kSniffBytes = 8192;
 // A station's stream is taken for MPEG audio once this many frames follow
 // one another within its first bytes: joined mid-frame, it starts with a
@@ -68,17 +70,12 @@ std::unique_ptr<Decoder> OpenLive(ByteSource* stream, std::string* error) {
 std::unique_ptr<Decoder> OpenDecoderFor(ByteSource* source, std::string* error) {
     if (source->IsLive()) return OpenLive(source, error);
     uint8_t head[kSniffBytes];
-    size_t got = 0;
-    while (got < sizeof head) {
-        const int64_t n = source->Read(head + got, sizeof head - got);
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
+    const size_t got = ReadFully(*source, head, sizeof head);
     if (got == 0 || !source->Seek(0)) return nullptr;
     std::unique_ptr<Decoder> decoder;
     if (IsRiffWave(head, got))
         decoder = WavDecoder::Open(source);
-    else if (Mp3Decoder::FindStart(head, got, 3, false) == 0)
+    else if (Mp3Decoder::FindStart(head, got, kFileFramesInARow, false) == 0)
         decoder = Mp3Decoder::Open(source);
     if (decoder) return decoder;
     if (!source->Seek(0)) return nullptr;

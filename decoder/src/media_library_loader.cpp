@@ -1,19 +1,12 @@
-// libxaudio.so's heavy half: libxaudio_media.so from the same folder, loaded
-// once per process on a player's input thread.
-#include <mutex>
-
+// libxaudio.so's media half: libxaudio_media.so from the same folder,
+// loaded on a player's input thread.
 #include "media_backend.h"
 #include "own_library.h"
 
 namespace xa {
 
 const MediaBackend* LoadMediaBackend(std::string* error) {
-    static std::mutex mu;
-    static const MediaBackend* backend = nullptr;
-    std::lock_guard lock(mu);
-    if (!backend)
-        backend = static_cast<const MediaBackend*>(OpenOwnLibrary("libxaudio_media.so", "xa_media_backend", error));
-    return backend;
+    return LoadOwnLibraryOnce<MediaBackend>("libxaudio_media.so", "xa_media_backend", error);
 }
 
 }  // namespace xa

@@ -73,22 +73,15 @@ std::string TagName(std::string_view id) {
     return std::string(id);
 }
 
-void AddTag(Properties& tags, std::string name, const mpg123_string& value) {
-    if (!value.p || value.fill <= 1) return;
-    std::string text(value.p, strnlen(value.p, value.fill));
-    if (text.empty()) return;
-    for (const auto& tag : tags)
-        if (tag.first == name) return;
-    tags.emplace_back(std::move(name), std::move(text));
+std::string Text(const mpg123_string& value) {
+    return value.p ? std::string(value.p, strnlen(value.p, value.fill)) : std::string();
 }
 
-void AddTag(Properties& tags, std::string name, const char* field, size_t size) {
+// An ID3v1 field: padded with NULs or spaces.
+std::string Text(const char* field, size_t size) {
     std::string text(field, strnlen(field, size));
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    if (text.empty()) return;
-    for (const auto& tag : tags)
-        if (tag.first == name) return;
-    tags.emplace_back(std::move(name), std::move(text));
+    return text;
 }
 
 }  // namespace
@@ -236,21 +229,21 @@ void Mp3Decoder::ReadTags() {
     if (mpg123_id3(handle_, &v1, &v2) != MPG123_OK) return;
     if (v2) {
         for (size_t i = 0; i < v2->texts; ++i)
-            AddTag(info_.tags, TagName(std::string_view(v2->text[i].id, 4)), v2->text[i].text);
+            AddTag(info_.tags, TagName(std::string_view(v2->text[i].id, 4)), Text(v2->text[i].text));
         for (size_t i = 0; i < v2->extras; ++i) {
-            const mpg123_string& name = v2->extra[i].description;
-            if (name.p && name.fill > 1) AddTag(info_.tags, std::string(name.p, strnlen(name.p, name.fill)), v2->extra[i].text);
+            std::string name = Text(v2->extra[i].description);
+            if (!name.empty()) AddTag(info_.tags, std::move(name), Text(v2->extra[i].text));
         }
         for (size_t i = 0; i < v2->comments; ++i)
-            if (!v2->comment_list[i].description.p || v2->comment_list[i].description.fill <= 1)
-                AddTag(info_.tags, "comment", v2->comment_list[i].text);
+            if (Text(v2->comment_list[i].description).empty())
+                AddTag(info_.tags, "comment", Text(v2->comment_list[i].text));
     }
     if (v1) {
-        AddTag(info_.tags, "title", v1->title, sizeof v1->title);
-        AddTag(info_.tags, "artist", v1->artist, sizeof v1->artist);
-        AddTag(info_.tags, "album", v1->album, sizeof v1->album);
-        AddTag(info_.tags, "date", v1->year, sizeof v1->year);
-        AddTag(info_.tags, "comment", v1->comment, sizeof v1->comment);
+        AddTag(info_.tags, "title", Text(v1->title, sizeof v1->title));
+        AddTag(info_.tags, "artist", Text(v1->artist, sizeof v1->artist));
+        AddTag(info_.tags, "album", Text(v1->album, sizeof v1->album));
+        AddTag(info_.tags, "date", Text(v1->year, sizeof v1->year));
+        AddTag(info_.tags, "comment", Text(v1->comment, sizeof v1->comment));
     }
 }
 

@@ -50,12 +50,7 @@ public:
     int64_t Pos() const { return pos_; }
 
     bool Read(uint8_t* buffer, size_t size) {
-        size_t got = 0;
-        while (got < size) {
-            const int64_t n = source_->Read(buffer + got, size - got);
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
+        const size_t got = ReadFully(*source_, buffer, size);
         pos_ += static_cast<int64_t>(got);
         return got == size;
     }
@@ -89,8 +84,7 @@ void AddInfoTags(const std::vector<uint8_t>& list, Properties& tags) {
         std::string name(reinterpret_cast<const char*>(item), 4);
         for (const InfoName& known : kInfoNames)
             if (name == known.id) name = known.name;
-        const bool seen = std::any_of(tags.begin(), tags.end(), [&](const auto& tag) { return tag.first == name; });
-        if (!value.empty() && !seen) tags.emplace_back(std::move(name), std::move(value));
+        AddTag(tags, std::move(name), std::move(value));
         pos += 8 + size + (size & 1);
     }
 }
@@ -185,13 +179,9 @@ bool WavDecoder::Decode(std::vector<float>& out) {
     if (frames <= 0) return false;
     const size_t want = static_cast<size_t>(frames * block_align_);
     buffer_.resize(want);
-    size_t got = 0;
-    while (got < want) {
-        const int64_t n = source_->Read(buffer_.data() + got, want - got);
-        if (n < 0) return false;
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
+    bool failed = false;
+    const size_t got = ReadFully(*source_, buffer_.data(), want, &failed);
+    if (failed) return false;
     const int64_t whole = static_cast<int64_t>(got) / block_align_;
     // The file ends before its header said; a partial last frame is dropped.
     if (got < want) total_frames_ = frame_ + whole;
