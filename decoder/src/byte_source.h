@@ -27,6 +27,9 @@ public:
     // A live stream: no duration, seeks are no-ops.
     virtual bool IsLive() const = 0;
     virtual void Cancel() = 0;
+    // The sound ran dry: a live source holds its bytes back until it has a
+    // cushion again, and says so. From any thread; files ignore it.
+    virtual void Rebuffer() {}
 };
 
 // Reads until `size` bytes, the end of the data or a failure; returns the

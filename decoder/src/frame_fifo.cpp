@@ -88,7 +88,7 @@ FrameFifo::ReadResult FrameFifo::Read(float* frames, size_t count) {
         }
         size_ -= n;
         played_ += n;
-        result = ReadResult{n, end_ && size_ == 0, epoch_};
+        result = ReadResult{n, end_ && size_ == 0, epoch_, size_};
         // The writer follows playback through these wakes: room, position.
         if (!writer_waiting_ || n == 0 || !WriterMayGo()) return result;
     }

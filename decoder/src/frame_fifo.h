@@ -43,6 +43,7 @@ public:
         size_t frames = 0;
         bool at_end = false;  // the end is marked and nothing is left
         uint64_t epoch = 0;   // of the frames read
+        size_t left = 0;      // frames still buffered after this read
     };
     ReadResult Read(float* frames, size_t count);
     // The reader has let out everything, also what it held back itself;

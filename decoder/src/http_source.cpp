@@ -32,8 +32,12 @@ namespace {
 // About 4 s of a 320 kbps stream: rides out network hiccups while keeping
 // memory small and a station change quick.
 constexpr size_t kBufferBytes = 160 * 1024;
-// About 2 s of a 128 kbps stream before playback starts or resumes.
-constexpr size_t kPrebufferBytes = 32 * 1024;
+// Half a second of a 128 kbps stream before playback starts: a station
+// that sends only at its pace is heard within it.
+constexpr size_t kStartBytes = 8 * 1024;
+// About 2 s of a 128 kbps stream before playback resumes after the sound
+// ran dry: a connection that let it run out once is likely to again.
+constexpr size_t kRebufferBytes = 32 * 1024;
 // About 1 s of a 128 kbps stream arriving after that without the reader
 // running dry: playback is then established and the buffer counts as full.
 // A live station sends at playback speed, so the ring itself never fills.
@@ -92,6 +96,7 @@ public:
     int64_t Size() const override { return -1; }
     bool IsLive() const override { return true; }
     void Cancel() override;
+    void Rebuffer() override;
 
 private:
     enum class End { kNone, kClosed, kFailed };
@@ -124,7 +129,7 @@ private:
     HttpRingBuffer ring_{kBufferBytes};  // guarded
     End end_ = End::kNone;               // guarded
     bool ready_ = false;      // guarded: enough is buffered for the reader to take bytes
-    bool starving_ = false;   // guarded: the reader ran dry after playback started
+    bool starving_ = false;   // guarded: the sound ran dry after playback started
     size_t room_needed_ = 0;  // guarded: size of the chunk the paused transfer holds
 
     // Transfer thread only.
@@ -184,15 +189,22 @@ int64_t HttpSource::Read(uint8_t* buffer, size_t size) {
             return static_cast<int64_t>(count);
         }
         if (end_ != End::kNone) return end_ == End::kClosed ? 0 : -1;
-        if (ready_) {
-            // Ran dry while playing: wait for a refill, and wake the
-            // transfer thread so that it reports the underflow now.
-            ready_ = false;
-            starving_ = true;
-            curl_multi_wakeup(multi_);
-        }
+        // An empty ring alone is no underflow: what the reader took may
+        // still be playing. The player says when the sound ran dry.
         readable_.wait(lock);
     }
+}
+
+void HttpSource::Rebuffer() {
+    {
+        std::lock_guard lock(mutex_);
+        // With a cushion still here the network was not what fell behind.
+        if (!ready_ || end_ != End::kNone || ring_.Size() >= kRebufferBytes) return;
+        ready_ = false;
+        starving_ = true;
+    }
+    // The transfer thread reports the underflow now, not at the next byte.
+    if (multi_) curl_multi_wakeup(multi_);
 }
 
 void HttpSource::Run() {
@@ -385,7 +397,7 @@ size_t HttpSource::TakeBody(const uint8_t* data, size_t size) {
                 if (metadata.title) title = std::string(Trim(IcyTextToUtf8(*metadata.title)));
                 if (metadata.url) stream_url = std::string(Trim(IcyTextToUtf8(*metadata.url)));
             });
-        becomes_ready = !ready_ && ring_.Size() >= kPrebufferBytes;
+        becomes_ready = !ready_ && ring_.Size() >= (starving_ ? kRebufferBytes : kStartBytes);
         recovering = starving_;
         becomes_full = serving && !full_reported_ && steady_bytes_ >= kSteadyBytes;
     }
@@ -393,7 +405,8 @@ size_t HttpSource::TakeBody(const uint8_t* data, size_t size) {
     if (becomes_ready) {
         // Reported before the reader may take the bytes, so that the
         // report comes ahead of anything the reader makes of them. Only
-        // this thread sets ready_, and starving_ cannot change meanwhile.
+        // this thread sets ready_, and Rebuffer() leaves a source that is
+        // not ready alone, so starving_ cannot change meanwhile.
         if (recovering) {
             if (!underflow_reported_) Report(XA_PROGRESS_UNDERFLOW);
             underflow_reported_ = false;

@@ -7,15 +7,16 @@
 // the stream cleanly and everything buffered was read, and -1 on failure
 // (bad address, refused or timed-out connection, HTTP status >= 400,
 // more than five redirects, a stalled or broken stream) or after Cancel().
-// Bytes are handed out once a prebuffer has filled, and again only after
-// it has refilled when the reader ran the buffer dry.
+// Bytes are handed out once half a second or so of a 128 kbps stream has
+// come in, and after Rebuffer() (the sound ran dry) only once some 2 s
+// have come in again.
 //
 // Progress codes, each at most once unless said otherwise: connecting;
 // connected; request sent; prebuffered (the reader may take bytes);
 // buffer full, once a further second or so of a 128 kbps stream has come
-// in after that without the reader running dry, i.e. playback is
+// in after that without the sound running dry, i.e. playback is
 // established (again after each recovery); underflow and recovered (in
-// pairs, as often as it happens); end of stream (a clean close after audio).
+// pairs, one pair for each Rebuffer() that found the buffer short); end of stream (a clean close after audio).
 //
 // Properties, as the whole current set, once the response headers are in
 // and again whenever a value changes, empty values left out, in this

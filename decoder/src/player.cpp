@@ -26,7 +26,10 @@ Player::Player(int output, const char* capture_path, xa_notify_fn notify, void* 
     : notifier_(notify, user),
       fifo_(kFifoFrames),
       capture_(capture_path ? std::make_unique<WavWriter>(capture_path) : nullptr),
-      renderer_(fifo_, chain_, capture_.get()),
+      // Without a device the output pulls as fast as frames decode: an empty
+      // fifo is its normal state there, not a gap anyone hears.
+      renderer_(fifo_, chain_, capture_.get(),
+                output == XA_OUTPUT_NONE ? std::function<void()>{} : [this] { OnSoundRanDry(); }),
       output_kind_(output),
       events_(notifier_),
       thread_([this] { Run(); }) {}
@@ -338,6 +341,14 @@ void Player::ActWhileWaiting() {
         }
         Handle(*command);
     }
+}
+
+void Player::OnSoundRanDry() {
+    // A station's bytes are all taken and the sound still ran out: the
+    // source waits for a cushion again, instead of the sound stuttering
+    // from packet to packet.
+    std::lock_guard lock(source_mu_);
+    if (wakeable_) wakeable_->Rebuffer();
 }
 
 bool Player::SteersOutputOnly(const Command& c) const {

@@ -75,6 +75,8 @@ private:
     // While the input thread waits for a live stream's bytes.
     void ActWhileWaiting();
     bool SteersOutputOnly(const Command& command) const;
+    // On the output's thread.
+    void OnSoundRanDry();
 
     // Locks: mu_ (command queue) and source_mu_ (the source a command may
     // cancel) are never held together; the fifo, the chain and the notifier
@@ -82,8 +84,9 @@ private:
     // around the source's own Cancel() and Wake(), which take only the
     // source's locks; commands acted on while waiting in a read run with no
     // source lock held. The only other nesting is SDL's device lock, held
-    // by SDL around the output callback, above the fifo's and the chain's;
-    // the input thread calls SDL holding none of ours. No lock is held
+    // by SDL around the output callback, above the fifo's, the chain's and
+    // (when the sound runs dry) source_mu_ with the source's own; no
+    // thread calls SDL holding any of ours. No lock is held
     // while the host's callback runs (it runs on the notifier's thread).
     Notifier notifier_;
     SoundChain chain_;
@@ -99,7 +102,7 @@ private:
 
     std::mutex source_mu_;
     ByteSource* cancellable_ = nullptr;
-    ReadAhead* wakeable_ = nullptr;  // the live source being read, if any
+    ReadAhead* wakeable_ = nullptr;  // the live source being read, if any: woken, rebuffered
     bool closing_ = false;  // the player is being deleted
 
     // Owned by the input thread.

@@ -29,6 +29,7 @@ public:
     int64_t Size() const override { return -1; }
     bool IsLive() const override { return true; }
     void Cancel() override;
+    void Rebuffer() override { source_->Rebuffer(); }
     // From any thread.
     void Wake();
 

@@ -12,7 +12,16 @@ size_t Renderer::Render(float* out, size_t count) {
         chain_.Reset();
         tail_left_ = 0;
         end_acked_ = false;
+        cushioned_ = false;
         epoch_ = got.epoch;
+    }
+    // Judged against a cushion, not the first frames: a start that begins
+    // with a few decoded frames and catches up at once is no underflow.
+    if (got.left >= count) {
+        cushioned_ = true;
+    } else if (cushioned_ && got.frames < count && !got.at_end) {
+        cushioned_ = false;
+        if (on_ran_dry_) on_ran_dry_();
     }
     size_t n = got.frames;
     if (n > 0) {

@@ -33,14 +33,14 @@ protected:
         server_.SetAudio(ReadBytes(TestMedia::Path("tone.mp3")));
         radio_test::RadioRoute route;
         route.metaint = 0;
-        // Past the source's prebuffer, short of the whole file.
-        route.stall_after = 48 * 1024;
+        // Past the source's start, short of the whole file.
+        route.stall_after = 16 * 1024;
         server_.SetRoute("/stall", route);
         server_.Start();
     }
 
-    // Plays the stream until the engine has taken every byte sent before
-    // the stall and waits for more.
+    // Plays the stream until the sound has run dry on the bytes sent
+    // before the stall, and the engine waits for more.
     void PlayIntoStall() {
         ASSERT_TRUE(player_.Open(server_.Url("/stall")));
         xa_play(player_.get());
@@ -65,7 +65,8 @@ protected:
     MessageRecorder& recorder() { return player_.recorder(); }
 
     radio_test::RadioServer server_;
-    TestPlayer player_{XA_OUTPUT_NONE, false};
+    // A device (SDL's dummy one) plays in real time, so the sound runs dry.
+    TestPlayer player_{XA_OUTPUT_DEVICE, false};
 };
 
 TEST_F(StalledStream, PausePlayAndStopAnswerWhileTheReadBlocks) {

@@ -263,10 +263,10 @@ TEST_F(HttpSourceTest, BufferIsFullOnceDeliveryWentOnAfterThePrebufferWithoutThe
         size_t sent;  // audio bytes before the station falls silent
         bool full;
     };
-    // The prebuffer is 32 KiB and the steady part 16 KiB, with chunks of up to
-    // 16 KiB: 40000 bytes can never be enough, 100000 always are, and both
-    // are far below the ring's 160 KiB.
-    for (const Case c : {Case{40000, false}, Case{100000, true}}) {
+    // Playback starts at 8 KiB and the steady part is 16 KiB, with chunks of
+    // up to 16 KiB: 20000 bytes can never be enough, 100000 always are, and
+    // both are far below the ring's 160 KiB.
+    for (const Case c : {Case{20000, false}, Case{100000, true}}) {
         SCOPED_TRACE(c.sent);
         const std::string path = "/silent/" + std::to_string(c.sent);
         const RadioRoute route{.metaint = 0, .stall_after = c.sent};
@@ -292,35 +292,45 @@ TEST_F(HttpSourceTest, BufferIsFullOnceDeliveryWentOnAfterThePrebufferWithoutThe
     }
 }
 
-TEST_F(HttpSourceTest, ReadingFasterThanTheStationUnderflowsRecoversAndFillsAgain) {
+TEST_F(HttpSourceTest, SoundRunningDryHoldsTheBytesBackUntilTheBufferRefilled) {
     const RadioRoute route{.metaint = 0, .bytes_per_second = 200000};
     server_.SetRoute("/slow", route);
     auto source = Open("/slow");
-    const auto recovered = [&] {
-        const std::vector<int> codes = recorder_.Codes();
-        return std::find(codes.begin(), codes.end(), XA_PROGRESS_RECOVERED) != codes.end();
-    };
     ASSERT_TRUE(recorder_.WaitForCode(XA_PROGRESS_BUFFER_FULL));
-    // Reading as fast as possible must run the buffer dry.
-    std::vector<uint8_t> bytes;
-    while (!recovered()) {
-        const ReadResult chunk = ReadUpTo(*source, 4000);
-        ASSERT_FALSE(chunk.timed_out);
-        ASSERT_EQ(chunk.last, 1);
-        bytes.insert(bytes.end(), chunk.bytes.begin(), chunk.bytes.end());
-    }
-    EXPECT_TRUE(bytes == server_.ExpectedAudio(route, bytes.size()));
+    const auto count = [&](int code) {
+        const std::vector<int> codes = recorder_.Codes();
+        return std::count(codes.begin(), codes.end(), code);
+    };
+    // Reading faster than the station empties the ring: what was taken may
+    // still be playing, so that alone is no underflow.
+    ReadResult read = ReadUpTo(*source, 300000);
+    ASSERT_FALSE(read.timed_out);
+    std::vector<uint8_t> bytes = read.bytes;
+    EXPECT_EQ(count(XA_PROGRESS_UNDERFLOW), 0) << ::testing::PrintToString(recorder_.Codes());
+
+    // The sound ran dry: the underflow is reported at once, and the next
+    // bytes come only after the recovery.
+    source->Rebuffer();
+    ASSERT_TRUE(recorder_.WaitForCode(XA_PROGRESS_UNDERFLOW));
+    read = ReadUpTo(*source, 1);
+    ASSERT_FALSE(read.timed_out);
+    EXPECT_EQ(count(XA_PROGRESS_RECOVERED), 1) << "a byte was handed out before the recovery";
+    bytes.insert(bytes.end(), read.bytes.begin(), read.bytes.end());
     // Left alone, the buffer fills up again and says so again.
-    const bool full_again = recorder_.WaitForCodes([](const std::vector<int>& codes) {
+    ASSERT_TRUE(recorder_.WaitForCodes([](const std::vector<int>& codes) {
         return std::count(codes.begin(), codes.end(), XA_PROGRESS_BUFFER_FULL) == 2;
-    });
+    })) << ::testing::PrintToString(recorder_.Codes());
+
+    // With that cushion in the ring the network did not fall behind: a dry
+    // sound (a busy machine) does not hold the bytes back.
+    source->Rebuffer();
+    read = ReadUpTo(*source, 300000);
+    ASSERT_FALSE(read.timed_out);
+    bytes.insert(bytes.end(), read.bytes.begin(), read.bytes.end());
+    EXPECT_TRUE(bytes == server_.ExpectedAudio(route, bytes.size()));
     const std::vector<int> codes = recorder_.Codes();
-    ASSERT_TRUE(full_again) << ::testing::PrintToString(codes);
-    ASSERT_GE(codes.size(), 8u);
-    EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 6), (std::vector<int>{16, 17, 18, 21, 22, 19}));
-    EXPECT_EQ(codes.back(), XA_PROGRESS_BUFFER_FULL);
-    EXPECT_EQ(codes[codes.size() - 2], XA_PROGRESS_RECOVERED);
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), XA_PROGRESS_PREBUFFERED), 1);
+    EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 8), (std::vector<int>{16, 17, 18, 21, 22, 19, 20, 22}));
+    EXPECT_EQ(codes.size(), 8u) << ::testing::PrintToString(codes);
 }
 
 TEST_F(HttpSourceTest, AnswersOtherThanSuccessFail) {
