@@ -43,22 +43,55 @@ bool IsRiffWave(const uint8_t* data, size_t size) {
     return size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0;
 }
 
+// An ADTS header (the framing of AAC stations): the sync, layer 0, a
+// sample rate index and a frame length that covers at least the header.
+bool ParseAdtsHeader(const uint8_t* p, size_t* length, int* rate_index) {
+    if (p[0] != 0xFF || (p[1] & 0xF6) != 0xF0) return false;
+    *rate_index = (p[2] >> 2) & 0x0F;
+    *length = (static_cast<size_t>(p[3] & 0x03) << 11) | (static_cast<size_t>(p[4]) << 3) | (p[5] >> 5);
+    return *rate_index <= 12 && *length >= 7;
+}
+
+// `frames` ADTS frames one after the other at one rate, from anywhere.
+bool HasAdtsFrames(const uint8_t* data, size_t size, int frames) {
+    for (size_t start = 0; start + 7 <= size; ++start) {
+        size_t at = start;
+        int found = 0;
+        int first_rate = -1;
+        size_t length = 0;
+        int rate = 0;
+        while (found < frames && at + 7 <= size && ParseAdtsHeader(data + at, &length, &rate) &&
+               (found == 0 || rate == first_rate)) {
+            first_rate = rate;
+            ++found;
+            at += length;
+        }
+        if (found == frames) return true;
+    }
+    return false;
+}
+
 // MPEG audio, what nearly every station sends, from its first whole frame;
-// anything else goes to FFmpeg from the first byte.
+// anything else goes to FFmpeg from the first byte: at once when it is
+// AAC in ADTS frames, the other common kind, or after 32 KiB.
 std::unique_ptr<Decoder> OpenLive(ByteSource* stream, std::string* error) {
     auto replay = std::make_unique<ReplaySource>(stream);
     int64_t start = -1;
+    bool adts = false;
     while (replay->Kept().size() < kLiveSniffBytes && replay->KeepMore()) {
-        start = Mp3Decoder::FindStart(replay->Kept().data(), replay->Kept().size(), kLiveFramesInARow, true);
+        const std::vector<uint8_t>& kept = replay->Kept();
+        start = Mp3Decoder::FindStart(kept.data(), kept.size(), kLiveFramesInARow, true);
         if (start >= 0) break;
+        adts = HasAdtsFrames(kept.data(), kept.size(), kLiveFramesInARow);
+        if (adts) break;
     }
     std::unique_ptr<Decoder> decoder;
     if (start >= 0) {
         replay->ReplayFrom(static_cast<size_t>(start));
         decoder = Mp3Decoder::Open(replay.get());
-    } else if (replay->Kept().size() >= kLiveSniffBytes) {
-        // Only a stream still coming: one that ended, failed or was
-        // cancelled this early is not worth loading FFmpeg for.
+    } else if (adts || replay->Kept().size() >= kLiveSniffBytes) {
+        // A stream of neither kind that ended, failed or was cancelled
+        // this early is not worth loading FFmpeg for.
         decoder = OpenWithFfmpeg(replay.get(), error);
     }
     if (!decoder) return nullptr;

@@ -158,6 +158,24 @@ INSTANTIATE_TEST_SUITE_P(
                       StationCase{"adts.aac", "-c:a aac -b:a 192k -f adts", 0, 2.0}),
     [](const ::testing::TestParamInfo<StationCase>& info) { return CaseName(info.param.name); });
 
+// AAC goes to FFmpeg on its first frames, not after the 32 KiB looked at for
+// MPEG frames: these streams end long before that.
+TEST(ChosenStation, AacIsRecognisedOnItsFirstFrames) {
+    const Bytes file = Generate("adts.aac", std::string(kTone) + " -c:a aac -b:a 192k -f adts");
+    for (const size_t skip : {size_t{0}, size_t{3001}}) {
+        SCOPED_TRACE(skip);
+        const size_t sent = 12000;  // half a second at 192 kbps
+        ASSERT_GT(file.size(), skip + sent);
+        MemorySource source(Bytes(file.begin() + static_cast<std::ptrdiff_t>(skip),
+                                  file.begin() + static_cast<std::ptrdiff_t>(skip + sent)),
+                            {.seekable = false, .live = true, .max_read = 1500});
+        std::string error;
+        const auto decoder = xa::OpenDecoderFor(&source, &error);
+        ASSERT_TRUE(decoder) << error;
+        EXPECT_NEAR(DecodedSeconds(*decoder), 0.5, 0.1);
+    }
+}
+
 TEST(ChosenStation, KeepsTheTagsAStationSendsFirst) {
     const Bytes file = Generate("station_tagged.mp3", std::string(kTone) + " -c:a libmp3lame -b:a 128k -metadata "
                                                                             "artist=Live -f mp3");
