@@ -225,7 +225,7 @@ private:
         server_.SetRoute("/paced", paced);
         joined_.SetRoute("/paced", paced);
         radio_test::RadioRoute stall;
-        stall.stall_after = 64 * 1024;
+        stall.stall_after = 16 * 1024;
         server_.SetRoute("/stall", stall);
         server_.Start();
         joined_.Start();
@@ -259,7 +259,9 @@ BENCHMARK(FirstSound)
 // Pause and play in turn, each timed to its state report.
 void CommandAnswer(benchmark::State& state) {
     const bool stalled = state.range(0) == 1;
-    Player p(stalled ? XA_OUTPUT_NONE : XA_OUTPUT_DEVICE);
+    // A device (SDL's dummy one here) plays in real time, so a stalled
+    // station's sound runs dry and the underflow is reported.
+    Player p(XA_OUTPUT_DEVICE);
     xa_input_open(p.get(), stalled ? Station::Url("/stall").c_str() : Media::Get().file().c_str());
     p.Wait([&](const Player& x) { return x.state_ == XA_PLAYER_PLAYING && (!stalled || x.underflow_); });
     bool pause = true;
