@@ -16,7 +16,8 @@
 // buffer full, once a further second or so of a 128 kbps stream has come
 // in after that without the sound running dry, i.e. playback is
 // established (again after each recovery); underflow and recovered (in
-// pairs, one pair for each Rebuffer() that found the buffer short); end of stream (a clean close after audio).
+// pairs, one pair for each Rebuffer() that found the buffer short); end
+// of stream (a clean close after audio).
 //
 // Properties, as the whole current set, once the response headers are in
 // and again whenever a value changes, empty values left out, in this

@@ -24,21 +24,29 @@ struct Case {
     int dry_calls;
 };
 
+// The input's fifo and the output's renderer, counting the dry calls.
+struct Output {
+    void Write(size_t count) { ASSERT_EQ(fifo.Write(frames.data(), count), count); }
+    void Read() { renderer.Render(out.data(), kRead); }
+
+    xa::FrameFifo fifo{8 * kRead};
+    xa::SoundChain chain;
+    int calls = 0;
+    xa::Renderer renderer{fifo, chain, nullptr, [this] { ++calls; }};
+    std::vector<float> frames = std::vector<float>(8 * kRead * 2, 0.25f);
+    std::vector<float> out = std::vector<float>(kRead * 2);
+};
+
 class RendererDry : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RendererDry, IsCalledOnlyWhenACushionRanOut) {
-    xa::FrameFifo fifo(8 * kRead);
-    xa::SoundChain chain;
-    int calls = 0;
-    xa::Renderer renderer(fifo, chain, nullptr, [&] { ++calls; });
-    std::vector<float> frames(8 * kRead * 2, 0.25f);
-    std::vector<float> out(kRead * 2);
+    Output output;
     for (const Step& step : GetParam().steps) {
-        ASSERT_EQ(fifo.Write(frames.data(), step.write), step.write);
-        if (step.end) fifo.MarkEnd();
-        renderer.Render(out.data(), kRead);
+        output.Write(step.write);
+        if (step.end) output.fifo.MarkEnd();
+        output.Read();
     }
-    EXPECT_EQ(calls, GetParam().dry_calls);
+    EXPECT_EQ(output.calls, GetParam().dry_calls);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,20 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(RendererDryAfterFlush, AFlushForgetsTheCushion) {
-    xa::FrameFifo fifo(8 * kRead);
-    xa::SoundChain chain;
-    int calls = 0;
-    xa::Renderer renderer(fifo, chain, nullptr, [&] { ++calls; });
-    std::vector<float> frames(8 * kRead * 2, 0.25f);
-    std::vector<float> out(kRead * 2);
-    fifo.Write(frames.data(), 3 * kRead);
-    renderer.Render(out.data(), kRead);
+    Output output;
+    output.Write(3 * kRead);
+    output.Read();
     // A seek: the new position starts with a few frames only.
-    fifo.Flush();
-    fifo.Write(frames.data(), 100);
-    renderer.Render(out.data(), kRead);
-    renderer.Render(out.data(), kRead);
-    EXPECT_EQ(calls, 0);
+    output.fifo.Flush();
+    output.Write(100);
+    output.Read();
+    output.Read();
+    EXPECT_EQ(output.calls, 0);
 }
 
 }  // namespace
