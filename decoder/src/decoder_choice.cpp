@@ -71,25 +71,32 @@ bool HasAdtsFrames(const uint8_t* data, size_t size, int frames) {
     return false;
 }
 
+// An Ogg page's capture pattern and version 0: Ogg stations (Vorbis, Opus)
+// send their headers first to every listener, so the stream starts with a
+// page.
+bool StartsWithOggPage(const std::vector<uint8_t>& kept) {
+    return kept.size() >= 5 && std::memcmp(kept.data(), "OggS", 4) == 0 && kept[4] == 0;
+}
+
 // MPEG audio, what nearly every station sends, from its first whole frame;
 // anything else goes to FFmpeg from the first byte: at once when it is
-// AAC in ADTS frames, the other common kind, or after 32 KiB.
+// AAC in ADTS frames or Ogg, the other common kinds, or after 32 KiB.
 std::unique_ptr<Decoder> OpenLive(ByteSource* stream, std::string* error) {
     auto replay = std::make_unique<ReplaySource>(stream);
     int64_t start = -1;
-    bool adts = false;
+    bool other_kind = false;
     while (replay->Kept().size() < kLiveSniffBytes && replay->KeepMore()) {
         const std::vector<uint8_t>& kept = replay->Kept();
         start = Mp3Decoder::FindStart(kept.data(), kept.size(), kLiveFramesInARow, true);
         if (start >= 0) break;
-        adts = HasAdtsFrames(kept.data(), kept.size(), kLiveFramesInARow);
-        if (adts) break;
+        other_kind = StartsWithOggPage(kept) || HasAdtsFrames(kept.data(), kept.size(), kLiveFramesInARow);
+        if (other_kind) break;
     }
     std::unique_ptr<Decoder> decoder;
     if (start >= 0) {
         replay->ReplayFrom(static_cast<size_t>(start));
         decoder = Mp3Decoder::Open(replay.get());
-    } else if (adts || replay->Kept().size() >= kLiveSniffBytes) {
+    } else if (other_kind || replay->Kept().size() >= kLiveSniffBytes) {
         // A stream of neither kind that ended, failed or was cancelled
         // this early is not worth loading FFmpeg for.
         decoder = OpenWithFfmpeg(replay.get(), error);

@@ -158,23 +158,44 @@ INSTANTIATE_TEST_SUITE_P(
                       StationCase{"adts.aac", "-c:a aac -b:a 192k -f adts", 0, 2.0}),
     [](const ::testing::TestParamInfo<StationCase>& info) { return CaseName(info.param.name); });
 
-// AAC goes to FFmpeg on its first frames, not after the 32 KiB looked at for
-// MPEG frames: these streams end long before that.
-TEST(ChosenStation, AacIsRecognisedOnItsFirstFrames) {
-    const Bytes file = Generate("adts.aac", std::string(kTone) + " -c:a aac -b:a 192k -f adts");
-    for (const size_t skip : {size_t{0}, size_t{3001}}) {
-        SCOPED_TRACE(skip);
-        const size_t sent = 12000;  // half a second at 192 kbps
-        ASSERT_GT(file.size(), skip + sent);
-        MemorySource source(Bytes(file.begin() + static_cast<std::ptrdiff_t>(skip),
-                                  file.begin() + static_cast<std::ptrdiff_t>(skip + sent)),
-                            {.seekable = false, .live = true, .max_read = 1500});
-        std::string error;
-        const auto decoder = xa::OpenDecoderFor(&source, &error);
-        ASSERT_TRUE(decoder) << error;
-        EXPECT_NEAR(DecodedSeconds(*decoder), 0.5, 0.1);
-    }
+// AAC and Ogg go to FFmpeg on their first frames, not after the 32 KiB
+// looked at for MPEG frames: these streams end long before that.
+struct ShortStation {
+    const char* name;
+    const char* args;
+    size_t skip;  // bytes of the stream gone before the listener joined
+    size_t sent;  // bytes the station sends before it closes, 0 for all
+    double seconds;
+};
+void PrintTo(const ShortStation& c, std::ostream* os) { *os << c.name << " from " << c.skip; }
+
+class ShortStationOfAnotherKind : public ::testing::TestWithParam<ShortStation> {};
+
+TEST_P(ShortStationOfAnotherKind, IsRecognisedOnItsFirstFrames) {
+    const ShortStation& c = GetParam();
+    const Bytes file = Generate(c.name, std::string(kTone) + " " + c.args);
+    const size_t end = c.sent ? c.skip + c.sent : file.size();
+    ASSERT_LT(end - c.skip, 32u * 1024);
+    ASSERT_GE(file.size(), end);
+    MemorySource source(Bytes(file.begin() + static_cast<std::ptrdiff_t>(c.skip),
+                              file.begin() + static_cast<std::ptrdiff_t>(end)),
+                        {.seekable = false, .live = true, .max_read = 1500});
+    std::string error;
+    const auto decoder = xa::OpenDecoderFor(&source, &error);
+    ASSERT_TRUE(decoder) << error;
+    EXPECT_NEAR(DecodedSeconds(*decoder), c.seconds, 0.1);
 }
+
+// 12,000 bytes of 192 kbps AAC are half a second; the whole 2 s of Opus at
+// 64 kbps is some 17 KB.
+INSTANTIATE_TEST_SUITE_P(
+    Streams, ShortStationOfAnotherKind,
+    ::testing::Values(ShortStation{"short.aac", "-c:a aac -b:a 192k -f adts", 0, 12000, 0.5},
+                      ShortStation{"short.aac", "-c:a aac -b:a 192k -f adts", 3001, 12000, 0.5},
+                      ShortStation{"short.opus", "-c:a libopus -b:a 64k -f ogg", 0, 0, 2.0}),
+    [](const ::testing::TestParamInfo<ShortStation>& info) {
+        return CaseName(info.param.name) + "_from_" + std::to_string(info.param.skip);
+    });
 
 TEST(ChosenStation, KeepsTheTagsAStationSendsFirst) {
     const Bytes file = Generate("station_tagged.mp3", std::string(kTone) + " -c:a libmp3lame -b:a 128k -metadata "
