@@ -187,7 +187,7 @@ TEST_P(ShortStationOfAnotherKind, IsRecognisedOnItsFirstFrames) {
 }
 
 // 12,000 bytes of 192 kbps AAC are half a second; the whole 2 s of Opus at
-// 64 kbps is some 17 KB.
+// 64 kbps is some 24 KB.
 INSTANTIATE_TEST_SUITE_P(
     Streams, ShortStationOfAnotherKind,
     ::testing::Values(ShortStation{"short.aac", "-c:a aac -b:a 192k -f adts", 0, 12000, 0.5},
