@@ -61,7 +61,7 @@ enum {
     XA_PROGRESS_CONNECTING = 16,      /* before connecting */
     XA_PROGRESS_CONNECTED = 17,       /* the TCP connection stands */
     XA_PROGRESS_REQUEST_SENT = 18,    /* the request has been sent */
-    XA_PROGRESS_UNDERFLOW = 19,       /* the buffer ran dry while playing */
+    XA_PROGRESS_UNDERFLOW = 19,       /* the sound ran dry on a device while playing */
     XA_PROGRESS_RECOVERED = 20,       /* it filled again after an underflow */
     XA_PROGRESS_PREBUFFERED = 21,     /* enough is buffered to start */
     XA_PROGRESS_BUFFER_FULL = 22,     /* the buffer is full */
