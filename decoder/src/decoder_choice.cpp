@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "frame_run.h"
 #include "media_parts.h"
 #include "mp3_decoder.h"
 #include "replay_source.h"
@@ -45,30 +46,19 @@ bool IsRiffWave(const uint8_t* data, size_t size) {
 
 // An ADTS header (the framing of AAC stations): the sync, layer 0, a
 // sample rate index and a frame length that covers at least the header.
-bool ParseAdtsHeader(const uint8_t* p, size_t* length, int* rate_index) {
-    if (p[0] != 0xFF || (p[1] & 0xF6) != 0xF0) return false;
+// Returns the frame's length, 0 for no header.
+size_t ParseAdtsHeader(const uint8_t* p, int* rate_index) {
+    if (p[0] != 0xFF || (p[1] & 0xF6) != 0xF0) return 0;
     *rate_index = (p[2] >> 2) & 0x0F;
-    *length = (static_cast<size_t>(p[3] & 0x03) << 11) | (static_cast<size_t>(p[4]) << 3) | (p[5] >> 5);
-    return *rate_index <= 12 && *length >= 7;
+    const size_t length =
+        (static_cast<size_t>(p[3] & 0x03) << 11) | (static_cast<size_t>(p[4]) << 3) | (p[5] >> 5);
+    return *rate_index <= 12 && length >= 7 ? length : 0;
 }
 
 // `frames` ADTS frames one after the other at one rate, from anywhere.
 bool HasAdtsFrames(const uint8_t* data, size_t size, int frames) {
-    for (size_t start = 0; start + 7 <= size; ++start) {
-        size_t at = start;
-        int found = 0;
-        int first_rate = -1;
-        size_t length = 0;
-        int rate = 0;
-        while (found < frames && at + 7 <= size && ParseAdtsHeader(data + at, &length, &rate) &&
-               (found == 0 || rate == first_rate)) {
-            first_rate = rate;
-            ++found;
-            at += length;
-        }
-        if (found == frames) return true;
-    }
-    return false;
+    return FindFrameRun<7, int>(data, size, size, frames, ParseAdtsHeader,
+                                [](int first, int next) { return first == next; }) >= 0;
 }
 
 // An Ogg page's capture pattern and version 0: Ogg stations (Vorbis, Opus)

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "frame_run.h"
+
 namespace xa {
 namespace {
 
@@ -142,18 +144,14 @@ private:
 int64_t Mp3Decoder::FindStart(const uint8_t* data, size_t size, int frames, bool anywhere) {
     if (size >= 10 && std::memcmp(data, "ID3", 3) == 0 && data[3] < 0xFF && data[4] < 0xFF) return 0;
     const size_t last = anywhere ? size : std::min<size_t>(size, 1);
-    for (size_t start = 0; start < last; ++start) {
-        HeaderFacts first, next;
-        size_t at = start;
-        int found = 0;
-        while (found < frames && at + 4 <= size && ParseHeader(data + at, next) &&
-               (found == 0 || (next.version == first.version && next.layer == first.layer && next.rate == first.rate))) {
-            if (found++ == 0) first = next;
-            at += static_cast<size_t>(next.frame_bytes);
-        }
-        if (found == frames) return static_cast<int64_t>(start);
-    }
-    return -1;
+    return FindFrameRun<4, HeaderFacts>(
+        data, size, last, frames,
+        [](const uint8_t* p, HeaderFacts* facts) {
+            return ParseHeader(p, *facts) ? static_cast<size_t>(facts->frame_bytes) : size_t{0};
+        },
+        [](const HeaderFacts& a, const HeaderFacts& b) {
+            return a.version == b.version && a.layer == b.layer && a.rate == b.rate;
+        });
 }
 
 Mp3Decoder::Mp3Decoder(ByteSource* source) : source_(source), reader_(std::make_unique<Reader>(source)) {
