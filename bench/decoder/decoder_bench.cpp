@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <string>
@@ -88,11 +89,15 @@ public:
     ~Player() { xa_player_delete(player_); }
     xa_player* get() const { return player_; }
 
-    // Waits until the predicate, on this object under its lock, holds.
-    template <typename P>
-    bool Wait(P p, std::chrono::seconds timeout = std::chrono::seconds(60)) {
+    // Waits until the predicate, on this object under its lock, holds. The
+    // callback wakes the waiter only then: woken at every message, the
+    // waiting thread cost more CPU than the library's own notifications.
+    bool Wait(std::function<bool(const Player&)> p, std::chrono::seconds timeout = std::chrono::seconds(60)) {
         std::unique_lock lock(mu_);
-        return cv_.wait_for(lock, timeout, [&] { return p(*this); });
+        wanted_ = std::move(p);
+        const bool held = cv_.wait_for(lock, timeout, [&] { return wanted_(*this); });
+        wanted_ = nullptr;
+        return held;
     }
     // Sends a command and waits for the state it should lead to.
     double Answer(int (*command)(xa_player*), int state) {
@@ -143,12 +148,13 @@ private:
         default:
             break;
         }
-        self->cv_.notify_all();
+        if (self->wanted_ && self->wanted_(*self)) self->cv_.notify_all();
     }
 
     xa_player* player_ = nullptr;
     std::mutex mu_;
     std::condition_variable cv_;
+    std::function<bool(const Player&)> wanted_;  // what Wait() waits for
 };
 
 xa_equalizer SomeEqualizer() {

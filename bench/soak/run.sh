@@ -99,13 +99,23 @@ sink_level() {
     timeout 2 parecord -d bench_sink.monitor --file-format=wav --rate=44100 --channels=2 "$w/level.wav" 2> /dev/null
     ffmpeg -nostdin -i "$w/level.wav" -af volumedetect -f null - 2>&1 | sed -n 's/.*max_volume: \(.*\) dB/\1/p'
 }
+samples=0
 sample() {
     alive
-    local level
+    local level pooled what
     level=$(sink_level)
-    printf '| %s | %s | %s | %s | %s | %s |\n' "$1" "$(pss_kib "$app")" \
+    samples=$((samples + 1))
+    what=$w/what-$samples
+    # What the threads and descriptors are, to name any that stay behind.
+    { ls /proc/$app/task | while read -r t; do echo "thread $(cat "/proc/$app/task/$t/comm")"; done
+      ls -l "/proc/$app/fd" | sed -n 's/.* -> /fd /p' | sed 's/\[[0-9]*\]$//; s/tracks\/t[0-9]*\.mp3$/tracks\/(a track)/'
+    } | sort > "$what"
+    # Qt's painting spreads large fills over a pool of threads that come and
+    # go (idle ones end after 30 s), each with an eventfd of its own.
+    pooled=$(grep -c '^thread Thread (pooled)$' "$what")
+    printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$1" "$(pss_kib "$app")" \
         "$(awk '/^VmRSS:/ { print $2 }' "/proc/$app/status")" "$(fds_of "$app")" "$(threads_of "$app")" \
-        "${level:--}" >> "$w/samples"
+        "$pooled" "${level:--}" >> "$w/samples"
 }
 
 # The radio view, then the station's address typed into the address field
@@ -186,11 +196,18 @@ stop_process "$app"
 pings=$(grep -c . "$w/pings")
 missed=$(grep -c none "$w/pings")
 echo
-echo "| moment | PSS KiB | RSS KiB | open fds | threads | sink peak dBFS |"
-echo "|---|---|---|---|---|---|"
+echo "| moment | PSS KiB | RSS KiB | open fds | threads | of them Qt's paint pool | sink peak dBFS |"
+echo "|---|---|---|---|---|---|---|"
 cat "$w/samples"
 echo
 echo "window pings: $pings, unanswered within 2 s: $missed, round trip ms median $(median $(grep -v none "$w/pings")), max $(grep -v none "$w/pings" | sort -n | tail -n 1)"
 echo "station connections: $(grep -o '[0-9]* connections so far' "$w/server.log" | awk '{ n = $1 } END { print n }') on the last station"
 echo "continuous play: reached track $((highest + 1)) of $tracks, wrapped to the first: $wrapped"
-((missed == 0 && wrapped == 1))
+echo "threads and descriptors at the end and not at the start (+), or the other way (-):"
+diff "$w/what-1" "$w/what-$samples" | sed -n 's/^> /  + /p; s/^< /  - /p'
+# Besides the paint pool, the end must hold no thread or descriptor more.
+besides_pool() { sed -n "$2p" "$w/samples" | awk -F'|' -v c="$1" '{ print $c - $7 }'; }
+fds_start=$(besides_pool 5 1) fds_end=$(besides_pool 5 '$')
+threads_start=$(besides_pool 6 1) threads_end=$(besides_pool 6 '$')
+echo "besides the paint pool: descriptors $fds_start -> $fds_end, threads $threads_start -> $threads_end"
+((missed == 0 && wrapped == 1 && fds_end <= fds_start && threads_end <= threads_start))
