@@ -12,6 +12,7 @@
 //                      the file and while a radio stream is stalled
 //   ChainReaction      frames from a level or equalizer change to the first
 //                      output frame it changes
+//   ChainCost          the sound chain alone: time per second of sound
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -313,6 +314,33 @@ void ChainReaction(benchmark::State& state) {
     state.counters["worst_ms_at_44k1"] = (xa::kSdlDeviceFrames + static_cast<double>(frames)) * 1000 / 44100;
 }
 BENCHMARK(ChainReaction)->ArgName("level0_eq1")->DenseRange(0, 1);
+
+// The sound chain alone on a second of music in device-sized pulls: the
+// equalizer off, on with the same gains on both channels, on with gains
+// of their own per channel.
+void ChainCost(benchmark::State& state) {
+    xa::SoundChain chain;
+    if (state.range(0) > 0) {
+        xa_equalizer eq = SomeEqualizer();
+        if (state.range(0) == 1) std::copy(std::begin(eq.left), std::end(eq.left), eq.right);
+        xa::Equalizer::Gains g;
+        std::copy(std::begin(eq.left), std::end(eq.left), g.left.begin());
+        std::copy(std::begin(eq.right), std::end(eq.right), g.right.begin());
+        chain.SetEqualizer(g);
+    }
+    std::vector<float> second(2 * 44100);
+    for (size_t i = 0; i < second.size(); ++i) second[i] = 0.05f * std::sin(0.01f * i) + 0.02f * std::sin(0.37f * i);
+    std::vector<float> x(second.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        x = second;
+        state.ResumeTiming();
+        for (size_t i = 0; i < 44100; i += xa::kSdlDeviceFrames)
+            chain.Process(x.data() + 2 * i, std::min<size_t>(xa::kSdlDeviceFrames, 44100 - i));
+        benchmark::DoNotOptimize(x.data());
+    }
+}
+BENCHMARK(ChainCost)->ArgName("eq_off0_same1_own2")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -63,11 +63,13 @@ void Equalizer::SetGains(const std::optional<Gains>& gains) {
 
 Equalizer::Response Equalizer::Respond(const Gains& gains) {
     const Spectrum left = Design(gains.left);
-    const Spectrum right = gains.right == gains.left ? left : Design(gains.right);
-    Response r{Spectrum(kFft), Spectrum(kFft)};
+    const bool same = gains.right == gains.left;
+    const Spectrum right = same ? left : Design(gains.right);
+    Response r{Spectrum(kFft), Spectrum(kFft), same};
+    constexpr float kNorm = 0.5f / kFft;
     for (size_t k = 0; k < kFft; ++k) {
-        r.sum[k] = 0.5f * (left[k] + right[k]);
-        r.difference[k] = 0.5f * (left[k] - right[k]);
+        r.sum[k] = kNorm * (left[k] + right[k]);
+        r.difference[k] = kNorm * (left[k] - right[k]);
     }
     return r;
 }
@@ -103,31 +105,44 @@ Equalizer::Spectrum Equalizer::Design(const std::array<int8_t, kBands>& gains) {
     return spectrum;
 }
 
+namespace {
+
+// The spectrum's bins times the response, as the header says; written so
+// that the compiler can run them in SIMD registers.
+void Multiply(const float* __restrict sum, const float* __restrict difference, bool same,
+              const AVComplexFloat* __restrict y, AVComplexFloat* __restrict x, size_t n) {
+    if (same) {
+        for (size_t k = 0; k < n; ++k) x[k] = {sum[k] * y[k].re, sum[k] * y[k].im};
+        return;
+    }
+    x[0] = {(sum[0] + difference[0]) * y[0].re, (sum[0] - difference[0]) * y[0].im};
+    for (size_t k = 1; k < n; ++k) {
+        const AVComplexFloat a = y[k];
+        const AVComplexFloat b = y[n - k];
+        x[k] = {sum[k] * a.re + difference[k] * b.re, sum[k] * a.im - difference[k] * b.im};
+    }
+}
+
+bool Exceeds(const float* __restrict v, size_t n, float limit) {
+    unsigned over = 0;  // not bool: a bool has no SIMD form to gather in
+    for (size_t i = 0; i < n; ++i) over |= std::fabs(v[i]) > limit;
+    return over != 0;
+}
+
+}  // namespace
+
 void Equalizer::Filter(const Response& response, std::vector<float>& result) {
     auto* x = reinterpret_cast<AVComplexFloat*>(fft_in_.get());
     auto* y = reinterpret_cast<AVComplexFloat*>(fft_out_.get());
     std::memcpy(x, history_.data(), kFft * 2 * sizeof(float));
     forward_fn_(forward_, y, x, sizeof(AVComplexFloat));
-    const float* sum = response.sum.data();
-    const float* difference = response.difference.data();
-    x[0] = {(sum[0] + difference[0]) * y[0].re, (sum[0] - difference[0]) * y[0].im};
-    for (size_t k = 1; k < kFft; ++k) {
-        const AVComplexFloat a = y[k];
-        const AVComplexFloat b = y[kFft - k];
-        x[k] = {sum[k] * a.re + difference[k] * b.re, sum[k] * a.im - difference[k] * b.im};
-    }
+    Multiply(response.sum.data(), response.difference.data(), response.same, y, x, kFft);
     inverse_fn_(inverse_, y, x, sizeof(AVComplexFloat));
     // The filter is zero-phase and kTaps long, so the circular result is
     // the true convolution in the middle kBlock samples, half the filter
-    // behind the newest input.
-    const float norm = 1.0f / kFft;
-    const float* valid = &y[kBlock / 2].re;  // re, im = left, right: interleaved already
-    float peak = 0.0f;
-    for (size_t i = 0; i < 2 * kBlock; ++i) {
-        result[i] = valid[i] * norm;
-        peak = std::max(peak, std::fabs(result[i]));
-    }
-    if (peak > kKnee)
+    // behind the newest input; re, im are left, right: interleaved already.
+    std::memcpy(result.data(), &y[kBlock / 2].re, kBlock * 2 * sizeof(float));
+    if (Exceeds(result.data(), 2 * kBlock, kKnee))
         for (float& v : result) v = SoftLimit(v);
 }
 

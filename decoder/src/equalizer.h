@@ -47,9 +47,12 @@ private:
     using Spectrum = std::vector<float>;  // real, zero-phase gain per FFT bin
     // Both channels run through one complex transform (left real, right
     // imaginary); per bin the result is sum * X[k] + difference * conj(X[-k]),
-    // from the half sum and half difference of the two channels' gains.
+    // from the half sum and half difference of the two channels' gains, both
+    // scaled by the inverse transform's 1/N. With the same gains on both
+    // channels (the usual case) the difference is zero and not applied.
     struct Response {
         Spectrum sum, difference;
+        bool same = true;
     };
     Spectrum Design(const std::array<int8_t, kBands>& gains);
     Response Respond(const Gains& gains);

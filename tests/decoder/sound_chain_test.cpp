@@ -45,6 +45,7 @@ Equalizer::Gains Flat() { return Equalizer::Gains{}; }
 struct BandCase {
     int band;
     int8_t value;
+    bool both = false;  // the same gains on both channels, or the left only
 };
 
 class EqualizerBandTest : public ::testing::TestWithParam<BandCase> {};
@@ -57,6 +58,7 @@ TEST_P(EqualizerBandTest, ChangesItsBandAndLeavesDistantBands) {
     SoundChain chain;
     Equalizer::Gains g = Flat();
     g.left[c.band] = c.value;
+    if (c.both) g.right[c.band] = c.value;
     chain.SetEqualizer(g);
     ProcessInChunks(chain, x);
     const size_t settle = 2048;
@@ -67,15 +69,21 @@ TEST_P(EqualizerBandTest, ChangesItsBandAndLeavesDistantBands) {
         const double expected = p == c.band ? c.value * 12.0 / 100.0 : 0.0;
         if (std::abs(p - c.band) >= 2 || p == c.band) {
             EXPECT_NEAR(Db(left / before), expected, p == c.band ? 1.0 : 0.5) << "probe band " << p;
+            // The right channel follows its own gains: the same, or flat.
+            if (c.both) {
+                EXPECT_NEAR(Db(right / before), expected, p == c.band ? 1.0 : 0.5) << "probe band " << p;
+            }
         }
-        // Only the left gains were set: the right channel stays flat.
-        EXPECT_NEAR(Db(right / before), 0.0, 0.5) << "probe band " << p;
+        if (!c.both) {
+            EXPECT_NEAR(Db(right / before), 0.0, 0.5) << "probe band " << p;
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, EqualizerBandTest,
                          ::testing::Values(BandCase{8, 100}, BandCase{20, -100}, BandCase{1, 50}, BandCase{28, -50},
-                                           BandCase{15, 100}));
+                                           BandCase{15, 100}, BandCase{8, 100, true}, BandCase{20, -100, true},
+                                           BandCase{28, -50, true}));
 
 TEST(Equalizer, FlatSettingIsNearlyTransparent) {
     std::vector<float> x = Tones({2, 9, 17, 25, 30}, 0.1, kRate / 2);
