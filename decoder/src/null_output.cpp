@@ -12,10 +12,13 @@
 namespace xa {
 namespace {
 
-constexpr size_t kPullFrames = 1024;
+// Large pulls: each is one turn of the fifo's lock against the input
+// thread's, and no listener hears their size. Against 1024 frames a pull,
+// throughput rose 3 to 10 % per CPU second in interleaved runs.
+constexpr size_t kPullFrames = 8192;
 // Once dry, the pull waits for a few pulls' worth, so that it does not wake
 // for every decoded frame when decoding is the slower side.
-constexpr size_t kResumeFrames = 4 * kPullFrames;
+constexpr size_t kResumeFrames = 2 * kPullFrames;
 
 class NullOutput : public AudioOutput {
 public:
