@@ -14,7 +14,7 @@ namespace {
 
 // Large pulls: each is one turn of the fifo's lock against the input
 // thread's, and no listener hears their size. Against 1024 frames a pull,
-// throughput rose 3 to 10 % per CPU second in interleaved runs.
+// throughput per CPU second rose 6 to 8 % (medians of 12 interleaved runs).
 constexpr size_t kPullFrames = 8192;
 // Once dry, the pull waits for a few pulls' worth, so that it does not wake
 // for every decoded frame when decoding is the slower side.
