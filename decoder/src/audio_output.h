@@ -28,6 +28,9 @@ constexpr int kSdlDeviceFrames = 2048;
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
+    // An input is being opened and frames will be asked for soon: the
+    // output may start what does not need the rate meanwhile.
+    virtual void Prepare() {}
     // Ready for frames at this rate (reopens if the rate changed); false
     // with the reason when there is no device.
     virtual bool Open(int rate, std::string* error) = 0;

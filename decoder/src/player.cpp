@@ -200,6 +200,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
         notifier_.PostText(XA_MSG_OUTPUT_ERROR, backend_error_);
         return;
     }
+    output_->Prepare();
     std::string part_error;
     std::unique_ptr<ByteSource> source = OpenSource(name, &events_, *backend_, &part_error);
     ReadAhead* ahead = nullptr;

@@ -111,12 +111,30 @@ class SdlOutput : public AudioOutput {
 public:
     explicit SdlOutput(FrameProducer& producer) : producer_(producer) {}
     ~SdlOutput() override {
+        FinishPreparing();
         CloseDevice();
         if (sdl_) ReleaseSdlAudio();
     }
 
+    // SDL's start (the sound server's handshake and its list of devices)
+    // runs beside the input's own opening, a station's connection above all,
+    // instead of after it.
+    void Prepare() override {
+        if (sdl_ || preparing_.joinable()) return;
+        try {
+            preparing_ = std::thread([this] {
+                std::string ignored;  // Open() tries again and reports
+                prepared_ = AcquireSdlAudio(&ignored);
+                SDL_TLSCleanup();
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: Open() starts SDL itself.
+        }
+    }
+
     bool Open(int rate, std::string* error) override {
         if (device_ && rate == rate_) return true;
+        FinishPreparing();
         CloseDevice();
         if (!sdl_ && !(sdl_ = AcquireSdlAudio(error))) return false;
         WaitForBackgroundCloses();
@@ -149,11 +167,19 @@ public:
     void ThreadEnding() override { SDL_TLSCleanup(); }
 
 private:
+    // A start that failed is tried once more by Open(), which reports it.
+    void FinishPreparing() {
+        if (!preparing_.joinable()) return;
+        preparing_.join();
+        sdl_ = prepared_;
+    }
     void CloseDevice() {
         if (device_) CloseInBackground(std::move(device_));
     }
 
     FrameProducer& producer_;
+    std::thread preparing_;
+    bool prepared_ = false;
     bool sdl_ = false;
     std::unique_ptr<Device> device_;
     int rate_ = 0;
