@@ -1,13 +1,24 @@
-// Pictures of the skin, compiled into the program as resources.
-#include <QIcon>
+// Pictures of the skin, compiled into the program as pixels.
+#include "app/skin.h"
 
+#include <QIcon>
+#include <QPixmap>
+
+#include <cstring>
+
+#include "app/skin_pixels.h"
 #include "app/unit1.h"
 
-namespace {
-TPicture SkinPicture(const QString& name, bool transparent = false) {
-    return TPicture::FromFile(":/skin/" + name + ".png", transparent);
+TPicture SkinPicture(const char* name, bool transparent) {
+    for (const SkinPixels* p = kSkinPixels; p->name; ++p) {
+        if (std::strcmp(p->name, name) != 0) continue;
+        // Drawn from the table itself; a picture drawn on gets a copy.
+        const QImage image(reinterpret_cast<const uchar*>(p->pixels), p->width, p->height, p->width * 4,
+                           p->alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        return TPicture(image, transparent);
+    }
+    return TPicture();
 }
-}  // namespace
 
 void TForm1::LoadSkin() {
     const std::pair<TImage*, const char*> pictures[] = {
@@ -33,10 +44,10 @@ void TForm1::LoadSkin() {
     Image11->AssignPicture(Image21->Picture());
     Image12->AssignPicture(Image22->Picture());
 
-    for (int i = 0; i < 18; ++i) ImageList1.Add(SkinPicture(QString("ImageList1_%1").arg(i, 2, 10, QChar('0'))));
+    for (int i = 0; i < 18; ++i)
+        ImageList1.Add(SkinPicture(QString("ImageList1_%1").arg(i, 2, 10, QChar('0')).toLatin1().constData()));
 
     QIcon icon;
-    icon.addFile(":/skin/Corvanel.png");
-    icon.addFile(":/skin/Corvanel32.png");
+    for (const char* name : {"Corvanel", "Corvanel32"}) icon.addPixmap(QPixmap::fromImage(SkinPicture(name).Bitmap()));
     setWindowIcon(icon);
 }

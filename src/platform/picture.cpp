@@ -52,8 +52,3 @@ void TPicture::Draw(QPainter& painter, int x, int y) const {
 void TPicture::StretchDraw(QPainter& painter, const QRect& target) const {
     if (!Empty()) painter.drawImage(target, Drawable());
 }
-
-TPicture TPicture::FromFile(const QString& path, bool transparent) {
-    QImage img(path);
-    return TPicture(img, transparent);
-}

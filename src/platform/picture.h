@@ -3,7 +3,6 @@
 // set, pixels of the colour of the bottom-left pixel are not drawn.
 #include <QImage>
 #include <QPainter>
-#include <QString>
 
 class TPicture {
 public:
@@ -27,9 +26,6 @@ public:
     // Draws at x,y, leaving the transparent colour undrawn when Transparent.
     void Draw(QPainter& painter, int x, int y) const;
     void StretchDraw(QPainter& painter, const QRect& target) const;
-
-    // Loads a picture file; an empty picture when it cannot be read.
-    static TPicture FromFile(const QString& path, bool transparent = false);
 
 private:
     const QImage& Drawable() const;

@@ -1,11 +1,12 @@
 // The level sliders of the control panel: eight equalizer bands, the
 // hidden upper-band level, balance and wave level.
+#include "app/skin.h"
 #include "app/unit1.h"
 #include "platform/rx_slider.h"
 
 void TForm1::CreateLevelSliders() {
-    const TPicture thumbV = TPicture::FromFile(":/skin/RxThumbV.png", true);
-    const TPicture thumbH = TPicture::FromFile(":/skin/RxThumbH.png", true);
+    const TPicture thumbV = SkinPicture("RxThumbV", true);
+    const TPicture thumbH = SkinPicture("RxThumbH", true);
     const int bandX[8] = {1, 20, 39, 58, 77, 96, 115, 134};
     TRxSlider** bands[8] = {&RxSlider1, &RxSlider2, &RxSlider3, &RxSlider4,
                             &RxSlider5, &RxSlider6, &RxSlider7, &RxSlider8};
