@@ -13,13 +13,14 @@ namespace {
 // 10 ms instead of 15, the media half in 5 instead of 7. Sanitizer runtimes
 // refuse such loads, as they must see every allocation.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int kOwnTreeFirst = 0;
+#define XA_SANITIZED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-constexpr int kOwnTreeFirst = 0;
-#else
-constexpr int kOwnTreeFirst = RTLD_DEEPBIND;
+#define XA_SANITIZED 1
 #endif
+#endif
+#ifdef XA_SANITIZED
+constexpr int kOwnTreeFirst = 0;
 #else
 constexpr int kOwnTreeFirst = RTLD_DEEPBIND;
 #endif

@@ -1,13 +1,15 @@
 // skinpack OUT.cpp PICTURE.png...: writes the pictures as pixel tables in
-// the form the program draws them (premultiplied ARGB where a picture has
-// alpha, RGB otherwise), so that start-up neither opens nor decodes a file:
-// decoding the 59 pictures took about 5 ms of every launch.
+// the form the program draws them (TPicture's: premultiplied ARGB where a
+// picture has alpha, RGB otherwise), so that start-up neither opens nor
+// decodes a file: decoding the 59 pictures took about 5 ms of every launch.
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTextStream>
 
 #include <cstdio>
+
+#include "platform/picture.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -19,13 +21,12 @@ int main(int argc, char** argv) {
     QTextStream t(&tables);
     QTextStream e(&entries);
     for (int i = 2; i < argc; ++i) {
-        QImage image(QString::fromLocal8Bit(argv[i]));
+        const QImage image = TPicture(QImage(QString::fromLocal8Bit(argv[i]))).Bitmap();
         if (image.isNull()) {
             std::fprintf(stderr, "skinpack: cannot read %s\n", argv[i]);
             return 1;
         }
-        const bool alpha = image.hasAlphaChannel();
-        image = image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        const bool alpha = image.format() == QImage::Format_ARGB32_Premultiplied;
         t << "alignas(16) const uint32_t p" << i << "[] = {";
         for (int y = 0; y < image.height(); ++y) {
             const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
