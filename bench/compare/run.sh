@@ -94,42 +94,54 @@ prepare_homes() {
 }
 prepare_homes
 
-# Starts one player by name with one argument (a file or a list); prints the
-# pid. The player's program folder for corvanel is $w/prog-corvanel.
-start_player() {
+# The command line of one player by name with one argument (a file or a
+# list), into the array player_cmd. corvanel runs from its program folder
+# $w/prog-corvanel, made beforehand by prepare_player.
+player_command() {
     local name=$1 arg=$2 home="$w/home-$1"
     case $name in
-    corvanel)
-        local ini=$corvanel_ini pls=$arg
-        make_program_dir "$bin_dir" "$w/prog-corvanel" "$ini" "$pls"
-        (cd "$w/prog-corvanel" && HOME=$home exec ./corvanel > /dev/null 2>&1) &
-        ;;
-    audacious) HOME=$home XDG_CONFIG_HOME=$home/.config audacious "$arg" > /dev/null 2>&1 & ;;
-    qmmp) HOME=$home XDG_CONFIG_HOME=$home/.config qmmp "$arg" > /dev/null 2>&1 & ;;
-    mpv) HOME=$home mpv --no-config --ao=pulse --no-video --really-quiet "$arg" > /dev/null 2>&1 & ;;
-    mpg123) HOME=$home mpg123 -q -o pulse "$arg" > /dev/null 2>&1 & ;;
+    corvanel) player_cmd=(env HOME="$home" "$w/prog-corvanel/corvanel") ;;
+    audacious) player_cmd=(env HOME="$home" XDG_CONFIG_HOME="$home/.config" audacious "$arg") ;;
+    qmmp) player_cmd=(env HOME="$home" XDG_CONFIG_HOME="$home/.config" qmmp "$arg") ;;
+    mpv) player_cmd=(env HOME="$home" mpv --no-config --ao=pulse --no-video --really-quiet "$arg") ;;
+    mpg123) player_cmd=(env HOME="$home" mpg123 -q -o pulse "$arg") ;;
     esac
+}
+
+# corvanel's program folder with its settings and ARG as its saved list;
+# outside every timed span (it copies the program).
+prepare_player() {
+    [ "$1" = corvanel ] || return 0
+    make_program_dir "$bin_dir" "$w/prog-corvanel" "$corvanel_ini" "$2"
+}
+
+# Starts one prepared player; prints the pid.
+start_player() {
+    player_command "$1" "$2"
+    "${player_cmd[@]}" > /dev/null 2>&1 &
     echo $!
 }
 
 have() { [ "$1" = corvanel ] || command -v "$1" > /dev/null; }
 
-# Launch to window (ms) and PSS (KiB) 5 s after it, for one start.
+# Launch to window (ms) and PSS (KiB) 5 s after it, for one start: the time
+# from the fork to the X server's notice that the player's window is mapped.
+launch_watch=$bin_dir/launch_watch
+[ -x "$launch_watch" ] || fail "no $launch_watch (built with -DCORVANEL_BENCH=ON)"
+# Starts one player under the launch timer; sets launched_ms and
+# launched_pid, returns 1 when no window appears.
+launch_player() {
+    prepare_player "$1" "$2"
+    player_command "$1" "$2"
+    read -r launched_ms launched_pid < <("$launch_watch" 120000 "${player_cmd[@]}")
+}
 launch_once() {
-    local name=$1 arg=$2 t0 t1 pid
-    t0=$(now_ms)
-    pid=$(start_player "$name" "$arg")
-    if ! wait_until 120 has_window "$pid"; then
-        stop_process "$pid"
-        echo "- -"
-        return
-    fi
-    t1=$(now_ms)
+    launch_player "$1" "$2" || { echo "- -"; return; }
     sleep 5
     local pss
-    pss=$(pss_kib "$pid")
-    stop_process "$pid"
-    echo "$((t1 - t0)) $pss"
+    pss=$(pss_kib "$launched_pid")
+    stop_process "$launched_pid"
+    echo "$launched_ms $pss"
 }
 
 declare -A launch pss cpu big_launch big_pss
@@ -151,6 +163,7 @@ for ((r = 0; r < runs; r++)); do
         have "$name" || continue
         arg=$w/play.mp3
         [ "$name" = corvanel ] && arg=$w/play.pls
+        prepare_player "$name" "$arg"
         pid=$(start_player "$name" "$arg")
         sleep 3
         a=$(cpu_ticks "$pid")
@@ -205,6 +218,7 @@ radio_once() {
     fi
     first_sound_at > "$w/first_sound" &
     local detector=$!
+    prepare_player "$name" "$arg"
     sleep 1  # the recorder is listening
     t0=$(now_ms)
     pid=$(start_player "$name" "$arg")
@@ -258,15 +272,12 @@ next_at_last_row() {
 declare -A next_ms
 for n in 10 10000 100000; do
     for ((r = 0; r < runs; r++)); do
-        t0=$(now_ms)
-        pid=$(start_player corvanel "$w/list$n.pls")
-        wait_until 120 has_window "$pid" || fail "no window with $n entries"
-        t1=$(now_ms)
+        launch_player corvanel "$w/list$n.pls" || fail "no window with $n entries"
         sleep 5
-        big_launch[corvanel-$n]+=" $((t1 - t0))"
-        big_pss[corvanel-$n]+=" $(pss_kib "$pid")"
-        next_ms[$n]+=" $(next_at_last_row "$(window_of "$pid")")"
-        stop_process "$pid"
+        big_launch[corvanel-$n]+=" $launched_ms"
+        big_pss[corvanel-$n]+=" $(pss_kib "$launched_pid")"
+        next_ms[$n]+=" $(next_at_last_row "$(window_of "$launched_pid")")"
+        stop_process "$launched_pid"
     done
 done
 # Peers with the 10,000-entry list, once each (qmmp takes long to load it).

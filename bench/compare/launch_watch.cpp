@@ -1,0 +1,103 @@
+// Starts a program and reports how long it took to map its first window,
+// read from the X server's own notification rather than by polling: watches
+// the root window's children, forks, execs the command, and waits for the
+// first MapNotify of a window whose _NET_WM_PID is the child's. Prints
+// "MS PID", closes its output and stays the program's parent until it ends
+// (so that it is reaped); the program's own output goes to /dev/null.
+//
+//   launch_watch TIMEOUT_MS COMMAND [ARG...]
+// Exit status: 0 mapped; 1 no window within the timeout (the program is
+// killed); 2 usage, no display or the command could not be started.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+bool OwnedBy(xcb_connection_t* c, xcb_window_t window, xcb_atom_t pidAtom, pid_t pid) {
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    const bool owned = reply && xcb_get_property_value_length(reply) == 4 &&
+                       *static_cast<const uint32_t*>(xcb_get_property_value(reply)) == uint32_t(pid);
+    std::free(reply);
+    return owned;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: launch_watch TIMEOUT_MS COMMAND [ARG...]\n");
+        return 2;
+    }
+    const int timeoutMs = std::atoi(argv[1]);
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) return 2;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // Checked, so that the watch is in force before the program starts.
+    if (xcb_generic_error_t* error = xcb_request_check(c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, &mask))) {
+        std::free(error);
+        return 2;
+    }
+    const xcb_atom_t pidAtom = Atom(c, "_NET_WM_PID");
+
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid < 0) return 2;
+    if (pid == 0) {
+        ::close(xcb_get_file_descriptor(c));
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execvp(argv[2], argv + 2);
+        ::_exit(127);
+    }
+
+    for (;;) {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+            const bool map = (e->response_type & 0x7f) == XCB_MAP_NOTIFY;
+            const xcb_window_t window = map ? reinterpret_cast<xcb_map_notify_event_t*>(e)->window : 0;
+            std::free(e);
+            if (map) {
+                const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                if (OwnedBy(c, window, pidAtom, pid)) {
+                    std::printf("%.0f %d\n", ms, int(pid));
+                    std::fclose(stdout);
+                    xcb_disconnect(c);
+                    ::waitpid(pid, nullptr, 0);
+                    return 0;
+                }
+            }
+        }
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            xcb_disconnect(c);
+            return WIFEXITED(status) && WEXITSTATUS(status) == 127 ? 2 : 1;
+        }
+        const auto left = timeoutMs - std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        if (left <= 0 || xcb_connection_has_error(c)) break;
+        pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
+        // A bounded wait: the program's exit is seen by waitpid, not by poll.
+        ::poll(&pfd, 1, int(left < 100 ? left : 100));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    xcb_disconnect(c);
+    return 1;
+}
