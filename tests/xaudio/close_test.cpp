@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
@@ -79,11 +78,7 @@ protected:
         setenv("SDL_DISKAUDIOFILE", QFile::encodeName(dir_.filePath("out.raw")).constData(), 1);
         setenv("SDL_DISKAUDIODELAY", "60000", 1);
         wav_ = dir_.filePath("tone.wav");
-        QProcess ffmpeg;
-        ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                                "sine=frequency=1000:sample_rate=44100:duration=10", "-ac", "2", "-c:a", "pcm_s16le",
-                                wav_});
-        ASSERT_TRUE(ffmpeg.waitForFinished(kPatienceMs) && ffmpeg.exitCode() == 0 && QFile::exists(wav_));
+        ASSERT_TRUE(MakeTone(wav_, 10, {"-c:a", "pcm_s16le"}));
     }
 
     QTemporaryDir dir_;

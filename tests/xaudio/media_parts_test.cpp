@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -17,14 +16,6 @@
 #include "xaudio_test_support.h"
 
 namespace {
-
-bool MakeTone(const QString& path, const QStringList& codec) {
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", QStringList{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                                       "sine=frequency=1000:sample_rate=44100:duration=1", "-ac", "2"} +
-                               codec + QStringList{path});
-    return ffmpeg.waitForFinished(kPatienceMs) && ffmpeg.exitCode() == 0 && QFile::exists(path);
-}
 
 bool ProcessMaps(const char* library) {
     QFile maps("/proc/self/maps");
@@ -65,8 +56,8 @@ protected:
 
 TEST_F(MediaParts, Mp3AndWavPlayWithoutFfmpegOrLibcurl) {
     const QString mp3 = dir.filePath("tone.mp3"), wav = dir.filePath("tone.wav");
-    ASSERT_TRUE(MakeTone(mp3, {"-c:a", "libmp3lame", "-b:a", "128k"}));
-    ASSERT_TRUE(MakeTone(wav, {"-c:a", "pcm_s16le"}));
+    ASSERT_TRUE(MakeTone(mp3, 1, {"-c:a", "libmp3lame", "-b:a", "128k"}));
+    ASSERT_TRUE(MakeTone(wav, 1, {"-c:a", "pcm_s16le"}));
 
     for (const QString& file : {mp3, wav}) {
         EXPECT_EQ(Open(file), XA_INPUT_OPEN) << file.toStdString();
@@ -82,7 +73,7 @@ TEST_F(MediaParts, Mp3AndWavPlayWithoutFfmpegOrLibcurl) {
 
 TEST_F(MediaParts, AMissingPartIsNamedUntilItIsBack) {
     const QString flac = dir.filePath("tone.flac");
-    ASSERT_TRUE(MakeTone(flac, {"-c:a", "flac"}));
+    ASSERT_TRUE(MakeTone(flac, 1, {"-c:a", "flac"}));
 
     EXPECT_NE(Open(flac), XA_INPUT_OPEN);
     ASSERT_EQ(errors.size(), 1u);

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <memory>
@@ -18,20 +17,13 @@
 
 namespace {
 
-bool MakeWav(const QString& path) {
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                            "sine=frequency=1000:sample_rate=44100:duration=1", "-ac", "2", "-c:a", "pcm_s16le", path});
-    return ffmpeg.waitForFinished(kPatienceMs) && ffmpeg.exitCode() == 0 && QFile::exists(path);
-}
-
 TEST(RealLibrary, OpensAndPlaysAGeneratedWavFile) {
     if (!QFile::exists(REAL_XAUDIO_PATH)) GTEST_SKIP() << "the decoder library is not built: " << REAL_XAUDIO_PATH;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString wav = dir.filePath("tone 1 kHz.wav");
     const QString capture = dir.filePath("capture.wav");
-    ASSERT_TRUE(MakeWav(wav));
+    ASSERT_TRUE(MakeTone(wav, 1, {"-c:a", "pcm_s16le"}));
 
     QThread* const main = QThread::currentThread();
     std::vector<int> inputStates;
@@ -77,7 +69,7 @@ TEST(RealLibrary, WithoutItsMediaLibraryOpensFailWithTheReasonUntilItIsBack) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString wav = dir.filePath("tone.wav");
-    ASSERT_TRUE(MakeWav(wav));
+    ASSERT_TRUE(MakeTone(wav, 1, {"-c:a", "pcm_s16le"}));
     // A copy of its own: the library built beside the tests has already
     // found its media library in this process.
     const QString library = dir.filePath("libxaudio.so");

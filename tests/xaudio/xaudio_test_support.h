@@ -1,10 +1,16 @@
 #pragma once
 // Helpers shared by the component's tests: waiting on the event loop,
-// draining what has been posted, and capturing the general error report.
+// draining what has been posted, capturing the general error report, and
+// making a test tone.
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <functional>
 #include <memory>
@@ -34,6 +40,26 @@ inline void DrainPostedEvents() {
     bool reached = false;
     QMetaObject::invokeMethod(&marker, [&] { reached = true; }, Qt::QueuedConnection);
     WaitUntil([&] { return reached; });
+}
+
+// A 1 kHz stereo tone of the given length at 44.1 kHz, encoded with the
+// given ffmpeg codec options. ffmpeg is started with posix_spawnp, whose
+// child runs only the C library until exec; QProcess's child runs Qt's
+// code in the parent's memory first, which corrupts ThreadSanitizer's view
+// of the main thread (it stops seeing that thread's locks).
+inline bool MakeTone(const QString& path, int seconds, const QStringList& codec) {
+    QStringList args{"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                     QString("sine=frequency=1000:sample_rate=44100:duration=%1").arg(seconds), "-ac", "2"};
+    args << codec << path;
+    std::vector<QByteArray> bytes;
+    for (const QString& a : args) bytes.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes) argv.push_back(b.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && QFile::exists(path);
 }
 
 struct ReportedBox {
