@@ -51,7 +51,10 @@ protected:
         folder_ = pattern;
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", (folder_ + "/out.raw").c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "60000", 1);
+        // Each buffer stalls well past the hang limit, yet a later case in
+        // the same process, whose device waits for this one to close, is
+        // not held for a minute.
+        setenv("SDL_DISKAUDIODELAY", "15000", 1);
     }
     void TearDown() override {
         std::error_code ignored;

@@ -76,7 +76,10 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", QFile::encodeName(dir_.filePath("out.raw")).constData(), 1);
-        setenv("SDL_DISKAUDIODELAY", "60000", 1);
+        // Each buffer stalls well past the hang limit, yet ends within the
+        // patience of a later case in the same process, whose device open
+        // waits for this case's device to finish closing.
+        setenv("SDL_DISKAUDIODELAY", "15000", 1);
         wav_ = dir_.filePath("tone.wav");
         ASSERT_TRUE(MakeTone(wav_, 10, {"-c:a", "pcm_s16le"}));
     }
