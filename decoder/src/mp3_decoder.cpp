@@ -21,6 +21,9 @@ constexpr size_t kReadBufferSize = 32 * 1024;
 constexpr long kResyncLimit = 256 * 1024;
 // Format changes in a row with no audio between them: a broken stream.
 constexpr int kMaxEmptyFrames = 500;
+// No MPEG audio frame holds less than 8 kbit a second; twice that length is
+// past any rounding.
+constexpr double kMostSecondsPerByte = 2 * 8.0 / 8000;
 
 struct HeaderFacts {
     int version = 0;  // 1, 2 or 25 (MPEG 2.5)
@@ -167,15 +170,24 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::Open(ByteSource* source) {
     static std::once_flag init;
     std::call_once(init, [] { mpg123_init(); });
     std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder(source));
-    if (!decoder->Init()) return nullptr;
+    if (!decoder->Init(true)) return nullptr;
+    if (decoder->info_frame_overstated_) {
+        // libmpg123 seeks by the info frame's count, and while it resamples
+        // it counts its way through every claimed frame: a forged count of
+        // millions of hours held a seek for minutes. The file is measured by
+        // its own frames instead.
+        decoder.reset(new Mp3Decoder(source));
+        if (!source->Seek(0) || !decoder->Init(false)) return nullptr;
+    }
     return decoder;
 }
 
-bool Mp3Decoder::Init() {
+bool Mp3Decoder::Init(bool trust_info_frame) {
     handle_ = mpg123_new(nullptr, nullptr);
     if (!handle_) return false;
     // A station's stream has no end to look for tags at.
-    const long flags = MPG123_QUIET | MPG123_GAPLESS | (info_.live ? MPG123_NO_PEEK_END : 0);
+    const long flags = MPG123_QUIET | MPG123_GAPLESS | (info_.live ? MPG123_NO_PEEK_END : 0) |
+                       (trust_info_frame ? 0 : MPG123_IGNORE_INFOFRAME);
     mpg123_param(handle_, MPG123_ADD_FLAGS, flags, 0);
     mpg123_param(handle_, MPG123_RESYNC_LIMIT, kResyncLimit, 0);
     const long* rates = nullptr;
@@ -210,6 +222,10 @@ bool Mp3Decoder::Init() {
         // file's average tells, and is the rate given when it differs from
         // the first frame's by more than the tags and that frame can make.
         const int64_t bytes = source_->Size() - mpg123_framepos(handle_);
+        if (trust_info_frame && bytes > 0 && info_.duration > static_cast<double>(bytes) * kMostSecondsPerByte) {
+            info_frame_overstated_ = true;
+            return true;
+        }
         if (info_.duration > 0 && bytes > 0) {
             const double average = static_cast<double>(bytes) * 8 / info_.duration / 1000;
             if (std::abs(average - info_.bitrate_kbps) > 0.03 * info_.bitrate_kbps)

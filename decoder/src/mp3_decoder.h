@@ -35,7 +35,7 @@ public:
 
 private:
     explicit Mp3Decoder(ByteSource* source);
-    bool Init();
+    bool Init(bool trust_info_frame);
     void ReadTags();
 
     ByteSource* const source_;
@@ -43,6 +43,8 @@ private:
     const std::unique_ptr<Reader> reader_;
     mpg123_handle_struct* handle_ = nullptr;
     int channels_ = 0;  // of the decoded output, 1 or 2
+    // The info frame claims more audio than the file's bytes can hold.
+    bool info_frame_overstated_ = false;
     StreamInfo info_;
 };
 

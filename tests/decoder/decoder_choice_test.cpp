@@ -111,6 +111,26 @@ TEST(ChosenFile, ABigTagBeforeTheAudioIsReadAndSkipped) {
     EXPECT_NEAR(DecodedSeconds(*decoder), 2.0, 0.03);
 }
 
+// A forged frame count in the encoder's info frame (found by fuzzing: one
+// of 590 bytes claimed 2.4 years, and a seek into it took 45 s) gives way to
+// the length the file's own frames give, and seeking works on that.
+TEST(ChosenFile, AnInfoFrameClaimingMoreThanTheFileHoldsIsSetAside) {
+    Bytes bytes = Generate("forged_count.mp3", std::string(kTone) + " -c:a libmp3lame -b:a 128k");
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t tag = text.find("Info");
+    ASSERT_NE(tag, std::string::npos) << "the encoder wrote no info frame";
+    ASSERT_TRUE(bytes[tag + 7] & 1) << "the info frame carries no frame count";
+    for (size_t i = 0; i < 4; ++i) bytes[tag + 8 + i] = i == 0 ? 0x7F : 0xFF;
+
+    MemorySource source(bytes);
+    std::string error;
+    const auto decoder = xa::OpenDecoderFor(&source, &error);
+    ASSERT_TRUE(decoder);
+    EXPECT_NEAR(decoder->Info().duration, 2.0, 0.15);
+    ASSERT_TRUE(decoder->Seek(1.0));
+    EXPECT_NEAR(DecodedSeconds(*decoder), 1.0, 0.15);
+}
+
 TEST(ChosenFile, NoiseIsRefusedEvenBehindWhatLooksLikeAFrameHeader) {
     Bytes noise = Noise(64 * 1024, 1);
     Bytes framed = Noise(64 * 1024, 2);
