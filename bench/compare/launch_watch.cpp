@@ -13,21 +13,14 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+#include "xcb_watch.h"
 
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
 
 bool OwnedBy(xcb_connection_t* c, xcb_window_t window, xcb_atom_t pidAtom, pid_t pid) {
     xcb_get_property_reply_t* reply =
@@ -46,15 +39,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int timeoutMs = std::atoi(argv[1]);
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) return 2;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    // Checked, so that the watch is in force before the program starts.
-    if (xcb_generic_error_t* error = xcb_request_check(c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, &mask))) {
-        std::free(error);
-        return 2;
-    }
+    // In force before the program starts.
+    xcb_connection_t* c = WatchRoot(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    if (!c) return 2;
     const xcb_atom_t pidAtom = Atom(c, "_NET_WM_PID");
 
     const auto start = std::chrono::steady_clock::now();
