@@ -29,7 +29,7 @@ if [ "$(id -u)" = 0 ]; then
             apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}" > /dev/null
     fi
 fi
-for tool in Xvfb xdotool pulseaudio pactl pacat ffmpeg import python3; do
+for tool in Xvfb xdotool pulseaudio pactl pacat ffmpeg python3; do
     command -v "$tool" > /dev/null || { echo "missing tool: $tool" >&2; exit 1; }
 done
 
@@ -250,23 +250,18 @@ if [ -x "$radio_server" ]; then
     corvanel_ini=$ini_plain
 fi
 
-# The list box region of the window: changes when the selection moves.
-list_hash() { import -window "$1" -crop 246x132+12+132 +repage rgb:- 2> /dev/null | md5sum; }
-
 # Next on the last row of a long list: select the last row with End in the
-# list box, click ">>", and time until the list box shows the first row.
+# list box, click ">>", and time from the button's release to the first
+# change the X server sees in the list box region (12,132 246x132), which
+# is the list showing its first row (click_to_damage: XTEST and DAMAGE).
+click_to_damage=$bin_dir/click_to_damage
+[ -x "$click_to_damage" ] || fail "no $click_to_damage (built with -DCORVANEL_BENCH=ON and xcb-damage, xcb-xtest)"
 next_at_last_row() {
-    local win=$1 before t0 t1
+    local win=$1
     xdotool mousemove --window "$win" 40 138 click 1
     xdotool key --window "$win" End
     sleep 1
-    before=$(list_hash "$win")
-    t0=$(now_ms)
-    xdotool mousemove --window "$win" 127 99 click 1
-    list_changed() { [ "$(list_hash "$win")" != "$before" ]; }
-    wait_until 60 list_changed || { echo -; return; }
-    t1=$(now_ms)
-    echo $((t1 - t0))
+    "$click_to_damage" "$win" 127 99 12 132 246 132 60000 || echo -
 }
 
 declare -A next_ms
