@@ -44,9 +44,9 @@ inline void DrainPostedEvents() {
 
 // A 1 kHz stereo tone of the given length at 44.1 kHz, encoded with the
 // given ffmpeg codec options. ffmpeg is started with posix_spawnp, whose
-// child runs only the C library until exec; QProcess's child runs Qt's
-// code in the parent's memory first, which corrupts ThreadSanitizer's view
-// of the main thread (it stops seeing that thread's locks).
+// child runs only the C library until exec: after a QProcess start, whose
+// child shares the parent's memory until exec, ThreadSanitizer no longer
+// saw the main thread's locks and reported races that are not there.
 inline bool MakeTone(const QString& path, int seconds, const QStringList& codec) {
     QStringList args{"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
                      QString("sine=frequency=1000:sample_rate=44100:duration=%1").arg(seconds), "-ac", "2"};
