@@ -173,9 +173,9 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::Open(ByteSource* source) {
     if (!decoder->Init(true)) return nullptr;
     if (decoder->info_frame_overstated_) {
         // libmpg123 seeks by the info frame's count, and while it resamples
-        // it counts its way through every claimed frame: a forged count of
-        // millions of hours held a seek for minutes. The file is measured by
-        // its own frames instead.
+        // such a seek takes time in proportion to it: a forged count of
+        // years held one for most of a minute. The file is measured by its
+        // own frames instead.
         decoder.reset(new Mp3Decoder(source));
         if (!source->Seek(0) || !decoder->Init(false)) return nullptr;
     }
