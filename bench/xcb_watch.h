@@ -1,8 +1,10 @@
 #pragma once
 // What the X11 probes of the benchmarks share: a connection that watches
-// the root window, and atoms by name.
+// the root window, atoms by name, and waiting for the next event.
+#include <poll.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -29,4 +31,16 @@ inline xcb_connection_t* WatchRoot(uint32_t mask) {
         return nullptr;
     }
     return c;
+}
+
+// The next event, waiting for it until `until` at the latest; null when
+// none came by then or the connection broke. The caller frees it.
+inline xcb_generic_event_t* NextEvent(xcb_connection_t* c, std::chrono::steady_clock::time_point until) {
+    for (;;) {
+        if (xcb_generic_event_t* e = xcb_poll_for_event(c)) return e;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+        if (left <= 0 || xcb_connection_has_error(c)) return nullptr;
+        pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
+        ::poll(&pfd, 1, int(left));
+    }
 }

@@ -8,7 +8,6 @@
 //   click_to_damage WINDOW X Y RECT_X RECT_Y RECT_W RECT_H [TIMEOUT_MS]
 // (all in the window's coordinates). Exit status: 0 changed; 1 no change
 // within the timeout; 2 usage, no display or no DAMAGE/XTEST extension.
-#include <poll.h>
 #include <xcb/damage.h>
 #include <xcb/xtest.h>
 
@@ -16,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+
+#include "xcb_watch.h"
 
 namespace {
 
@@ -73,22 +74,17 @@ int main(int argc, char** argv) {
     xcb_flush(c);
     const auto start = std::chrono::steady_clock::now();
     const uint8_t notify = damage->first_event + XCB_DAMAGE_NOTIFY;
-    for (;;) {
-        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
-            const bool hit = (e->response_type & 0x7f) == notify &&
-                             Meets(reinterpret_cast<xcb_damage_notify_event_t*>(e)->area, rx, ry, rw, rh);
-            std::free(e);
-            if (hit) {
-                const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-                std::printf("%.1f\n", ms);
-                xcb_disconnect(c);
-                return 0;
-            }
+    const auto until = start + std::chrono::milliseconds(timeoutMs);
+    while (xcb_generic_event_t* e = NextEvent(c, until)) {
+        const bool hit = (e->response_type & 0x7f) == notify &&
+                         Meets(reinterpret_cast<xcb_damage_notify_event_t*>(e)->area, rx, ry, rw, rh);
+        std::free(e);
+        if (hit) {
+            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            std::printf("%.1f\n", ms);
+            xcb_disconnect(c);
+            return 0;
         }
-        const auto left = timeoutMs - std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-        if (left <= 0 || xcb_connection_has_error(c)) break;
-        pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
-        ::poll(&pfd, 1, int(left));
     }
     xcb_disconnect(c);
     return 1;

@@ -9,11 +9,11 @@
 // Exit status: 0 mapped; 1 no window within the timeout (the program is
 // killed); 2 usage, no display or the command could not be started.
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -56,8 +56,11 @@ int main(int argc, char** argv) {
         ::_exit(127);
     }
 
-    for (;;) {
-        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+    const auto deadline = start + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline && !xcb_connection_has_error(c)) {
+        // Slices of 100 ms: the program's exit is seen by waitpid, not by X.
+        const auto until = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
+        while (xcb_generic_event_t* e = NextEvent(c, until)) {
             const bool map = (e->response_type & 0x7f) == XCB_MAP_NOTIFY;
             const xcb_window_t window = map ? reinterpret_cast<xcb_map_notify_event_t*>(e)->window : 0;
             std::free(e);
@@ -77,11 +80,6 @@ int main(int argc, char** argv) {
             xcb_disconnect(c);
             return WIFEXITED(status) && WEXITSTATUS(status) == 127 ? 2 : 1;
         }
-        const auto left = timeoutMs - std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-        if (left <= 0 || xcb_connection_has_error(c)) break;
-        pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
-        // A bounded wait: the program's exit is seen by waitpid, not by poll.
-        ::poll(&pfd, 1, int(left < 100 ? left : 100));
     }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);

@@ -5,8 +5,6 @@
 //   window_ping WINDOW_ID [TIMEOUT_MS]
 // Exit status: 0 answered, 1 no answer within the timeout, 2 usage or no
 // display.
-#include <poll.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,23 +40,18 @@ int main(int argc, char** argv) {
     xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
     xcb_flush(c);
 
-    for (;;) {
-        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
-            const bool reply = (e->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
-                               reinterpret_cast<xcb_client_message_event_t*>(e)->data.data32[0] == ping &&
-                               reinterpret_cast<xcb_client_message_event_t*>(e)->data.data32[1] == stamp;
-            std::free(e);
-            if (reply) {
-                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-                std::printf("%lld\n", static_cast<long long>(ms.count()));
-                xcb_disconnect(c);
-                return 0;
-            }
+    const auto until = start + std::chrono::milliseconds(timeoutMs);
+    while (xcb_generic_event_t* e = NextEvent(c, until)) {
+        const bool reply = (e->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
+                           reinterpret_cast<xcb_client_message_event_t*>(e)->data.data32[0] == ping &&
+                           reinterpret_cast<xcb_client_message_event_t*>(e)->data.data32[1] == stamp;
+        std::free(e);
+        if (reply) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            std::printf("%lld\n", static_cast<long long>(ms.count()));
+            xcb_disconnect(c);
+            return 0;
         }
-        const auto left = timeoutMs - std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-        if (left <= 0 || xcb_connection_has_error(c)) break;
-        pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
-        ::poll(&pfd, 1, int(left));
     }
     xcb_disconnect(c);
     return 1;
