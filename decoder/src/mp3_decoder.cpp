@@ -170,21 +170,21 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::Open(ByteSource* source) {
     static std::once_flag init;
     std::call_once(init, [] { mpg123_init(); });
     std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder(source));
-    if (!decoder->Init(true)) return nullptr;
-    if (decoder->info_frame_overstated_) {
+    Opened opened = decoder->Init(true);
+    if (opened == Opened::kOverstated) {
         // libmpg123 seeks by the info frame's count, and while it resamples
         // such a seek takes time in proportion to it: a forged count of
         // years held one for most of a minute. The file is measured by its
         // own frames instead.
         decoder.reset(new Mp3Decoder(source));
-        if (!source->Seek(0) || !decoder->Init(false)) return nullptr;
+        opened = source->Seek(0) ? decoder->Init(false) : Opened::kNo;
     }
-    return decoder;
+    return opened == Opened::kYes ? std::move(decoder) : nullptr;
 }
 
-bool Mp3Decoder::Init(bool trust_info_frame) {
+Mp3Decoder::Opened Mp3Decoder::Init(bool trust_info_frame) {
     handle_ = mpg123_new(nullptr, nullptr);
-    if (!handle_) return false;
+    if (!handle_) return Opened::kNo;
     // A station's stream has no end to look for tags at.
     const long flags = MPG123_QUIET | MPG123_GAPLESS | (info_.live ? MPG123_NO_PEEK_END : 0) |
                        (trust_info_frame ? 0 : MPG123_IGNORE_INFOFRAME);
@@ -198,13 +198,13 @@ bool Mp3Decoder::Init(bool trust_info_frame) {
         mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
     if (mpg123_replace_reader_handle(handle_, &Reader::Read, &Reader::Lseek, nullptr) != MPG123_OK ||
         mpg123_open_handle(handle_, reader_.get()) != MPG123_OK)
-        return false;
+        return Opened::kNo;
 
     long rate = 0;
     int channels = 0, encoding = 0;
     if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
         (channels != 1 && channels != 2) || encoding != MPG123_ENC_FLOAT_32)
-        return false;
+        return Opened::kNo;
     // From here on the output stays at this rate: should the stream change
     // its own, libmpg123 resamples.
     mpg123_format_none(handle_);
@@ -218,14 +218,12 @@ bool Mp3Decoder::Init(bool trust_info_frame) {
     if (!info_.live) {
         const off_t samples = mpg123_length(handle_);
         if (samples > 0) info_.duration = static_cast<double>(samples) / static_cast<double>(rate);
+        const int64_t bytes = source_->Size() - mpg123_framepos(handle_);
+        if (trust_info_frame && bytes > 0 && info_.duration > static_cast<double>(bytes) * kMostSecondsPerByte)
+            return Opened::kOverstated;
         // libmpg123 calls every file with an info frame variable; the
         // file's average tells, and is the rate given when it differs from
         // the first frame's by more than the tags and that frame can make.
-        const int64_t bytes = source_->Size() - mpg123_framepos(handle_);
-        if (trust_info_frame && bytes > 0 && info_.duration > static_cast<double>(bytes) * kMostSecondsPerByte) {
-            info_frame_overstated_ = true;
-            return true;
-        }
         if (info_.duration > 0 && bytes > 0) {
             const double average = static_cast<double>(bytes) * 8 / info_.duration / 1000;
             if (std::abs(average - info_.bitrate_kbps) > 0.03 * info_.bitrate_kbps)
@@ -233,7 +231,7 @@ bool Mp3Decoder::Init(bool trust_info_frame) {
         }
     }
     ReadTags();
-    return true;
+    return Opened::kYes;
 }
 
 void Mp3Decoder::ReadTags() {

@@ -35,7 +35,10 @@ public:
 
 private:
     explicit Mp3Decoder(ByteSource* source);
-    bool Init(bool trust_info_frame);
+    // kOverstated: the info frame claims more audio than the file's bytes
+    // can hold (only asked when it is trusted).
+    enum class Opened { kNo, kYes, kOverstated };
+    Opened Init(bool trust_info_frame);
     void ReadTags();
 
     ByteSource* const source_;
@@ -43,8 +46,6 @@ private:
     const std::unique_ptr<Reader> reader_;
     mpg123_handle_struct* handle_ = nullptr;
     int channels_ = 0;  // of the decoded output, 1 or 2
-    // The info frame claims more audio than the file's bytes can hold.
-    bool info_frame_overstated_ = false;
     StreamInfo info_;
 };
 
