@@ -68,6 +68,23 @@ enum {
     XA_PROGRESS_END_OF_STREAM = 23    /* the server ended the stream */
 };
 
+/* Connection states carried by XA_MSG_CONNECTION for network inputs;
+   u.connection.text says why, in English, for the user. The message was
+   added within 3.8 without changing any other: a host that does not know
+   it passes it over. */
+enum {
+    XA_CONNECTION_LOST = 1,      /* a stream that played ended unasked (text: why);
+                                    the library connects again by itself, at once
+                                    and then with growing pauses, until it plays,
+                                    the server says it is gone, or another input
+                                    or xa_stop() ends it */
+    XA_CONNECTION_RESTORED = 2,  /* a new connection after a loss plays (text: "") */
+    XA_CONNECTION_FAILED = 3     /* the stream cannot be had (text: why, e.g.
+                                    "Connection refused", "Server answered 404");
+                                    comes before the input or player state that
+                                    the failure leads to */
+};
+
 /* Property type codes. Only text properties exist so far. */
 enum { XA_PROPERTY_TEXT = 0 };
 
@@ -101,7 +118,8 @@ typedef enum xa_message_type {
     XA_MSG_OUTPUT_PCM_LEVEL = 11, /* u.volume.pcm */
     XA_MSG_OUTPUT_MASTER_LEVEL = 12, /* u.volume.master */
     XA_MSG_CODEC_EQUALIZER = 13,  /* u.equalizer, null when switched off */
-    XA_MSG_OUTPUT_ERROR = 14      /* u.text: the output device could not be opened */
+    XA_MSG_OUTPUT_ERROR = 14,     /* u.text: the output device could not be opened */
+    XA_MSG_CONNECTION = 15        /* u.connection */
 } xa_message_type;
 
 typedef struct xa_message {
@@ -117,6 +135,7 @@ typedef struct xa_message {
         struct { uint8_t master, pcm, balance; } volume;
         const xa_equalizer *equalizer;
         const char *text;
+        struct { int32_t state; const char *text; } connection;
     } u;
 } xa_message;
 

@@ -229,6 +229,7 @@ public:
     void XaudioPlayerNotifyStreamParameters(TObject* Sender, uint32_t Frequency, int16_t Bitrate, uint8_t NbChannels);
     void XaudioPlayerNotifyStreamProperties(TObject* Sender, uint32_t NbProperties, const xa_property* Properties);
     void XaudioPlayerNotifyProgress(TObject* Sender, uint8_t Source, uint8_t Code, int16_t Value, const QString& Msg);
+    void XaudioPlayerNotifyConnection(TObject* Sender, int State, const QString& Reason);
 
     // Track list and navigation.
     void PlayTrackAt(int Index);

@@ -14,7 +14,7 @@ bool XaudioNotification::Known(const xa_message& message) {
     // range may not be read as the C++ enum: read the raw integer.
     std::underlying_type_t<xa_message_type> type;
     std::memcpy(&type, &message.type, sizeof type);
-    return type >= XA_MSG_INPUT_STATE && type <= XA_MSG_OUTPUT_ERROR;
+    return type >= XA_MSG_INPUT_STATE && type <= XA_MSG_CONNECTION;
 }
 
 XaudioNotification::XaudioNotification(const xa_message& message) : Copy(message) {
@@ -46,6 +46,10 @@ XaudioNotification::XaudioNotification(const xa_message& message) : Copy(message
         case XA_MSG_OUTPUT_ERROR:
             Texts.push_back(Text(message.u.text));
             Copy.u.text = Texts.back().constData();
+            break;
+        case XA_MSG_CONNECTION:
+            Texts.push_back(Text(message.u.connection.text));
+            Copy.u.connection.text = Texts.back().constData();
             break;
         case XA_MSG_CODEC_EQUALIZER:
             if (message.u.equalizer) {

@@ -154,5 +154,8 @@ void TXaudioPlayer::Deliver(const XaudioNotification& notification) {
         case XA_MSG_OUTPUT_ERROR:
             Call(OnNotifyOutputError, sender, QString::fromUtf8(m.u.text));
             break;
+        case XA_MSG_CONNECTION:
+            Call(OnNotifyConnection, sender, int(m.u.connection.state), QString::fromUtf8(m.u.connection.text));
+            break;
     }
 }

@@ -73,6 +73,9 @@ public:
     std::function<void(TObject* Sender, uint8_t Balance)> OnNotifyOutputBalance;
     std::function<void(TObject* Sender, uint8_t PcmLevel)> OnNotifyOutputPcmLevel;
     std::function<void(TObject* Sender, uint8_t MasterLevel)> OnNotifyOutputMasterLevel;
+    // A station's connection was lost, came back or cannot be had
+    // (XA_CONNECTION_*), with the reason for the user.
+    std::function<void(TObject* Sender, int State, const QString& Reason)> OnNotifyConnection;
     // The output device could not be opened.
     std::function<void(TObject* Sender, const QString& Message)> OnNotifyOutputError;
     // Info is null when the equalizer is off; it lives during the call only.

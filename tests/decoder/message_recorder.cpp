@@ -31,6 +31,10 @@ void MessageRecorder::Callback(void* user, const xa_message* m) {
             if (p.type == XA_PROPERTY_TEXT) copy.properties.emplace_back(p.name, p.text);
         }
         break;
+    case XA_MSG_CONNECTION:
+        copy.state = m->u.connection.state;
+        if (m->u.connection.text) copy.text = m->u.connection.text;
+        break;
     case XA_MSG_PROGRESS:
         copy.code = m->u.progress.code;
         if (m->u.progress.text) copy.text = m->u.progress.text;

@@ -140,13 +140,18 @@ TEST_F(RadioPlaybackTest, StationOpensPlaysAndReportsItsTitles) {
     EXPECT_TRUE(messages_.WaitFor(PropertiesWith("Title", "Next - Song")));
 }
 
-TEST_F(RadioPlaybackTest, ServerClosingTheStreamEndsPlayback) {
-    server_.SetRoute("/once", {.metaint = 0, .close_after = GeneratedMp3().size()});
+// The station is asked once more and answers that the stream is gone.
+TEST_F(RadioPlaybackTest, ServerClosingTheStreamEndsPlaybackOnceTheStationIsGone) {
+    server_.SetRoutes("/once", {{.metaint = 0, .close_after = GeneratedMp3().size()}, {.status = 410}});
     ASSERT_EQ(Open(server_.Url("/once")), XA_INPUT_OPEN);
     xa_play(player_);
     EXPECT_TRUE(messages_.WaitFor(Is(XA_MSG_PLAYER_STATE, XA_PLAYER_EOS)));
     const std::vector<int> codes = messages_.ProgressCodes();
     EXPECT_NE(std::find(codes.begin(), codes.end(), XA_PROGRESS_END_OF_STREAM), codes.end());
+    const std::optional<Message> failed = messages_.First(Is(XA_MSG_CONNECTION, XA_CONNECTION_FAILED));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->text, "Server answered 410");
+    EXPECT_EQ(server_.AcceptedConnections(), 2u);
 }
 
 TEST_F(RadioPlaybackTest, StationsThatCannotPlayFailToOpen) {

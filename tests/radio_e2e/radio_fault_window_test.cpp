@@ -52,9 +52,10 @@ TEST_F(RadioFaultWindow, AddressesThatDoNotOpenAreReported) {
     EXPECT_EQ(server.AcceptedConnections(), 1u);
 }
 
-// The end of a station runs the end-of-stream steps for the selected row
-// of a two-row playlist of a local file: with continuous play off nothing
-// else is opened, with it on the next row is.
+// The end of a station (it closes, and asked again says it is gone) runs
+// the end-of-stream steps for the selected row of a two-row playlist of a
+// local file: with continuous play off nothing else is opened, with it on
+// the next row is.
 TEST_F(RadioFaultWindow, StationClosingMidStreamEndsTheStream) {
     const QByteArray local = ProgramPath("local.mp3");
     QProcess ffmpeg;
@@ -64,7 +65,6 @@ TEST_F(RadioFaultWindow, StationClosingMidStreamEndsTheStream) {
     ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
     const QString localParameters = "22050 Hz, 1 Ch, 64 kbps";
     const QString stationParameters = "44100 Hz, 2 Ch, 128 kbps";
-    server.SetRoute("/short", {.close_after = 64000});
 
     for (const bool continuous : {false, true}) {
         SCOPED_TRACE(continuous ? "continuous play" : "single play");
@@ -76,13 +76,18 @@ TEST_F(RadioFaultWindow, StationClosingMidStreamEndsTheStream) {
         form->SongName->SetCaption("before the end");
         steps.clear();
         playerStates.clear();
+        server.SetRoutes("/short", {{.close_after = 64000}, {.status = 410}});
         const size_t connections = server.AcceptedConnections();
         Type(server.Url("/short"));
         ASSERT_TRUE(WaitUntil([&] { return form->StreamParametersText->Caption() == stationParameters; }));
         ASSERT_TRUE(WaitUntil([&] { return std::count(playerStates.begin(), playerStates.end(), 3) > 0; }))
             << ::testing::PrintToString(playerStates);
         EXPECT_TRUE(Seen(23)) << ::testing::PrintToString(Codes());
-        EXPECT_EQ(form->Label1->Caption(), "End of stream");
+        EXPECT_EQ(form->Label9->Hint(), "Server answered 410");
+        // The next row, once playing, tells the tray of itself.
+        if (!continuous) {
+            EXPECT_EQ(form->RxTrayIcon1->Hint(), "Server answered 410");
+        }
         const int row = continuous ? 1 : 0;
         EXPECT_EQ(form->ListBox2->ItemIndex(), row);
         EXPECT_EQ(form->SongName->Caption(), TitlePrefix + form->ListBox2->Items().Text(row))
@@ -96,7 +101,7 @@ TEST_F(RadioFaultWindow, StationClosingMidStreamEndsTheStream) {
             EXPECT_EQ(playerStates.back(), 3) << ::testing::PrintToString(playerStates);
             EXPECT_EQ(form->StreamParametersText->Caption(), stationParameters);
         }
-        EXPECT_EQ(server.AcceptedConnections(), connections + 1) << "the station is not opened again";
+        EXPECT_EQ(server.AcceptedConnections(), connections + 2) << "the station is asked once more, not again";
         CloseWindow();
     }
 }

@@ -58,6 +58,7 @@ void Notifier::Deliver(Note& note) {
     switch (m.type) {
     case XA_MSG_OUTPUT_ERROR: m.u.text = note.text.c_str(); break;
     case XA_MSG_PROGRESS: m.u.progress.text = note.text.c_str(); break;
+    case XA_MSG_CONNECTION: m.u.connection.text = note.text.c_str(); break;
     case XA_MSG_CODEC_EQUALIZER: m.u.equalizer = note.equalizer ? &*note.equalizer : nullptr; break;
     case XA_MSG_STREAM_PROPERTIES:
         items.reserve(note.properties.size());

@@ -19,6 +19,24 @@ constexpr size_t kRefillFrames = kFifoFrames / 4;
 constexpr int kReportsPerSecond = 5;
 // Range of the position reports: fine enough for any seek bar.
 constexpr uint32_t kPositionRange = 10000;
+// Where a station's connection ended and the next one begins, the sound
+// fades out and in over this many milliseconds: two unrelated waveforms
+// meeting (or sound breaking off) would click; 10 ms is too short to hear
+// as a dip. A live input holds this much back so that its end can fade.
+constexpr int kJoinMilliseconds = 10;
+
+size_t JoinFrames(int rate) { return static_cast<size_t>(rate) * kJoinMilliseconds / 1000; }
+
+// Interleaved stereo: frames [from, from + count) scaled by a ramp that
+// rises (or falls) across them.
+void Ramp(std::vector<float>& frames, size_t from, size_t count, bool rising) {
+    for (size_t i = 0; i < count; ++i) {
+        const float step = static_cast<float>(i + 1) / static_cast<float>(count + 1);
+        const float gain = rising ? step : 1.0f - step;
+        frames[2 * (from + i)] *= gain;
+        frames[2 * (from + i) + 1] *= gain;
+    }
+}
 
 }  // namespace
 
@@ -172,6 +190,12 @@ void Player::Handle(Command& c) {
         SeekTo(info_.duration * std::min(1.0, static_cast<double>(c.offset) / c.range));
         break;
     case Command::kPlay:
+        if (station_left_) {
+            // The same station from a new connection, as a new open.
+            OpenInput(std::string(input_name_), opens_posted_);
+            if (decoder_) StartPlaying();
+            break;
+        }
         if (decoder_ && state_ != XA_PLAYER_PLAYING) StartPlaying();
         break;
     case Command::kPause:
@@ -183,6 +207,7 @@ void Player::Handle(Command& c) {
         if (!decoder_ || state_ == XA_PLAYER_STOPPED) break;
         output_->Pause();
         SetState(XA_PLAYER_STOPPED);
+        if (info_.live) LeaveStation();
         break;
     }
 }
@@ -244,6 +269,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     source_ = std::move(source);
     decoder_ = std::move(decoder);
     input_serial_ = serial;
+    input_name_ = name;
     info_ = decoder_->Info();
     renderer_.SetRate(info_.sample_rate);
     // Before the open is reported, so that no set of the station's from
@@ -251,12 +277,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     if (info_.live) events_.SetStreamTags(info_.tags);
 
     notifier_.PostState(XA_MSG_INPUT_STATE, XA_INPUT_OPEN);
-    Note parameters;
-    parameters.message.type = XA_MSG_STREAM_PARAMETERS;
-    parameters.message.u.parameters.frequency = static_cast<uint32_t>(info_.sample_rate);
-    parameters.message.u.parameters.bitrate = static_cast<int16_t>(std::clamp(info_.bitrate_kbps, 0, 32767));
-    parameters.message.u.parameters.channels = static_cast<uint8_t>(std::clamp(info_.channels, 0, 255));
-    notifier_.Post(std::move(parameters));
+    PostParameters();
     if (info_.duration > 0) {
         Note duration;
         duration.message.type = XA_MSG_STREAM_DURATION;
@@ -293,6 +314,8 @@ void Player::CloseInput() {
     pending_done_ = 0;
     decoded_all_ = false;
     at_end_ = false;
+    station_left_ = draining_ = rejoin_ = false;
+    fade_in_left_ = 0;
     base_time_ = 0;
     next_report_ = 0;
     reported_played_ = 0;
@@ -358,7 +381,7 @@ bool Player::SteersOutputOnly(const Command& c) const {
     case Command::kStop:
         return true;
     case Command::kPlay:
-        return !at_end_;  // playing again from the end seeks first
+        return !at_end_ && !station_left_;  // playing again from the end seeks first, a left station reopens
     case Command::kSeek:
         return info_.live;  // ignored on a live stream
     case Command::kOpen:
@@ -374,19 +397,74 @@ void Player::SetState(int state) {
 }
 
 bool Player::Fill() {
-    if (pending_done_ >= pending_.size()) {
+    const size_t held = info_.live && !draining_ ? 2 * JoinFrames(info_.sample_rate) : 0;
+    if (draining_ && pending_done_ >= pending_.size()) {
         pending_.clear();
         pending_done_ = 0;
-        if (!decoder_->Decode(pending_)) {
+        draining_ = false;
+        if (!(rejoin_ && Rejoin())) {
             decoded_all_ = true;
             fifo_.MarkEnd();
-            return true;
         }
+        rejoin_ = false;
+        return true;
     }
-    const size_t frames = (pending_.size() - pending_done_) / 2;
+    if (!draining_ && pending_.size() - pending_done_ <= held) {
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pending_done_));
+        pending_done_ = 0;
+        const size_t before = pending_.size() / 2;
+        if (decoder_->Decode(pending_)) {
+            const size_t fade = std::min(fade_in_left_, pending_.size() / 2 - before);
+            Ramp(pending_, before, fade, true);
+            fade_in_left_ -= fade;
+        } else {
+            // A station's connection ended: what is held fades out, so the
+            // sound does not break off, and its next connection may follow.
+            draining_ = true;
+            rejoin_ = info_.live;
+            if (rejoin_) Ramp(pending_, 0, pending_.size() / 2, false);
+        }
+        return true;
+    }
+    const size_t frames = (pending_.size() - pending_done_ - held) / 2;
     const size_t written = fifo_.Write(pending_.data() + pending_done_, frames);
     pending_done_ += written * 2;
     return written > 0;
+}
+
+bool Player::Rejoin() {
+    if (!source_->Continue()) return false;
+    std::string error;
+    std::unique_ptr<Decoder> decoder = backend_->open_decoder(source_.get(), &error);
+    if (!decoder) return false;
+    // The output keeps its rate; a station back at another one is a new
+    // station and ends here.
+    if (decoder->Info().sample_rate != info_.sample_rate) return false;
+    decoder_ = std::move(decoder);
+    const StreamInfo& info = decoder_->Info();
+    info_.channels = info.channels;
+    info_.bitrate_kbps = info.bitrate_kbps;
+    info_.tags = info.tags;
+    fade_in_left_ = JoinFrames(info_.sample_rate);
+    events_.SetStreamTags(info_.tags);
+    PostParameters();
+    events_.PostProperties();
+    return true;
+}
+
+void Player::PostParameters() {
+    Note parameters;
+    parameters.message.type = XA_MSG_STREAM_PARAMETERS;
+    parameters.message.u.parameters.frequency = static_cast<uint32_t>(info_.sample_rate);
+    parameters.message.u.parameters.bitrate = static_cast<int16_t>(std::clamp(info_.bitrate_kbps, 0, 32767));
+    parameters.message.u.parameters.channels = static_cast<uint8_t>(std::clamp(info_.channels, 0, 255));
+    notifier_.Post(std::move(parameters));
+}
+
+void Player::LeaveStation() {
+    std::lock_guard lock(source_mu_);
+    if (cancellable_) cancellable_->Cancel();
+    station_left_ = true;
 }
 
 void Player::FollowPlayback(const FrameFifo::Progress& progress) {

@@ -70,6 +70,12 @@ private:
     void StartPlaying();
     void SetState(int state);
     bool Fill();
+    // A station's stream ended unasked: once its source connects again, a
+    // new decoder reads on, into the same output. False when it does not.
+    bool Rejoin();
+    // Stop on a station: its connection ends, so Play connects anew.
+    void LeaveStation();
+    void PostParameters();
     void FollowPlayback(const FrameFifo::Progress& progress);
     void ReportPosition(double seconds);
     // While the input thread waits for a live stream's bytes.
@@ -117,6 +123,11 @@ private:
     int state_ = XA_PLAYER_STOPPED;
     bool decoded_all_ = false;   // the decoder reached the end; the fifo knows
     bool at_end_ = false;        // everything was played and no seek came since
+    std::string input_name_;     // of the current input
+    bool station_left_ = false;  // Stop ended the station's connection
+    bool draining_ = false;      // the decoder ended: what is held goes out, then the end
+    bool rejoin_ = false;        // and after it the station's next connection, if any
+    size_t fade_in_left_ = 0;    // frames of a rejoined stream still fading in
     std::vector<float> pending_;  // decoded frames not yet in the fifo
     size_t pending_done_ = 0;    // floats of pending_ already written
     double base_time_ = 0;       // stream time of the first frame after a flush
