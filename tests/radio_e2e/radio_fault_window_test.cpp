@@ -35,21 +35,31 @@ protected:
     radio_test::RadioServer server;
 };
 
-TEST_F(RadioFaultWindow, AddressesThatDoNotOpenAreReported) {
+// The status line keeps its one text; its hint, the tray hint and the
+// stream information list say why.
+TEST_F(RadioFaultWindow, AddressesThatDoNotOpenAreReportedWithTheirReason) {
+    server.SetRoute("/page", {.body = "<html><body>Listen live!</body></html>", .content_type = "text/html"});
     StartWindow();
-    const std::string urls[] = {
-        "http://127.0.0.1:" + std::to_string(radio_test::RefusingPort()) + "/stream",
-        server.Url("/gone"),
+    const struct {
+        std::string url;
+        QString reason;
+    } cases[] = {
+        {"http://127.0.0.1:" + std::to_string(radio_test::RefusingPort()) + "/stream", "Connection refused"},
+        {server.Url("/gone"), "Server answered 404"},
+        {server.Url("/page"), "Not an audio stream (text/html)"},
     };
-    for (const std::string& url : urls) {
-        SCOPED_TRACE(url);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
         form->Label9->SetCaption("");
-        Type(url);
+        Type(c.url);
         EXPECT_TRUE(WaitUntil([&] { return form->Label9->Caption() == "Is not stream music uploaded"; }))
             << form->Label9->Caption().toStdString();
+        EXPECT_EQ(form->Label9->Hint(), c.reason);
+        EXPECT_EQ(form->RxTrayIcon1->Hint(), c.reason);
+        EXPECT_TRUE(Listed("Error: " + c.reason)) << ListedLines();
     }
     EXPECT_TRUE(form->TextListBox1->Visible());
-    EXPECT_EQ(server.AcceptedConnections(), 1u);
+    EXPECT_EQ(server.AcceptedConnections(), 2u);
 }
 
 // The end of a station (it closes, and asked again says it is gone) runs
