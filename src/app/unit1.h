@@ -230,6 +230,7 @@ public:
     void XaudioPlayerNotifyStreamProperties(TObject* Sender, uint32_t NbProperties, const xa_property* Properties);
     void XaudioPlayerNotifyProgress(TObject* Sender, uint8_t Source, uint8_t Code, int16_t Value, const QString& Msg);
     void XaudioPlayerNotifyConnection(TObject* Sender, int State, const QString& Reason);
+    void AddStationReason(const QString& line);
 
     // Track list and navigation.
     void PlayTrackAt(int Index);

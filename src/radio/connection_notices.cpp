@@ -4,6 +4,17 @@
 #include "app/unit1.h"
 #include "xaudio/xaudio_player.h"
 
+// Beside the station's properties; a reason takes the place of the one
+// before it, so that an address typed key by key leaves one line, not one
+// per failed prefix.
+void TForm1::AddStationReason(const QString& line) {
+    TListBoxModel& items = TextListBox1->Items();
+    const int last = items.Count() - 1;
+    if (last >= 0 && (items.Text(last).startsWith("Error: ") || items.Text(last).startsWith("Reconnecting: ")))
+        items.Delete(last);
+    items.Add(line);
+}
+
 void TForm1::XaudioPlayerNotifyConnection(TObject*, int State, const QString& Reason) {
     switch (State) {
         case XA_CONNECTION_LOST:
@@ -13,7 +24,7 @@ void TForm1::XaudioPlayerNotifyConnection(TObject*, int State, const QString& Re
             Label9->SetHint(Reason);
             Label9->SetShowHint(true);
             RxTrayIcon1->SetHint("Reconnecting: " + Reason);
-            TextListBox1->Items().Add("Reconnecting: " + Reason);
+            AddStationReason("Reconnecting: " + Reason);
             break;
         case XA_CONNECTION_RESTORED:
             Label9->SetCaption("Corvanel Playing...");
@@ -30,7 +41,7 @@ void TForm1::XaudioPlayerNotifyConnection(TObject*, int State, const QString& Re
             Label9->SetHint(Reason);
             Label9->SetShowHint(true);
             RxTrayIcon1->SetHint(Reason);
-            TextListBox1->Items().Add("Error: " + Reason);
+            AddStationReason("Error: " + Reason);
             break;
         default:
             break;

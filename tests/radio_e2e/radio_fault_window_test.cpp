@@ -58,6 +58,11 @@ TEST_F(RadioFaultWindow, AddressesThatDoNotOpenAreReportedWithTheirReason) {
         EXPECT_EQ(form->RxTrayIcon1->Hint(), c.reason);
         EXPECT_TRUE(Listed("Error: " + c.reason)) << ListedLines();
     }
+    // Each reason took the place of the one before.
+    const TListBoxModel& items = form->TextListBox1->Items();
+    int reasons = 0;
+    for (int i = 0; i < items.Count(); ++i) reasons += items.Text(i).startsWith("Error: ");
+    EXPECT_EQ(reasons, 1) << ListedLines();
     EXPECT_TRUE(form->TextListBox1->Visible());
     EXPECT_EQ(server.AcceptedConnections(), 2u);
 }
