@@ -245,7 +245,10 @@ public:
     // Adding files and the action row.
     void FilesClick(TObject* Sender);
     void OpenClick(TObject* Sender);
-    void AddAudioFiles(const QList<QByteArray>& Names);
+    // Appends the accepted audio names; returns how many were left out.
+    int AddAudioFiles(const QList<QByteArray>& Names);
+    // Says in the status line how many names were left out, if any.
+    void ShowSkippedNames(int Skipped);
     void ClearClick(TObject* Sender);
     void DelClick(TObject* Sender);
     void LoadClick(TObject* Sender);
@@ -370,6 +373,11 @@ private:
     TForm1Setup setup_;
     // The list file was read at start (or did not exist yet).
     bool listFileRead_ = false;
+    // The decoder's next input report answers a track's open; and how many
+    // tracks in a row failed to open, so a list of none that open is gone
+    // through only once with continuous play.
+    bool trackOpenAwaited_ = false;
+    int failedTrackOpens_ = 0;
 };
 
 extern TForm1* Form1;

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <unistd.h>
 
+#include "audio_names/accepted_audio.h"
 #include "form_fixture.h"
 #include "platform/file_dialogs.h"
 
@@ -26,17 +27,24 @@ protected:
 };
 }  // namespace
 
-TEST_F(ActionRow, OpenAddsOnlyLowerCaseMp3AndWav) {
+TEST_F(ActionRow, OpenAddsAudioNamesInAnyLetterCaseAndSaysWhatItLeftOut) {
     StartForm();
-    Answer({"/m/a.mp3", "/m/b.MP3", "/m/c.wav", "/m/d.Mp3", "/m/e.WAV", "/m/f.ogg", "#/m/g.mp3", "/m.mp3/noext", "/m/h.wav"});
+    Answer({"/m/a.mp3", "/m/b.MP3", "/m/c.wav", "/m/d.Mp3", "/m/e.WAV", "/m/f.ogg", "#/m/g.mp3", "/m.mp3/noext",
+            "/m/h.flac", "/m/notes.txt"});
     form->OpenClick(form.get());
     ASSERT_EQ(dialogs->fileRequests.size(), 1u);
-    EXPECT_EQ(dialogs->fileRequests[0].filter, "All Valid Files |*.Mp3|Files Mp3|*.Mp3");
+    EXPECT_EQ(dialogs->fileRequests[0].filter, AudioFilesFilter());
+    EXPECT_TRUE(dialogs->fileRequests[0].filter.startsWith("All Valid Files |*.mp3;*.wav;*.flac;"));
     EXPECT_TRUE(dialogs->fileRequests[0].allowMultiSelect);
-    EXPECT_EQ(Paths(), (std::vector<QByteArray>{"/m/a.mp3", "/m/c.wav", "/m/h.wav"}));
-    EXPECT_EQ(Rows(), (QStringList{"1. a.mp3", "2. c.wav", "3. h.wav"}));
+    EXPECT_EQ(Paths(), (std::vector<QByteArray>{"/m/a.mp3", "/m/b.MP3", "/m/c.wav", "/m/d.Mp3", "/m/e.WAV",
+                                                "/m/f.ogg", "/m/h.flac"}));
+    EXPECT_EQ(Rows(), (QStringList{"1. a.mp3", "2. b.MP3", "3. c.wav", "4. d.Mp3", "5. e.WAV", "6. f.ogg",
+                                   "7. h.flac"}));
     EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
     EXPECT_EQ(form->Label6->FontColor(), clLime);
+    // The names left out are told in the status line, not in a box.
+    EXPECT_EQ(form->Label9->Caption(), "3 names skipped: not audio files");
+    EXPECT_TRUE(dialogs->boxes.empty());
     EXPECT_TRUE(CommandsMatching("input_open").empty());
 }
 
@@ -44,15 +52,18 @@ TEST_F(ActionRow, OpenContinuesNumberingAndCancelChangesNothing) {
     WriteProgramFile("Corvanel.pls", "/a.mp3\r\n/b.mp3\r\n/c.mp3\r\n");
     StartForm();
     form->ListBox2->SetItemIndex(2);
+    const QString status = form->Label9->Caption();
     form->OpenClick(form.get());  // cancelled
     EXPECT_EQ(form->ListBox2->ItemIndex(), 2);
     EXPECT_EQ(form->Label6->FontColor(), 0);
+    EXPECT_EQ(form->Label9->Caption(), status);
 
-    Answer({"/x/only.MP3"});
+    Answer({"/x/only.txt"});
     form->OpenClick(form.get());
     EXPECT_EQ(Paths().size(), 3u);
     EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
     EXPECT_EQ(form->Label6->FontColor(), clLime);
+    EXPECT_EQ(form->Label9->Caption(), "1 name skipped: not an audio file");
 
     Answer({"/x/d.mp3", "/x/d.mp3"});
     form->OpenClick(form.get());
