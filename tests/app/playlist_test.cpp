@@ -215,3 +215,22 @@ TEST_F(Playlist, AFailedStationOpenDoesNotMoveThePlaylist) {
     EXPECT_TRUE(CommandsMatching("input_open").empty());
     EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
 }
+
+TEST_F(Playlist, OwnListFileIsReadAndWrittenAsItsLinesWhateverTheyLookLike) {
+    // Other players' list syntax in the program's own file is no syntax
+    // here: every line is an entry, and the exit writes the same bytes.
+    const QByteArray lists[] = {
+        "[playlist]\r\nFile1=/m/a.mp3\r\nNumberOfEntries=1\r\n",
+        "#EXTM3U\r\n#EXTINF:-1,a\r\nrelative/a.MP3\r\nfile:///m/b%20c.flac\r\n",
+        "<?xml version=\"1.0\"?>\r\n<playlist><trackList/></playlist>\r\n",
+        "/m/caf\xe9.ogg\r\nhttp://radio.example/live\r\n",
+    };
+    for (const QByteArray& list : lists) {
+        SCOPED_TRACE(list.toStdString());
+        fake_xa_reset();
+        StartWithList(list);
+        EXPECT_EQ(form->TrackPaths.Count(), list.count("\r\n"));
+        CloseForm();
+        EXPECT_EQ(ReadProgramFile("Corvanel.pls"), list);
+    }
+}
