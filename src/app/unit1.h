@@ -373,9 +373,9 @@ private:
     TForm1Setup setup_;
     // The list file was read at start (or did not exist yet).
     bool listFileRead_ = false;
-    // The decoder's next input report answers a track's open; and how many
-    // tracks in a row failed to open, so a list of none that open is gone
-    // through only once with continuous play.
+    // Whether the decoder's next answer to an open is a playlist track's,
+    // and how many tracks in a row failed to open: continuous play passes
+    // over such tracks, but goes round a list of them only once.
     bool trackOpenAwaited_ = false;
     int failedTrackOpens_ = 0;
 };

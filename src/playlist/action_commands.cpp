@@ -46,7 +46,8 @@ void TForm1::DelClick(TObject*) {
 
 void TForm1::LoadClick(TObject*) {
     OpenDialog->Filter =
-        "All playlists|*.pls;*.m3u;*.m3u8;*.xspf|Playlist *.Pls|*.Pls|Playlist *.m3u|*.m3u;*.m3u8|Playlist *.xspf|*.xspf";
+        "All playlists|*.pls;*.m3u;*.m3u8;*.xspf|Playlist *.Pls|*.Pls|Playlist *.m3u|*.m3u;*.m3u8|"
+        "Playlist *.xspf|*.xspf";
     if (!OpenDialog->Execute()) return;
     // Read first: a file that cannot be read, or is no list, leaves the
     // playlist as it was.

@@ -1,11 +1,12 @@
 #include "list_entry.h"
 
-
 #include "audio_names/accepted_audio.h"
 
 namespace {
 
-bool StartsWithNoCase(const QByteArray& s, const char* prefix) { return s.left(qsizetype(qstrlen(prefix))).toLower() == prefix; }
+bool StartsWithNoCase(const QByteArray& s, const char* prefix) {
+    return s.left(qsizetype(qstrlen(prefix))).toLower() == prefix;
+}
 
 // A file URI's path, percent-decoded to the file system's bytes; nothing
 // for a file on another host.
@@ -21,14 +22,16 @@ std::optional<QByteArray> FileUriPath(const QByteArray& uri) {
     return QByteArray::fromPercentEncoding(rest);
 }
 
-// Any other scheme ("smb:", "cdda:") names nothing this player opens.
+// An address of another scheme ("smb://", "cdda://") names nothing this
+// player opens. A single letter before the colon is a drive, not a scheme.
 bool HasScheme(const QByteArray& s) {
     const qsizetype colon = s.indexOf(':');
-    if (colon < 2) return false;  // "C:" is no scheme worth telling apart
+    if (colon < 2) return false;
     for (qsizetype i = 0; i < colon; ++i) {
         const char c = s[i];
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
-        if (!ok) return false;
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        if (!letter && !(i > 0 && other)) return false;
     }
     return s.mid(colon + 1).startsWith("//");
 }

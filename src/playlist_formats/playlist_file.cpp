@@ -8,7 +8,8 @@
 
 PlaylistEntries ReadPlaylistFile(const QByteArray& path) {
     QByteArray content;
-    if (!ReadWholeFile(path, content)) throw Exception(QString("Cannot open file %1").arg(QString::fromLocal8Bit(path)));
+    if (!ReadWholeFile(path, content))
+        throw Exception(QString("Cannot open file %1").arg(QString::fromLocal8Bit(path)));
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray folder = slash <= 0 ? QByteArray(slash == 0 ? "/" : ".") : path.left(slash);
     std::optional<PlaylistEntries> list = ReadPlaylist(content, folder);

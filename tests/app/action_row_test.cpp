@@ -132,12 +132,14 @@ TEST_F(ActionRow, SaveNeedsTwoSongsAndWritesTheFormatItsExtensionNames) {
 
     Answer({"/m/caf\xc3\xa9 \xff.mp3"});
     form->OpenClick(form.get());
+    const QByteArray m3u =
+        "#EXTM3U\n#EXTINF:-1,one.mp3\n/a b/one.mp3\n#EXTINF:-1,caf\xc3\xa9 \xff.mp3\n/m/caf\xc3\xa9 \xff.mp3\n";
     const struct {
         const char* name;
         QByteArray content;
     } cases[] = {
-        {"mine.m3u", "#EXTM3U\n#EXTINF:-1,one.mp3\n/a b/one.mp3\n#EXTINF:-1,caf\xc3\xa9 \xff.mp3\n/m/caf\xc3\xa9 \xff.mp3\n"},
-        {"mine.M3U8", "#EXTM3U\n#EXTINF:-1,one.mp3\n/a b/one.mp3\n#EXTINF:-1,caf\xc3\xa9 \xff.mp3\n/m/caf\xc3\xa9 \xff.mp3\n"},
+        {"mine.m3u", m3u},
+        {"mine.M3U8", m3u},
         {"Corvanel.Pls", "[playlist]\nFile1=/a b/one.mp3\nTitle1=one.mp3\nLength1=-1\n"
                          "File2=/m/caf\xc3\xa9 \xff.mp3\nTitle2=caf\xc3\xa9 \xff.mp3\nLength2=-1\n"
                          "NumberOfEntries=2\nVersion=2\n"},

@@ -47,5 +47,6 @@ TEST(AcceptedAudioName, OpenFilesFilterListsEveryFormatFirstThenOneByOne) {
         ASSERT_TRUE(pattern.startsWith("*.")) << pattern.toStdString();
         EXPECT_TRUE(IsAcceptedAudioName("/m/x" + pattern.mid(1).toUtf8())) << pattern.toStdString();
     }
-    for (const char* ext : {"*.mp3", "*.wav", "*.flac", "*.ogg", "*.opus", "*.m4a"}) EXPECT_TRUE(all.contains(ext)) << ext;
+    for (const char* ext : {"*.mp3", "*.wav", "*.flac", "*.ogg", "*.opus", "*.m4a"})
+        EXPECT_TRUE(all.contains(ext)) << ext;
 }

@@ -61,7 +61,8 @@ TEST_F(DecodedFormats, EachAcceptedFormatPlaysWithItsStreamParameters) {
         const int rate = QByteArray(kind.extension) == "opus" ? 48000 : 44100;
         const QByteArray path = ProgramPath((QByteArray("tone.") + kind.extension).toUpper().constData());
         ASSERT_TRUE(MakeTone(QFile::decodeName(path), kind, frequency, rate, kSeconds));
-        const CapturedSound sound = PlayToTheEnd(path, ProgramPath((QByteArray("cap-") + kind.extension + ".wav").constData()));
+        const QByteArray capture = ProgramPath((QByteArray("cap-") + kind.extension + ".wav").constData());
+        const CapturedSound sound = PlayToTheEnd(path, capture);
         EXPECT_EQ(TonesHeard(sound, {frequency - 50, frequency, frequency + 50}), std::vector<int>{frequency});
 
         const QRegularExpressionMatch m = shape.match(parameters);
