@@ -13,9 +13,9 @@ struct AudioFormat {
 // What the decoder plays: libmpg123 takes MPEG audio, its own reader plain
 // WAV, FFmpeg the rest (its demuxers mp3, flac, ogg, mov, aac, asf, aiff).
 constexpr AudioFormat kFormats[] = {
-    {"MP3", {"mp3", nullptr}},   {"WAV", {"wav", nullptr}},    {"FLAC", {"flac", nullptr}},
+    {"MP3", {"mp3", nullptr}},      {"WAV", {"wav", nullptr}},   {"FLAC", {"flac", nullptr}},
     {"Ogg Vorbis", {"ogg", "oga"}}, {"Opus", {"opus", nullptr}}, {"AAC", {"m4a", "aac"}},
-    {"WMA", {"wma", nullptr}},   {"MP2", {"mp2", nullptr}},    {"AIFF", {"aiff", "aif"}},
+    {"WMA", {"wma", nullptr}},      {"MP2", {"mp2", nullptr}},   {"AIFF", {"aiff", "aif"}},
 };
 
 }  // namespace

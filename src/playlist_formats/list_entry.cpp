@@ -70,8 +70,6 @@ std::optional<QByteArray> ResolveEntry(const QByteArray& raw, const QByteArray& 
 
 void EntryCollector::Add(const QByteArray& raw) const {
     if (raw.trimmed().isEmpty()) return;
-    if (std::optional<QByteArray> e = ResolveEntry(raw, folder, form))
-        entries->push_back(std::move(*e));
-    else
-        ++*skipped;
+    if (std::optional<QByteArray> e = ResolveEntry(raw, folder, form)) entries->push_back(std::move(*e));
+    else ++*skipped;
 }

@@ -48,13 +48,12 @@ PlaylistFormat PlaylistFormatForName(const QByteArray& fileName) {
     return PlaylistFormat::Plain;
 }
 
-QByteArray FormatPlaylist(PlaylistFormat format, const std::vector<QByteArray>& entries,
-                          const QByteArray& currentDir) {
+QByteArray FormatPlaylist(PlaylistFormat format, const std::vector<QByteArray>& entries, const QByteArray& currentDir) {
     switch (format) {
-        case PlaylistFormat::M3u: return M3u(entries, currentDir);
-        case PlaylistFormat::Pls: return Pls(entries, currentDir);
-        case PlaylistFormat::Plain:
-        case PlaylistFormat::Xspf: break;
+    case PlaylistFormat::M3u: return M3u(entries, currentDir);
+    case PlaylistFormat::Pls: return Pls(entries, currentDir);
+    case PlaylistFormat::Plain:
+    case PlaylistFormat::Xspf: break;
     }
     return FormatListFile(entries);
 }

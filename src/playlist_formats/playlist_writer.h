@@ -12,5 +12,4 @@ PlaylistFormat PlaylistFormatForName(const QByteArray& fileName);
 
 // Relative entries are made absolute against `currentDir`, the folder the
 // decoder opened them from; stream addresses stay as they are.
-QByteArray FormatPlaylist(PlaylistFormat format, const std::vector<QByteArray>& entries,
-                          const QByteArray& currentDir);
+QByteArray FormatPlaylist(PlaylistFormat format, const std::vector<QByteArray>& entries, const QByteArray& currentDir);

@@ -10,14 +10,14 @@ TEST(AcceptedAudioName, ExtensionsTheDecoderPlaysInAnyLetterCase) {
         const char* name;
         bool accepted;
     } cases[] = {
-        {"/m/a.mp3", true},      {"/m/b.MP3", true},       {"/m/c.Mp3", true},     {"/m/d.wav", true},
-        {"/m/e.WAV", true},      {"/m/f.flac", true},      {"/m/g.FLAC", true},    {"/m/h.ogg", true},
-        {"/m/i.oga", true},      {"/m/j.opus", true},      {"/m/k.m4a", true},     {"/m/l.M4A", true},
-        {"/m/m.aac", true},      {"/m/n.wma", true},       {"/m/o.mp2", true},     {"/m/p.aiff", true},
-        {"/m/q.aif", true},      {"/m/r.AIFF", true},      {"/m/s.txt", false},    {"/m/t.mp4", false},
-        {"/m/u.mp3.part", false}, {"/m/v.pls", false},     {"/m/w.m3u", false},    {"/m.mp3/noext", false},
-        {"/m/mp3", false},       {"#/m/x.mp3", false},     {"/m/.mp3", true},      {"", false},
-        {"/m/caf\xe9.flac", true}, {"/m/y.mp3 ", false},   {"/m/z.", false},
+        {"/m/a.mp3", true},        {"/m/b.MP3", true},   {"/m/c.Mp3", true},  {"/m/d.wav", true},
+        {"/m/e.WAV", true},        {"/m/f.flac", true},  {"/m/g.FLAC", true}, {"/m/h.ogg", true},
+        {"/m/i.oga", true},        {"/m/j.opus", true},  {"/m/k.m4a", true},  {"/m/l.M4A", true},
+        {"/m/m.aac", true},        {"/m/n.wma", true},   {"/m/o.mp2", true},  {"/m/p.aiff", true},
+        {"/m/q.aif", true},        {"/m/r.AIFF", true},  {"/m/s.txt", false}, {"/m/t.mp4", false},
+        {"/m/u.mp3.part", false},  {"/m/v.pls", false},  {"/m/w.m3u", false}, {"/m.mp3/noext", false},
+        {"/m/mp3", false},         {"#/m/x.mp3", false}, {"/m/.mp3", true},   {"", false},
+        {"/m/caf\xe9.flac", true}, {"/m/y.mp3 ", false}, {"/m/z.", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsAcceptedAudioName(c.name), c.accepted) << c.name;
 }
@@ -27,8 +27,12 @@ TEST(AcceptedAudioName, StreamAddresses) {
         const char* name;
         bool address;
     } cases[] = {
-        {"http://radio.example/live", true}, {"HTTPS://radio.example/a.mp3", true}, {"https://x", true},
-        {"ftp://host/a.mp3", false},          {"/http://x", false},                  {"httpx://y", false},
+        {"http://radio.example/live", true},
+        {"HTTPS://radio.example/a.mp3", true},
+        {"https://x", true},
+        {"ftp://host/a.mp3", false},
+        {"/http://x", false},
+        {"httpx://y", false},
         {"file:///m/a.mp3", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsStreamAddress(c.name), c.address) << c.name;

@@ -13,8 +13,9 @@ TEST(PlaylistWriter, FormatByExtensionInAnyLetterCase) {
         const char* name;
         PlaylistFormat format;
     } cases[] = {
-        {"/l/x.m3u", PlaylistFormat::M3u},   {"/l/x.M3U8", PlaylistFormat::M3u}, {"/l/x.pls", PlaylistFormat::Pls},
-        {"/l/Corvanel.Pls", PlaylistFormat::Pls}, {"/l/x.txt", PlaylistFormat::Plain}, {"/l/x", PlaylistFormat::Plain},
+        {"/l/x.m3u", PlaylistFormat::M3u},   {"/l/x.M3U8", PlaylistFormat::M3u},
+        {"/l/x.pls", PlaylistFormat::Pls},   {"/l/Corvanel.Pls", PlaylistFormat::Pls},
+        {"/l/x.txt", PlaylistFormat::Plain}, {"/l/x", PlaylistFormat::Plain},
         {"/l.pls/x", PlaylistFormat::Plain}, {"/l/x.xspf", PlaylistFormat::Plain},
     };
     for (const auto& c : cases) EXPECT_EQ(int(PlaylistFormatForName(c.name)), int(c.format)) << c.name;

@@ -30,8 +30,9 @@ const AudioKind& KindNamed(const char* extension) {
 
 bool MakeTone(const QString& path, const AudioKind& kind, int frequency, int rate, double seconds) {
     const QString tone = QString("0.5*sin(2*PI*%1*t)").arg(frequency);
-    QStringList args{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                     QString("aevalsrc=%1|%1:s=%2:d=%3").arg(tone).arg(rate).arg(seconds)};
+    QStringList args{
+        "-nostdin", "-v",    "error", "-y",
+        "-f",       "lavfi", "-i",    QString("aevalsrc=%1|%1:s=%2:d=%3").arg(tone).arg(rate).arg(seconds)};
     args << kind.codec << path;
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", args);

@@ -25,7 +25,9 @@ protected:
     }
     void TearDown() override {
         RealDecoderWindow::TearDown();
-        if (!before.isEmpty()) EXPECT_EQ(::chdir(before.constData()), 0);
+        if (!before.isEmpty()) {
+            EXPECT_EQ(::chdir(before.constData()), 0);
+        }
     }
 
     // Runs Open Files with Qt's own dialog, in which `names` are typed into
@@ -69,7 +71,7 @@ TEST_F(OpenFiles, TypedNamesOfEachFormatBecomeRowsAndPlayInTurn) {
         const char* kind;
         int frequency;
     } files[] = {
-        {"a.flac", "flac", 500}, {"b.ogg", "ogg", 700}, {"c.opus", "opus", 900},
+        {"a.flac", "flac", 500}, {"b.ogg", "ogg", 700},  {"c.opus", "opus", 900},
         {"d.m4a", "m4a", 1100},  {"e.MP3", "mp3", 1300},
     };
     QString typed;

@@ -49,13 +49,14 @@ TEST_F(PlaylistFiles, M3uPlsAndXspfLoadTheirRowsAndEachPlays) {
          "my music/two.ogg\r\n#EXTINF:1,Three\r\nmy music/three.mp3\r\n"},
         {"unsorted.pls", "[playlist]\nFile3=my music/three.mp3\nTitle3=Three\nFile1=" + FolderUri() +
                              "/my%20music/one.flac\nFile2=my music/two.ogg\nVersion=2\n"},
-        {"list.xspf", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<playlist version=\"1\" "
-                      "xmlns=\"http://xspf.org/ns/0/\">\n<trackList>\n<track><location>" +
-                          FolderUri() +
-                          "/my%20music/one.flac</location></track>\n"
-                          "<track><location>my%20music/two.ogg</location></track>\n"
-                          "<track><location>my%20music/three.mp3</location><title>Three</title></track>\n"
-                          "</trackList>\n</playlist>\n"},
+        {"list.xspf",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<playlist version=\"1\" "
+         "xmlns=\"http://xspf.org/ns/0/\">\n<trackList>\n<track><location>" +
+             FolderUri() +
+             "/my%20music/one.flac</location></track>\n"
+             "<track><location>my%20music/two.ogg</location></track>\n"
+             "<track><location>my%20music/three.mp3</location><title>Three</title></track>\n"
+             "</trackList>\n</playlist>\n"},
     };
     const std::vector<QByteArray> paths{ProgramPath(kTracks[0].path), ProgramPath(kTracks[1].path),
                                         ProgramPath(kTracks[2].path)};
