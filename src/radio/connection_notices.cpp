@@ -17,33 +17,32 @@ void TForm1::AddStationReason(const QString& line) {
 
 void TForm1::XaudioPlayerNotifyConnection(TObject*, int State, const QString& Reason) {
     switch (State) {
-        case XA_CONNECTION_LOST:
-            // Sound may still come from the buffer; none is on its way.
-            Image32->AssignPicture(Image38->Picture());
-            Label9->SetCaption("Reconnecting...");
-            Label9->SetHint(Reason);
-            Label9->SetShowHint(true);
-            RxTrayIcon1->SetHint("Reconnecting: " + Reason);
-            AddStationReason("Reconnecting: " + Reason);
-            break;
-        case XA_CONNECTION_RESTORED:
-            Label9->SetCaption("Corvanel Playing...");
-            Label9->SetHint(QString());
-            RxTrayIcon1->SetHint("Corvanel Playing");
-            break;
-        case XA_CONNECTION_FAILED:
-            // A failed open is shown by the input state that follows; the
-            // end of the retries by this alone.
-            if (Label9->Caption() == "Reconnecting...") {
-                Image32->AssignPicture(Image35->Picture());
-                Label9->SetCaption("Station ended");
-            }
-            Label9->SetHint(Reason);
-            Label9->SetShowHint(true);
-            RxTrayIcon1->SetHint(Reason);
-            AddStationReason("Error: " + Reason);
-            break;
-        default:
-            break;
+    case XA_CONNECTION_LOST:
+        // Sound may still come from the buffer; none is on its way.
+        Image32->AssignPicture(Image38->Picture());
+        Label9->SetCaption("Reconnecting...");
+        Label9->SetHint(Reason);
+        Label9->SetShowHint(true);
+        RxTrayIcon1->SetHint("Reconnecting: " + Reason);
+        AddStationReason("Reconnecting: " + Reason);
+        break;
+    case XA_CONNECTION_RESTORED:
+        Label9->SetCaption("Corvanel Playing...");
+        Label9->SetHint(QString());
+        RxTrayIcon1->SetHint("Corvanel Playing");
+        break;
+    case XA_CONNECTION_FAILED:
+        // A failed open is shown by the input state that follows; the
+        // end of the retries by this alone.
+        if (Label9->Caption() == "Reconnecting...") {
+            Image32->AssignPicture(Image35->Picture());
+            Label9->SetCaption("Station ended");
+        }
+        Label9->SetHint(Reason);
+        Label9->SetShowHint(true);
+        RxTrayIcon1->SetHint(Reason);
+        AddStationReason("Error: " + Reason);
+        break;
+    default: break;
     }
 }

@@ -58,8 +58,10 @@ TEST_F(StationConnectionTest, StationsThatCannotBeHadSayWhy) {
     server_.SetRoute("/missing", {.status = 404});
     server_.SetRoute("/gone", {.status = 410});
     server_.SetRoute("/busy", {.status = 503});
-    server_.SetRoute("/page", {.body = "<html><body>Listen live!</body></html>", .content_type = "text/html; charset=utf-8"});
-    server_.SetRoute("/json", {.body = "{\"error\": \"no such mount point here\"}", .content_type = "application/json"});
+    server_.SetRoute("/page",
+                     {.body = "<html><body>Listen live!</body></html>", .content_type = "text/html; charset=utf-8"});
+    server_.SetRoute("/json",
+                     {.body = "{\"error\": \"no such mount point here\"}", .content_type = "application/json"});
     server_.SetRoute("/loop", {.status = 302, .location = "/loop"});
     Serve("/local.pls", "[playlist]\nFile1=file:///etc/passwd\nFile2=ftp://127.0.0.1/a.mp3\nFile3=/dev/zero\n",
           "audio/x-scpls");
@@ -68,8 +70,8 @@ TEST_F(StationConnectionTest, StationsThatCannotBeHadSayWhy) {
     server_.SetRoute("/dev/zero", {.status = 404});
     Serve("/empty.m3u", "#EXTM3U\n# nothing here\n", "audio/x-mpegurl");
     for (int level = 0; level < 4; ++level) {
-        Serve("/deep" + std::to_string(level) + ".m3u", server_.Url("/deep" + std::to_string(level + 1) + ".m3u") + "\n",
-              "audio/x-mpegurl");
+        Serve("/deep" + std::to_string(level) + ".m3u",
+              server_.Url("/deep" + std::to_string(level + 1) + ".m3u") + "\n", "audio/x-mpegurl");
     }
     Serve("/deep4.m3u", server_.Url("/stream") + "\n", "audio/x-mpegurl");
     const std::string refused = "http://127.0.0.1:" + std::to_string(radio_test::RefusingPort()) + "/stream";
@@ -149,10 +151,11 @@ TEST_F(StationConnectionTest, StreamThatEndsUnaskedIsConnectedToAgain) {
         EXPECT_EQ(second.bytes, server_.ExpectedAudio(healthy, 30000));
         EXPECT_EQ(recorder_->Connections(), (Notices{{XA_CONNECTION_LOST, c.reason}, {XA_CONNECTION_RESTORED, ""}}));
         const std::vector<int> codes = recorder_->Codes();
-        EXPECT_EQ(std::vector<int>(codes.begin() + static_cast<std::ptrdiff_t>(codes_before),
-                                   codes.begin() + static_cast<std::ptrdiff_t>(std::min(codes.size(), codes_before + 4))),
-                  (std::vector<int>{XA_PROGRESS_CONNECTING, XA_PROGRESS_CONNECTED, XA_PROGRESS_REQUEST_SENT,
-                                    XA_PROGRESS_PREBUFFERED}));
+        EXPECT_EQ(
+            std::vector<int>(codes.begin() + static_cast<std::ptrdiff_t>(codes_before),
+                             codes.begin() + static_cast<std::ptrdiff_t>(std::min(codes.size(), codes_before + 4))),
+            (std::vector<int>{XA_PROGRESS_CONNECTING, XA_PROGRESS_CONNECTED, XA_PROGRESS_REQUEST_SENT,
+                              XA_PROGRESS_PREBUFFERED}));
     }
 }
 
@@ -208,8 +211,9 @@ TEST_F(StationConnectionTest, StationListsLeadToTheirFirstStreamThatPlays) {
         {"M3U", "#EXTM3U\n#EXTINF:-1,Test\n" + stream + "\n", "audio/x-mpegurl"},
         {"bare M3U", stream + "\n", "audio/mpegurl"},
         {"relative entry", "stream\n", "audio/x-mpegurl"},
-        {"XSPF", "<?xml version=\"1.0\"?><playlist version=\"1\"><trackList><track><location>" + stream +
-                     "</location></track></trackList></playlist>",
+        {"XSPF",
+         "<?xml version=\"1.0\"?><playlist version=\"1\"><trackList><track><location>" + stream +
+             "</location></track></trackList></playlist>",
          "application/xspf+xml"},
         {"first entry missing", "[playlist]\nFile1=" + server_.Url("/missing") + "\nFile2=" + stream + "\n",
          "audio/x-scpls"},
@@ -267,7 +271,8 @@ TEST_F(StationConnectionTest, HlsPlaylistsPlayTheirSegmentsInOrder) {
         EXPECT_FALSE(source->Continue()) << "a finished list is not connected to again";
         EXPECT_TRUE(recorder_->Connections().empty());
     }
-    Serve("/hls/locked.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-KEY:METHOD=AES-128,URI=\"k\"\n#EXTINF:1,\nseg0.ts\n",
+    Serve("/hls/locked.m3u8",
+          "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-KEY:METHOD=AES-128,URI=\"k\"\n#EXTINF:1,\nseg0.ts\n",
           "application/vnd.apple.mpegurl");
     auto locked = Open(server_.Url("/hls/locked.m3u8"));
     EXPECT_TRUE(ReadUpTo(*locked, 1 << 20).bytes.empty());

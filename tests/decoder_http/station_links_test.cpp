@@ -51,7 +51,8 @@ TEST(StationLinks, NonAudioTypesAreTold) {
                              "application/xhtml+xml", "image/png"}) {
         EXPECT_TRUE(xa::IsNonAudioType(type)) << type;
     }
-    for (const char* type : {"audio/mpeg", "audio/aac", "application/ogg", "application/octet-stream", "video/mp2t", ""}) {
+    for (const char* type :
+         {"audio/mpeg", "audio/aac", "application/ogg", "application/octet-stream", "video/mp2t", ""}) {
         EXPECT_FALSE(xa::IsNonAudioType(type)) << type;
     }
 }
@@ -68,11 +69,14 @@ TEST(StationLinks, EntriesOfEachListFormatInTheirOrder) {
          "Length1=-1\r\nFile2=http://ice2.example/groovesalad-128-mp3\r\nVersion=2\r\n",
          {"http://ice1.example/groovesalad-128-mp3", "http://ice2.example/groovesalad-128-mp3"}},
         {"PLS numbered out of order, blank values left out",
-         "[Playlist]\nFile3=http://c/\nfile1 = http://a/\nFile2=\nFileX=http://x/\n", {"http://c/"}},
+         "[Playlist]\nFile3=http://c/\nfile1 = http://a/\nFile2=\nFileX=http://x/\n",
+         {"http://c/"}},
         {"PLS numbered out of order", "[playlist]\nFile2=http://b/\nFile1=http://a/\n", {"http://a/", "http://b/"}},
-        {"extended M3U", "#EXTM3U\n#EXTINF:-1,Station\nhttp://a/live\n\n#EXTINF:-1,Backup\n  http://b/live  \n",
+        {"extended M3U",
+         "#EXTM3U\n#EXTINF:-1,Station\nhttp://a/live\n\n#EXTINF:-1,Backup\n  http://b/live  \n",
          {"http://a/live", "http://b/live"}},
-        {"bare M3U with a byte order mark and CR LF", "\xEF\xBB\xBFhttp://a/\r\nrelative/b.mp3\r\n",
+        {"bare M3U with a byte order mark and CR LF",
+         "\xEF\xBB\xBFhttp://a/\r\nrelative/b.mp3\r\n",
          {"http://a/", "relative/b.mp3"}},
         {"XSPF",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\">"
@@ -122,15 +126,18 @@ TEST(HlsPlaylist, MasterPlaylistGivesTheBestVariantThatFits) {
     const struct {
         uint64_t limit;
         const char* uri;
-    } cases[] = {{1000000, "high/index.m3u8"}, {100000, "low/index.m3u8"}, {10000, "low/index.m3u8"},
+    } cases[] = {{1000000, "high/index.m3u8"},
+                 {100000, "low/index.m3u8"},
+                 {10000, "low/index.m3u8"},
                  {5000000, "video/index.m3u8"}};
     for (const auto& c : cases) {
         const xa::HlsVariant* chosen = xa::ChooseHlsVariant(master, c.limit);
         ASSERT_TRUE(chosen) << c.limit;
         EXPECT_EQ(chosen->uri, c.uri) << c.limit;
     }
-    const xa::HlsPlaylist unsaid = xa::ParseHlsPlaylist("#EXTM3U\n#EXT-X-STREAM-INF:CODECS=\"a\"\nfirst.m3u8\n"
-                                                        "#EXT-X-STREAM-INF:CODECS=\"b\"\nsecond.m3u8\n");
+    const xa::HlsPlaylist unsaid = xa::ParseHlsPlaylist(
+        "#EXTM3U\n#EXT-X-STREAM-INF:CODECS=\"a\"\nfirst.m3u8\n"
+        "#EXT-X-STREAM-INF:CODECS=\"b\"\nsecond.m3u8\n");
     ASSERT_TRUE(xa::ChooseHlsVariant(unsaid, 1000000));
     EXPECT_EQ(xa::ChooseHlsVariant(unsaid, 1000000)->uri, "first.m3u8");
     EXPECT_EQ(xa::ChooseHlsVariant(xa::HlsPlaylist{}, 1000000), nullptr);

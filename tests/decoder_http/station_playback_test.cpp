@@ -63,7 +63,9 @@ protected:
 // again from a new connection's start, at another phase.
 TEST_F(StationPlaybackTest, DroppedConnectionIsBridgedWithoutAClickAndTheTitleComesBack) {
     const size_t three_seconds = 3 * 16000 + 777;  // 128 kbps: 16000 bytes a second; not on a frame
-    server_.SetRoutes("/drops", {{.metaint = 4096, .close_after = three_seconds}, {.metaint = 4096, .close_after = 160000}, {.status = 410}});
+    server_.SetRoutes(
+        "/drops",
+        {{.metaint = 4096, .close_after = three_seconds}, {.metaint = 4096, .close_after = 160000}, {.status = 410}});
     server_.SetTitle("Back - Again");
     xa_test::TestPlayer p;
     ASSERT_TRUE(p.Open(server_.Url("/drops")));
@@ -78,12 +80,14 @@ TEST_F(StationPlaybackTest, DroppedConnectionIsBridgedWithoutAClickAndTheTitleCo
     ASSERT_LT(lost, restored);
     ASSERT_LT(restored, ended) << "the player played on across the drop";
     EXPECT_EQ(all[lost].text, "The server ended the stream");
-    const size_t title = size_t(std::find_if(all.begin() + std::ptrdiff_t(restored), all.end(), [](const Message& m) {
-                                    return m.type == XA_MSG_STREAM_PROPERTIES &&
-                                           std::find(m.properties.begin(), m.properties.end(),
-                                                     std::pair<std::string, std::string>("Title", "Back - Again")) !=
-                                               m.properties.end();
-                                }) - all.begin());
+    const size_t title = size_t(std::find_if(all.begin() + std::ptrdiff_t(restored), all.end(),
+                                             [](const Message& m) {
+                                                 return m.type == XA_MSG_STREAM_PROPERTIES &&
+                                                        std::find(m.properties.begin(), m.properties.end(),
+                                                                  std::pair<std::string, std::string>(
+                                                                      "Title", "Back - Again")) != m.properties.end();
+                                             }) -
+                                all.begin());
     EXPECT_LT(title, ended) << "the title comes back with the new connection";
 
     p.Delete();
@@ -114,7 +118,8 @@ TEST_F(StationPlaybackTest, PlayAfterStopConnectsToTheStationAnew) {
     xa_play(p.get());
     ASSERT_TRUE(WaitFor(p, MessageRecorder::State(XA_MSG_INPUT_STATE, XA_INPUT_OPEN), from));
     ASSERT_TRUE(WaitFor(p, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_PLAYING), from));
-    EXPECT_TRUE(WaitFor(p, [](const Message& m) { return m.type == XA_MSG_INPUT_TIMECODE && m.seconds >= 1; }, from));
+    EXPECT_TRUE(WaitFor(
+        p, [](const Message& m) { return m.type == XA_MSG_INPUT_TIMECODE && m.seconds >= 1; }, from));
     EXPECT_EQ(server_.AcceptedConnections(), 2u);
 }
 
@@ -124,13 +129,14 @@ TEST_F(StationPlaybackTest, HlsPlaylistOfTransportStreamSegmentsPlays) {
     std::filesystem::create_directories(folder);
     const std::string command =
         "ffmpeg -nostdin -loglevel error -y -f lavfi -i 'sine=frequency=660:sample_rate=44100:duration=6' -ac 2 "
-        "-c:a aac -b:a 128k -f hls -hls_time 2 -hls_list_size 0 -hls_segment_filename '" + folder +
-        "/part%d.ts' '" + folder + "/index.m3u8'";
+        "-c:a aac -b:a 128k -f hls -hls_time 2 -hls_list_size 0 -hls_segment_filename '" +
+        folder + "/part%d.ts' '" + folder + "/index.m3u8'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        server_.SetRoute("/hls/" + name, {.body = ReadFile(entry.path().string()),
-                                          .content_type = name.ends_with(".ts") ? "video/mp2t" : "application/vnd.apple.mpegurl"});
+        server_.SetRoute("/hls/" + name,
+                         {.body = ReadFile(entry.path().string()),
+                          .content_type = name.ends_with(".ts") ? "video/mp2t" : "application/vnd.apple.mpegurl"});
     }
     xa_test::TestPlayer p;
     ASSERT_TRUE(p.Open(server_.Url("/hls/index.m3u8")));

@@ -158,9 +158,27 @@ std::string IcecastStation::Start() {
 }
 
 std::string IcecastStation::StartSource() {
-    source_ = Spawn({"ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
-                     "sine=frequency=660:sample_rate=44100", "-ac", "2", "-c:a", "libmp3lame", "-b:a", "128k",
-                     "-content_type", "audio/mpeg", "-ice_name", "Test Radio", "-f", "mp3",
+    source_ = Spawn({"ffmpeg",
+                     "-nostdin",
+                     "-loglevel",
+                     "error",
+                     "-re",
+                     "-f",
+                     "lavfi",
+                     "-i",
+                     "sine=frequency=660:sample_rate=44100",
+                     "-ac",
+                     "2",
+                     "-c:a",
+                     "libmp3lame",
+                     "-b:a",
+                     "128k",
+                     "-content_type",
+                     "audio/mpeg",
+                     "-ice_name",
+                     "Test Radio",
+                     "-f",
+                     "mp3",
                      "icecast://source:" + password_ + "@127.0.0.1:" + std::to_string(port_) + "/test.mp3"},
                     folder_ + "/ffmpeg.log");
     if (source_ < 0) return "cannot start ffmpeg";

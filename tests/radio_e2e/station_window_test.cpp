@@ -89,9 +89,9 @@ TEST_F(StationWindow, KilledStationIsHeardAgainSoonAfterItsReturn) {
     ASSERT_TRUE(playingAt);
     // Counted from the earliest the server can be back: its own start-up
     // is inside the 2 s.
-    EXPECT_LT(*playingAt - returnAt, 2s) << "heard again "
-                                         << std::chrono::duration_cast<std::chrono::milliseconds>(*playingAt - returnAt).count()
-                                         << " ms after the server's return";
+    EXPECT_LT(*playingAt - returnAt, 2s)
+        << "heard again " << std::chrono::duration_cast<std::chrono::milliseconds>(*playingAt - returnAt).count()
+        << " ms after the server's return";
     EXPECT_EQ(form->RxTrayIcon1->Hint(), "Corvanel Playing");
     EXPECT_TRUE(WaitUntil([&] { return Listed("Station: Test Radio"); })) << ListedLines();
     ASSERT_TRUE(station.SetTitle("After - Return"));
@@ -118,8 +118,8 @@ TEST_F(StationWindow, StationLinksPlayTheStreamTheyName) {
     radio_test::RadioServer links;
     links.SetRoute("/station.pls", {.body = "[playlist]\nNumberOfEntries=1\nFile1=" + station.StreamUrl() + "\n",
                                     .content_type = "audio/x-scpls"});
-    links.SetRoute("/listen.m3u",
-                   {.body = "#EXTM3U\n#EXTINF:-1,Test Radio\n" + station.StreamUrl() + "\n", .content_type = "audio/x-mpegurl"});
+    links.SetRoute("/listen.m3u", {.body = "#EXTM3U\n#EXTINF:-1,Test Radio\n" + station.StreamUrl() + "\n",
+                                   .content_type = "audio/x-mpegurl"});
     links.Start();
     StartWindow();
     for (const char* path : {"/station.pls", "/listen.m3u"}) {
@@ -138,16 +138,36 @@ TEST_F(StationWindow, HlsPlaylistPlays) {
     const std::string folder = ProgramPath("hls").toStdString();
     std::filesystem::create_directories(folder);
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=660:sample_rate=44100:duration=20",
-                            "-ac", "2", "-c:a", "aac", "-b:a", "128k", "-f", "hls", "-hls_time", "2", "-hls_list_size", "0",
-                            "-hls_segment_filename", QString::fromStdString(folder + "/part%d.ts"),
+    ffmpeg.start("ffmpeg", {"-nostdin",
+                            "-v",
+                            "error",
+                            "-y",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "sine=frequency=660:sample_rate=44100:duration=20",
+                            "-ac",
+                            "2",
+                            "-c:a",
+                            "aac",
+                            "-b:a",
+                            "128k",
+                            "-f",
+                            "hls",
+                            "-hls_time",
+                            "2",
+                            "-hls_list_size",
+                            "0",
+                            "-hls_segment_filename",
+                            QString::fromStdString(folder + "/part%d.ts"),
                             QString::fromStdString(folder + "/index.m3u8")});
     ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
     radio_test::RadioServer server;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        server.SetRoute("/hls/" + name, {.body = ReadFile(entry.path().string()),
-                                         .content_type = name.ends_with(".ts") ? "video/mp2t" : "application/vnd.apple.mpegurl"});
+        server.SetRoute("/hls/" + name,
+                        {.body = ReadFile(entry.path().string()),
+                         .content_type = name.ends_with(".ts") ? "video/mp2t" : "application/vnd.apple.mpegurl"});
     }
     server.Start();
     capturePath = ProgramPath("capture.wav");
@@ -171,7 +191,8 @@ TEST_F(StationWindow, UntrustedCertificateIsNamed) {
     QProcess openssl;
     openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
                               "-keyout", folder + "key.pem", "-out", folder + "cert.pem"});
-    ASSERT_TRUE(openssl.waitForFinished(60000) && openssl.exitCode() == 0) << openssl.readAllStandardError().toStdString();
+    ASSERT_TRUE(openssl.waitForFinished(60000) && openssl.exitCode() == 0)
+        << openssl.readAllStandardError().toStdString();
     const uint16_t port = radio_test::RefusingPort();
     QProcess server;
     server.start("openssl", {"s_server", "-quiet", "-accept", QString("127.0.0.1:%1").arg(port), "-cert",

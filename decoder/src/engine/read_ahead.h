@@ -47,7 +47,7 @@ private:
     size_t taken_ = 0;            // of chunk_
     int64_t last_ = 1;            // the source's last answer once it is 0 or -1
     enum class Next { kNone, kAsked, kYes, kNo };
-    Next next_ = Next::kNone;     // after last_: whether the source continues
+    Next next_ = Next::kNone;  // after last_: whether the source continues
     bool cancelled_ = false;
     bool quit_ = false;
     uint64_t wakes_ = 0, wakes_seen_ = 0;

@@ -194,8 +194,8 @@ private:
     bool ready_ = false;      // guarded: enough is buffered for the reader to take bytes
     bool starving_ = false;   // guarded: the sound ran dry after playback started
     size_t room_needed_ = 0;  // guarded: size of the chunk the paused transfer holds
-    bool may_continue_ = false;     // guarded: the stream ended unasked after playing
-    bool continue_asked_ = false;   // guarded: the reader wants the next connection
+    bool may_continue_ = false;    // guarded: the stream ended unasked after playing
+    bool continue_asked_ = false;  // guarded: the reader wants the next connection
 
     // Transfer thread only.
     curl_slist* request_headers_ = nullptr;
@@ -203,8 +203,8 @@ private:
     char error_[CURL_ERROR_SIZE] = {};
     Mode mode_ = Mode::kSniff;
     LinkKind link_kind_ = LinkKind::kStream;
-    std::string sniffed_;   // the first body bytes while the mode is not known
-    std::string document_;  // the body of a station list or playlist
+    std::string sniffed_;       // the first body bytes while the mode is not known
+    std::string document_;      // the body of a station list or playlist
     std::string abort_reason_;  // why the body was refused
     bool paused_ = false;
     bool connected_ = false;
@@ -212,8 +212,8 @@ private:
     bool prebuffered_ = false;
     bool full_reported_ = false;
     bool underflow_reported_ = false;
-    bool reconnecting_ = false;  // this go at the station follows a lost connection
-    bool served_ = false;        // this go at the station reached the reader
+    bool reconnecting_ = false;    // this go at the station follows a lost connection
+    bool served_ = false;          // this go at the station reached the reader
     bool properties_due_ = false;  // the set goes out even if unchanged
     size_t steady_bytes_ = 0;  // audio taken in since the reader may take bytes
     bool audio_seen_ = false;
@@ -502,7 +502,8 @@ Outcome HttpSource::Fetch(const std::string& url, Mode mode) {
             if (mode_ == Mode::kStream && !sniffed_.empty())
                 TakeBody(reinterpret_cast<const uint8_t*>(sniffed_.data()), sniffed_.size());
         }
-        outcome = !abort_reason_.empty() ? Outcome{.final = true, .reason = abort_reason_} : Outcome{.closed = true, .reason = {}};
+        outcome = !abort_reason_.empty() ? Outcome{.final = true, .reason = abort_reason_}
+                                         : Outcome{.closed = true, .reason = {}};
     } else if (result) {
         outcome = FailureOf(*result, easy);
     } else {
@@ -585,8 +586,7 @@ CURL* HttpSource::CreateTransfer(const std::string& url) {
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Corvanel/1.0") == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request_headers_) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_HTTP200ALIASES, status_aliases_) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                         static_cast<long>(timeouts_.connect.count())) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connect.count())) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpSource::OnHeader) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, this) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpSource::OnBody) == CURLE_OK &&

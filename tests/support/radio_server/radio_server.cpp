@@ -267,8 +267,8 @@ void RadioServer::Serve(int fd) {
     }
     if (route.status == 200 && route.body) {
         SendText(fd,
-                 "HTTP/1.0 200 OK\r\nContent-Type: " + route.content_type + "\r\nContent-Length: " +
-                     std::to_string(route.body->size()) + "\r\n\r\n" + *route.body,
+                 "HTTP/1.0 200 OK\r\nContent-Type: " + route.content_type +
+                     "\r\nContent-Length: " + std::to_string(route.body->size()) + "\r\n\r\n" + *route.body,
                  running);
         return;
     }
