@@ -231,6 +231,19 @@ TEST_F(StationConnectionTest, StationListsLeadToTheirFirstStreamThatPlays) {
     }
 }
 
+// A list found behind a redirect: its relative entries are relative to
+// where it was found, not to the address asked for.
+TEST_F(StationConnectionTest, RelativeEntriesFollowTheListsRedirect) {
+    server_.SetRoute("/moved.pls", {.status = 302, .location = "/lists/real.pls"});
+    Serve("/lists/real.pls", "[playlist]\nFile1=tone\n", "audio/x-scpls");
+    server_.SetRoute("/tone", {.status = 404});
+    auto source = Open(server_.Url("/moved.pls"));
+    EXPECT_EQ(ReadUpTo(*source, 20000).bytes, server_.ExpectedAudio(RadioRoute{}, 20000));
+    const std::vector<std::string> requests = server_.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().rfind("GET /lists/tone ", 0), 0u) << requests.back();
+}
+
 // An HLS playlist plays its segments in order; a live one is reloaded for
 // the segments it adds, and a finished one ends like a file.
 TEST_F(StationConnectionTest, HlsPlaylistsPlayTheirSegmentsInOrder) {

@@ -32,17 +32,20 @@ std::string ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-class StationWindow : public RadioWindowTest {
+class LinkWindow : public RadioWindowTest {
+protected:
+    void Type(const std::string& url) { form->Edit1->SetText(QString::fromStdString(url)); }
+    bool Playing() const { return form->Label9->Caption() == "Corvanel Playing..."; }
+};
+
+class StationWindow : public LinkWindow {
 protected:
     void SetUp() override {
         if (!IcecastStation::Installed()) GTEST_SKIP() << "icecast2 or ffmpeg is not installed (tools/deps lists both)";
-        RadioWindowTest::SetUp();
+        LinkWindow::SetUp();
         const std::string error = station.Start();
         ASSERT_TRUE(error.empty()) << error;
     }
-
-    void Type(const std::string& url) { form->Edit1->SetText(QString::fromStdString(url)); }
-    bool Playing() const { return form->Label9->Caption() == "Corvanel Playing..."; }
 
     IcecastStation station;
 };
@@ -134,7 +137,7 @@ TEST_F(StationWindow, StationLinksPlayTheStreamTheyName) {
 }
 
 // An HLS playlist of segments the ffmpeg tool made, from loopback.
-TEST_F(StationWindow, HlsPlaylistPlays) {
+TEST_F(LinkWindow, HlsPlaylistPlays) {
     const std::string folder = ProgramPath("hls").toStdString();
     std::filesystem::create_directories(folder);
     QProcess ffmpeg;
@@ -186,7 +189,7 @@ TEST_F(StationWindow, HlsPlaylistPlays) {
 
 // A station behind a self-signed certificate: the hint says which
 // certificate problem stopped it.
-TEST_F(StationWindow, UntrustedCertificateIsNamed) {
+TEST_F(LinkWindow, UntrustedCertificateIsNamed) {
     const QString folder = QString::fromUtf8(ProgramPath(""));
     QProcess openssl;
     openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",

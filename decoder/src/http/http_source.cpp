@@ -159,7 +159,7 @@ private:
     bool WaitFor(std::chrono::milliseconds pause);
     // Plays the address, following station lists and playlists to a stream.
     Outcome PlayLink(const std::string& url, int depth);
-    Outcome PlayHls(const std::string& url, std::string text);
+    Outcome PlayHls(const std::string& url, const std::string& text);
     Outcome Fetch(const std::string& url, Mode mode);
     Outcome FailureOf(CURLcode result, CURL* easy) const;
     void Decide();
@@ -206,6 +206,7 @@ private:
     std::string sniffed_;       // the first body bytes while the mode is not known
     std::string document_;      // the body of a station list or playlist
     std::string abort_reason_;  // why the body was refused
+    std::string fetched_url_;   // where the last fetch ended up, after redirects
     bool paused_ = false;
     bool connected_ = false;
     bool request_sent_ = false;
@@ -366,13 +367,15 @@ Outcome HttpSource::PlayLink(const std::string& url, int depth) {
     Outcome outcome = Fetch(url, Mode::kSniff);
     if (cancelled_ || mode_ != Mode::kDocument || !outcome.closed) return outcome;
     if (depth >= kMaxLinkDepth) return {.final = true, .reason = "Playlists nested too deeply"};
-    if (link_kind_ == LinkKind::kHls) return PlayHls(url, std::move(document_));
+    // Relative entries are relative to where the list was found.
+    const std::string base = fetched_url_;
+    if (link_kind_ == LinkKind::kHls) return PlayHls(base, document_);
     const std::vector<std::string> entries = StationListEntries(document_);
     Outcome last{.final = true, .reason = "No stream address in the playlist"};
     // The first entry that plays is the station; the next is tried only
     // when one fails before playing.
     for (const std::string& entry : entries) {
-        const std::optional<std::string> address = ResolveLink(url, entry);
+        const std::optional<std::string> address = ResolveLink(base, entry);
         if (!address) continue;
         last = PlayLink(*address, depth + 1);
         if (cancelled_ || served_ || audio_seen_) break;
@@ -380,23 +383,23 @@ Outcome HttpSource::PlayLink(const std::string& url, int depth) {
     return last;
 }
 
-Outcome HttpSource::PlayHls(const std::string& url, std::string text) {
+Outcome HttpSource::PlayHls(const std::string& url, const std::string& text) {
     HlsPlaylist list = ParseHlsPlaylist(text);
     std::string list_url = url;
     if (list.master) {
         const HlsVariant* variant = ChooseHlsVariant(list, kMaxHlsBandwidth);
         const std::optional<std::string> address = variant ? ResolveLink(url, variant->uri) : std::nullopt;
         if (!address) return {.final = true, .reason = "No stream address in the playlist"};
-        list_url = *address;
-        const Outcome fetched = Fetch(list_url, Mode::kDocument);
+        Outcome fetched = Fetch(*address, Mode::kDocument);
         if (!fetched.closed) return fetched;
+        list_url = fetched_url_;
         list = ParseHlsPlaylist(document_);
     }
     if (list.encrypted) return {.final = true, .reason = "Encrypted HLS streams are not supported"};
     if (!list.map_uri.empty()) {
         const std::optional<std::string> map = ResolveLink(list_url, list.map_uri);
         if (!map) return {.final = true, .reason = "No stream address in the playlist"};
-        const Outcome fetched = Fetch(*map, Mode::kSegment);
+        Outcome fetched = Fetch(*map, Mode::kSegment);
         if (!fetched.closed) return fetched;
     }
     // A live list is joined three segments from its end, as the standard
@@ -413,7 +416,7 @@ Outcome HttpSource::PlayHls(const std::string& url, std::string text) {
             if (segment.sequence < next) continue;
             const std::optional<std::string> address = ResolveLink(list_url, segment.uri);
             if (address) {
-                const Outcome fetched = Fetch(*address, Mode::kSegment);
+                Outcome fetched = Fetch(*address, Mode::kSegment);
                 if (cancelled_ || !fetched.closed) return fetched;
             }
             next = segment.sequence + 1;
@@ -427,8 +430,9 @@ Outcome HttpSource::PlayHls(const std::string& url, std::string text) {
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::duration<double>(added ? target : target / 2) - (Clock::now() - loaded));
         if (!WaitFor(std::max(wait, std::chrono::milliseconds(0)))) return {};
-        const Outcome fetched = Fetch(list_url, Mode::kDocument);
+        Outcome fetched = Fetch(list_url, Mode::kDocument);
         if (cancelled_ || !fetched.closed) return fetched;
+        list_url = fetched_url_;
         list = ParseHlsPlaylist(document_);
         // Fallen behind a list that dropped what was not fetched yet.
         if (!list.segments.empty() && next < list.segments.front().sequence) next = list.segments.front().sequence;
@@ -510,6 +514,9 @@ Outcome HttpSource::Fetch(const std::string& url, Mode mode) {
         // Ending without any 2xx answer (a 304, say) is no stream either.
         outcome.reason = "No stream in the answer";
     }
+    char* effective = nullptr;
+    fetched_url_ =
+        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective ? effective : url;
     curl_multi_remove_handle(multi_, easy);
     curl_easy_cleanup(easy);
     return outcome;

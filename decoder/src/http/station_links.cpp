@@ -83,6 +83,7 @@ std::vector<std::string> PlsEntries(std::string_view text) {
     });
     std::stable_sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> entries;
+    entries.reserve(numbered.size());
     for (auto& [n, value] : numbered) entries.push_back(std::move(value));
     return entries;
 }
