@@ -5,7 +5,7 @@
 #include "platform/rx_slider.h"
 
 void TForm1::ReadSettings() {
-    const TIniFile ini(GetProgramDir() + "Corvanel.ini");
+    const TIniFile ini(UserFiles().Settings);
     ListBox1->SetVisible(ini.ReadBool("Radio", "Playlist", false));
     Label3->SetFontColor(ini.ReadInteger("Radio", "Color", 0));
     const int station = ini.ReadInteger("Radio", "Items", 0);
@@ -22,7 +22,8 @@ void TForm1::ReadSettings() {
 }
 
 void TForm1::WriteSettings() {
-    TIniFile ini(GetProgramDir() + "Corvanel.ini");
+    MakeFolderFor(UserFiles().Settings);
+    TIniFile ini(UserFiles().Settings);
     ini.WriteInteger("Equalizer", "lide", Image39->Tag());
     ini.WriteInteger("Equalizer", "Rock", Image26->Tag());
     ini.WriteBool("Playlist", "Playlist", ListBox2->Visible());
