@@ -55,4 +55,10 @@ out=$(MANWIDTH=80 man -l "$man" 2> "$work/man.log") || fail "man: $(cat "$work/m
 [ ! -s "$work/man.log" ] || fail "man warns: $(cat "$work/man.log")"
 grep -q 'corvanel \[FILE|URL\]' <<< "$(tr -s ' ' <<< "$out")" || fail "manual page lacks the synopsis"
 
+# The installed program runs from where it was put.
+[ "$("$p/bin/corvanel" --version)" = "corvanel 1.0" ] || fail "--version"
+"$p/bin/corvanel" --help | grep -q '^usage: corvanel' || fail "--help"
+"$p/bin/corvanel" --no-such-option > "$work/out" 2> "$work/err"
+[ $? -eq 2 ] || fail "an unknown option does not exit 2"
+[ ! -s "$work/out" ] && grep -q '^usage: corvanel' "$work/err" || fail "the usage does not go to stderr alone"
 echo "installed files in place and valid"

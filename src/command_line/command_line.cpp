@@ -1,0 +1,84 @@
+#include "command_line/command_line.h"
+
+#include <QUrl>
+#include <cctype>
+
+namespace {
+
+bool StartsWithNoCase(const QByteArray& text, const char* prefix) {
+    return text.left(qsizetype(qstrlen(prefix))).toLower() == prefix;
+}
+
+// "scheme://" with a scheme of letters, digits, "+", "-" or "." after a
+// letter, as RFC 3986 spells it.
+bool HasScheme(const QByteArray& item) {
+    const qsizetype colon = item.indexOf("://");
+    if (colon <= 0 || !std::isalpha(static_cast<unsigned char>(item[0]))) return false;
+    for (qsizetype i = 1; i < colon; ++i) {
+        const char c = item[i];
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+    }
+    return true;
+}
+
+QByteArray Absolute(QByteArray path, const QByteArray& cwd) {
+    if (path.startsWith('/')) return path;
+    while (path.startsWith("./")) path.remove(0, 2);
+    return cwd.endsWith('/') ? cwd + path : cwd + '/' + path;
+}
+
+}  // namespace
+
+bool IsStreamAddress(const QByteArray& item) {
+    return StartsWithNoCase(item, "http://") || StartsWithNoCase(item, "https://");
+}
+
+TCommandLine ParseCommandLine(const std::vector<QByteArray>& args, const QByteArray& cwd) {
+    TCommandLine line;
+    bool options = true;
+    for (const QByteArray& arg : args) {
+        if (options && arg == "--") {
+            options = false;
+        } else if (options && arg == "--help") {
+            if (line.What == TCommandLine::Action::Start) line.What = TCommandLine::Action::Help;
+        } else if (options && arg == "--version") {
+            if (line.What == TCommandLine::Action::Start) line.What = TCommandLine::Action::Version;
+        } else if (options && arg.startsWith('-') && arg != "-") {
+            line.What = TCommandLine::Action::Usage;
+            line.BadOption = arg;
+            return line;
+        } else if (IsStreamAddress(arg)) {
+            line.Items.push_back(arg);
+        } else if (StartsWithNoCase(arg, "file://")) {
+            const QUrl url = QUrl::fromEncoded(arg, QUrl::StrictMode);
+            if (url.isValid() && url.isLocalFile() && (url.host().isEmpty() || url.host() == "localhost"))
+                line.Items.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+            else
+                line.Refused.push_back(arg);
+        } else if (HasScheme(arg)) {
+            line.Refused.push_back(arg);
+        } else if (!arg.isEmpty()) {
+            line.Items.push_back(Absolute(arg, cwd));
+        }
+    }
+    return line;
+}
+
+QByteArray UsageText() { return "usage: corvanel [--help] [--version] [FILE|URL]...\n"; }
+
+QByteArray HelpText() {
+    return UsageText() +
+           "\n"
+           "Plays audio files and internet radio.\n"
+           "\n"
+           "  FILE       an audio file, or a folder of them, appended to the playlist;\n"
+           "             the first one is played (file:// addresses name files too)\n"
+           "  URL        an http:// or https:// stream address, opened as typed\n"
+           "  --help     print this help and exit\n"
+           "  --version  print the version and exit\n"
+           "\n"
+           "A player already running for the same settings takes the files and\n"
+           "addresses over; without any it comes to the front.\n";
+}
+
+QByteArray VersionText() { return "corvanel " CORVANEL_VERSION "\n"; }
