@@ -4,6 +4,7 @@
 
 #include "app/unit1.h"
 #include "controls/slider.h"
+#include "file_drops/file_drops.h"
 #include "platform/error_report.h"
 #include "platform/rx_slider.h"
 #include "radio/radio_stations.h"
@@ -33,6 +34,7 @@ TForm1::TForm1(const TForm1Setup& setup)
 
     CreateControls();
     BindEvents();
+    AcceptFileDrops(*this);
     OnClose = [this](TObject* sender) { FormClose(sender); };
     Guarded([this] { FormCreate(); });
 }
