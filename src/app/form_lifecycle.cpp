@@ -13,7 +13,9 @@
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(const TForm1Setup& setup)
-    : TForm(nullptr), setup_(setup), userFiles_(LocateUserFiles(::GetProgramDir(setup.ProgramFile), setup.ProgramDirWritable)) {
+    : TForm(nullptr),
+      setup_(setup),
+      userFiles_(LocateUserFiles(::GetProgramDir(setup.ProgramFile), setup.ProgramDirWritable)) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     SetKeyPreview(true);
     SetCaption(AppTitle);

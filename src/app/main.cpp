@@ -20,7 +20,7 @@ namespace {
 
 QByteArray CurrentFolder() {
     char* cwd = ::getcwd(nullptr, 0);
-    const QByteArray dir = cwd ? QByteArray(cwd) : QByteArray("/");
+    QByteArray dir = cwd ? QByteArray(cwd) : QByteArray("/");
     ::free(cwd);
     return dir;
 }
@@ -32,19 +32,15 @@ void Warn(const std::vector<QByteArray>& lines) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const TCommandLine line = ParseCommandLine(std::vector<QByteArray>(argv + (argc > 0 ? 1 : 0), argv + argc), CurrentFolder());
+    const TCommandLine line =
+        ParseCommandLine(std::vector<QByteArray>(argv + (argc > 0 ? 1 : 0), argv + argc), CurrentFolder());
     switch (line.What) {
-        case TCommandLine::Action::Help:
-            std::fputs(HelpText().constData(), stdout);
-            return 0;
-        case TCommandLine::Action::Version:
-            std::fputs(VersionText().constData(), stdout);
-            return 0;
-        case TCommandLine::Action::Usage:
-            std::fprintf(stderr, "corvanel: unknown option %s\n%s", line.BadOption.constData(), UsageText().constData());
-            return 2;
-        case TCommandLine::Action::Start:
-            break;
+    case TCommandLine::Action::Help: std::fputs(HelpText().constData(), stdout); return 0;
+    case TCommandLine::Action::Version: std::fputs(VersionText().constData(), stdout); return 0;
+    case TCommandLine::Action::Usage:
+        std::fprintf(stderr, "corvanel: unknown option %s\n%s", line.BadOption.constData(), UsageText().constData());
+        return 2;
+    case TCommandLine::Action::Start: break;
     }
     for (const QByteArray& item : line.Refused) std::fprintf(stderr, "corvanel: cannot open %s\n", item.constData());
 
@@ -53,7 +49,8 @@ int main(int argc, char** argv) {
 
     TForm1Setup setup;
     setup.ProgramFile = QFile::encodeName(QCoreApplication::applicationFilePath());
-    const QString busName = InstanceBusName(LocateUserFiles(GetProgramDir(setup.ProgramFile), setup.ProgramDirWritable));
+    const QString busName =
+        InstanceBusName(LocateUserFiles(GetProgramDir(setup.ProgramFile), setup.ProgramDirWritable));
     TInstanceService instance(busName);
     if (instance.Claim() == TInstanceService::TClaim::TakenByAnother) {
         std::vector<QByteArray> lines;

@@ -53,8 +53,7 @@ TCommandLine ParseCommandLine(const std::vector<QByteArray>& args, const QByteAr
             const QUrl url = QUrl::fromEncoded(arg, QUrl::StrictMode);
             if (url.isValid() && url.isLocalFile() && (url.host().isEmpty() || url.host() == "localhost"))
                 line.Items.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
-            else
-                line.Refused.push_back(arg);
+            else line.Refused.push_back(arg);
         } else if (HasScheme(arg)) {
             line.Refused.push_back(arg);
         } else if (!arg.isEmpty()) {

@@ -26,28 +26,27 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != &form_) return false;
         switch (event->type()) {
-            case QEvent::DragEnter:
-            case QEvent::DragMove: {
-                auto* drag = static_cast<QDropEvent*>(event);
-                if (LocalPaths(drag->mimeData()).empty()) {
-                    drag->ignore();
-                } else {
-                    drag->setDropAction(Qt::CopyAction);
-                    drag->accept();
-                }
-                return true;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (LocalPaths(drag->mimeData()).empty()) {
+                drag->ignore();
+            } else {
+                drag->setDropAction(Qt::CopyAction);
+                drag->accept();
             }
-            case QEvent::Drop: {
-                auto* drop = static_cast<QDropEvent*>(event);
-                const std::vector<QByteArray> paths = LocalPaths(drop->mimeData());
-                if (paths.empty()) return false;
-                drop->setDropAction(Qt::CopyAction);
-                drop->accept();
-                Guarded([&] { DropFiles(form_, paths); });
-                return true;
-            }
-            default:
-                return false;
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const std::vector<QByteArray> paths = LocalPaths(drop->mimeData());
+            if (paths.empty()) return false;
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            Guarded([&] { DropFiles(form_, paths); });
+            return true;
+        }
+        default: return false;
         }
     }
 
@@ -57,9 +56,7 @@ private:
 
 // The state indicator shows the play sign from the decoder's report that
 // playback runs until one that it stopped, paused or lost its output.
-bool SomethingPlays(const TForm1& form) {
-    return form.Image32->Picture().Bitmap() == form.Image33->Picture().Bitmap();
-}
+bool SomethingPlays(const TForm1& form) { return form.Image32->Picture().Bitmap() == form.Image33->Picture().Bitmap(); }
 
 }  // namespace
 

@@ -74,7 +74,8 @@ bool HandOver(const QString& busName, const std::vector<QByteArray>& items, std:
     RegisterTypes();
     QDBusMessage call = QDBusMessage::createMethodCall(busName, InstanceObjectPath, InstanceInterface, "Open");
     call << QVariant::fromValue(QList<QByteArray>(items.begin(), items.end()));
-    const QDBusReply<QList<QByteArray>> reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kHandOverTimeoutMs);
+    const QDBusReply<QList<QByteArray>> reply =
+        QDBusConnection::sessionBus().call(call, QDBus::Block, kHandOverTimeoutMs);
     if (!reply.isValid()) {
         *error = reply.error().message();
         return false;

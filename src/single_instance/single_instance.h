@@ -40,7 +40,6 @@ public slots:
     // With no items it only brings the window to the front.
     Q_SCRIPTABLE QList<QByteArray> Open(const QList<QByteArray>& items);
 
-
 private:
     QString busName_;
     bool owned_ = false;

@@ -13,7 +13,7 @@ class TForm1;
 std::vector<QByteArray> ExpandFolders(const std::vector<QByteArray>& paths);
 
 struct TIntake {
-    int First = -1;                  // index of the first track appended, -1 if none
+    int First = -1;                   // index of the first track appended, -1 if none
     std::vector<QByteArray> Refused;  // names the acceptance rule skipped
 };
 

@@ -27,7 +27,10 @@ TEST(ParseCommandLine, ItemsOptionsAndAddresses) {
         {{"file:///music/caf%C3%A9%20one.mp3"}, A::Start, {"/music/caf\xc3\xa9 one.mp3"}, {}},
         {{"file://localhost/m/%E9.mp3"}, A::Start, {"/m/\xe9.mp3"}, {}},
         {{"file://elsewhere/m/a.mp3"}, A::Start, {}, {"file://elsewhere/m/a.mp3"}},
-        {{"http://radio.example/live", "HTTPS://r.example/a"}, A::Start, {"http://radio.example/live", "HTTPS://r.example/a"}, {}},
+        {{"http://radio.example/live", "HTTPS://r.example/a"},
+         A::Start,
+         {"http://radio.example/live", "HTTPS://r.example/a"},
+         {}},
         {{"ftp://host/a.mp3", "rtsp://h/s"}, A::Start, {}, {"ftp://host/a.mp3", "rtsp://h/s"}},
         {{"--help"}, A::Help, {}, {}},
         {{"--version", "a.mp3"}, A::Version, {"/work/dir/a.mp3"}, {}},
@@ -35,7 +38,12 @@ TEST(ParseCommandLine, ItemsOptionsAndAddresses) {
         {{"-"}, A::Start, {"/work/dir/-"}, {}},
         {{"a.mp3", "-v"}, A::Usage, {"/work/dir/a.mp3"}, {}},
         {{"--helpme"}, A::Usage, {}, {}},
-        {{"not\xff" "utf8.mp3"}, A::Start, {"/work/dir/not\xff" "utf8.mp3"}, {}},
+        {{"not\xff"
+          "utf8.mp3"},
+         A::Start,
+         {"/work/dir/not\xff"
+          "utf8.mp3"},
+         {}},
     };
     for (const Case& c : cases) {
         QByteArray name;
@@ -118,5 +126,6 @@ TEST_F(OpenedArguments, AFolderGivesItsAudioFilesSortedByPath) {
     EXPECT_TRUE(OpenArguments(*form, {root}).empty());
     EXPECT_EQ(form->TrackPaths.Paths(),
               (Items{root + "/B.mp3", root + "/a.mp3", root + "/b/1.wav", root + "/b/2.mp3", root + "/b/c/0.mp3"}));
-    EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open " + (root + "/B.mp3").toStdString()});
+    EXPECT_EQ(CommandsMatching("input_open"),
+              std::vector<std::string>{"input_open " + (root + "/B.mp3").toStdString()});
 }

@@ -17,7 +17,8 @@ protected:
     void SetUp() override {
         FormTest::SetUp();
         root = QFile::encodeName(music.path());
-        for (const char* file : {"album/2 two.mp3", "album/1 one.mp3", "album/inner/3.wav", "album/cover.jpg", "single.mp3"}) {
+        for (const char* file :
+             {"album/2 two.mp3", "album/1 one.mp3", "album/inner/3.wav", "album/cover.jpg", "single.mp3"}) {
             const QString path = music.path() + "/" + file;
             QDir().mkpath(QFileInfo(path).path());
             QFile f(path);
@@ -109,5 +110,6 @@ TEST_F(FileDrops, AfterAStopADropPlaysAgain) {
     InjectPlayerState(0);
     Commands();
     ASSERT_TRUE(DropAt({40, 30}, UriList({Local("single.mp3")})));
-    EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open " + (root + "/single.mp3").toStdString()});
+    EXPECT_EQ(CommandsMatching("input_open"),
+              std::vector<std::string>{"input_open " + (root + "/single.mp3").toStdString()});
 }

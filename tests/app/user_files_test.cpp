@@ -14,11 +14,23 @@ TEST(ChooseUserFiles, WritableProgramFolderKeepsBothBesideTheProgram) {
     };
     const Case cases[] = {
         {true, {"/x/config", "/x/data", "/home/u"}, "/opt/c/Corvanel.ini", "/opt/c/Corvanel.pls"},
-        {false, {"", "", "/home/u"}, "/home/u/.config/corvanel/Corvanel.ini", "/home/u/.local/share/corvanel/Corvanel.pls"},
-        {false, {"", "", "/home/u/"}, "/home/u/.config/corvanel/Corvanel.ini", "/home/u/.local/share/corvanel/Corvanel.pls"},
-        {false, {"/x/config", "/x/data/", "/home/u"}, "/x/config/corvanel/Corvanel.ini", "/x/data/corvanel/Corvanel.pls"},
+        {false,
+         {"", "", "/home/u"},
+         "/home/u/.config/corvanel/Corvanel.ini",
+         "/home/u/.local/share/corvanel/Corvanel.pls"},
+        {false,
+         {"", "", "/home/u/"},
+         "/home/u/.config/corvanel/Corvanel.ini",
+         "/home/u/.local/share/corvanel/Corvanel.pls"},
+        {false,
+         {"/x/config", "/x/data/", "/home/u"},
+         "/x/config/corvanel/Corvanel.ini",
+         "/x/data/corvanel/Corvanel.pls"},
         // Relative values are ignored, as the Base Directory spec asks.
-        {false, {"config", "./data", "/home/u"}, "/home/u/.config/corvanel/Corvanel.ini", "/home/u/.local/share/corvanel/Corvanel.pls"},
+        {false,
+         {"config", "./data", "/home/u"},
+         "/home/u/.config/corvanel/Corvanel.ini",
+         "/home/u/.local/share/corvanel/Corvanel.pls"},
         {false, {"/x/c", "", "/home/u"}, "/x/c/corvanel/Corvanel.ini", "/home/u/.local/share/corvanel/Corvanel.pls"},
     };
     for (const Case& c : cases) {
@@ -58,8 +70,8 @@ protected:
     void Start(bool programFolderWritable) {
         TForm1Setup setup;
         setup.XaudioPath = FAKE_XAUDIO_PATH;
-        setup.ProgramDirWritable = [programFolderWritable, asked = QFile::encodeName(dir.path()) + "/"](
-                                       const QByteArray& folder) {
+        setup.ProgramDirWritable = [programFolderWritable,
+                                    asked = QFile::encodeName(dir.path()) + "/"](const QByteArray& folder) {
             EXPECT_EQ(folder, asked);
             return programFolderWritable;
         };
