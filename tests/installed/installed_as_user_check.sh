@@ -4,7 +4,8 @@
 # PulseAudio server whose null sink is recorded and measured with ffmpeg:
 #   - a file given on the command line is heard;
 #   - a second start with another file leaves one main window, and the first
-#     player appends that file and plays it;
+#     player appends that file and plays it (through the FFmpeg part), and
+#     one with a stream address plays the stream (through the HTTP part);
 #   - Ctrl+Q ends the player (a box about an unwritable file would hold it);
 #   - the settings and the list are in the user's XDG folders, and the next
 #     start plays the list and keeps the view it was closed in.
@@ -58,9 +59,12 @@ chmod 700 "$work/runtime"
 start_private_display "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 pids+=("$private_display_pid")
 
-# Tones of their own pitch: 440 Hz for the first file, 3 kHz for the other.
-tone() { ffmpeg -v error -y -f lavfi -i "aevalsrc=0.5*sin(2*PI*$1*t)|0.5*sin(2*PI*$1*t):s=44100:d=60" -c:a libmp3lame -b:a 128k "$2"; }
-tone 440 "$home/first.mp3" && tone 3000 "$home/other.mp3" || fail "no test media"
+# Tones of their own pitch: 440 Hz for the first file, an MP3 (the decoder's
+# media half plays it), and 3 kHz for the other, a WAV of ADPCM, which only
+# the FFmpeg part plays: both must load from the installed library folder.
+tone() { ffmpeg -v error -y -f lavfi -i "aevalsrc=0.5*sin(2*PI*$1*t)|0.5*sin(2*PI*$1*t):s=44100:d=60" "${@:3}" "$2"; }
+tone 440 "$home/first.mp3" -c:a libmp3lame -b:a 128k && tone 3000 "$home/other.wav" -c:a adpcm_ms ||
+    fail "no test media"
 # Levels the user chose once: a first start's level of 1 % is too quiet to
 # measure, and hearing them proves the settings are read from ~/.config.
 mkdir -p "$home/.config/corvanel"
@@ -138,11 +142,30 @@ wait_until 20 hearing low || fail "first.mp3 is not heard: $(level lowpass=f=100
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + 12 + 104 + 5)) $((Y + 48 + 6)) click 1
 
-run timeout 15 corvanel other.mp3 > "$work/second.log" 2>&1
+run timeout 15 corvanel other.wav > "$work/second.log" 2>&1
 rc=$?
 [ $rc -eq 0 ] || fail "the second start ended with $rc: $(cat "$work/second.log")"
 [ "$(main_windows)" = 1 ] || fail "$(main_windows) main windows after the second start"
-wait_until 5 hearing high || fail "other.mp3 is not heard after the hand-over"
+wait_until 5 hearing high || fail "other.wav is not heard after the hand-over"
+
+# A stream from ffmpeg's one-client HTTP server on a free port: a port that
+# is taken makes it end at once, and another is tried.
+stream=
+for try in 1 2 3 4 5; do
+    port=$((20000 + RANDOM % 40000))
+    ffmpeg -v error -nostdin -re -i "$home/first.mp3" -c copy -f mp3 -listen 1 "http://127.0.0.1:$port/live.mp3" \
+        2> "$work/stream.log" &
+    stream=$!
+    sleep 0.5
+    kill -0 "$stream" 2> /dev/null && break
+    stream=
+done
+[ -n "$stream" ] || fail "no stream server: $(cat "$work/stream.log")"
+pids+=("$stream")
+run timeout 15 corvanel "http://127.0.0.1:$port/live.mp3" > "$work/stream-start.log" 2>&1 ||
+    fail "the start with a stream address did not hand over: $(cat "$work/stream-start.log")"
+wait_until 10 hearing low || fail "the stream is not heard"
+[ "$(main_windows)" = 1 ] || fail "$(main_windows) main windows after the stream address"
 run timeout 15 corvanel > "$work/third.log" 2>&1 || fail "a start without arguments did not hand over: $(cat "$work/third.log")"
 [ "$(main_windows)" = 1 ] || fail "$(main_windows) main windows after a start without arguments"
 
@@ -150,7 +173,7 @@ close_with_ctrl_q
 ini="$home/.config/corvanel/Corvanel.ini"
 list="$home/.local/share/corvanel/Corvanel.pls"
 grep -q '^\[Equalizer\]' "$ini" || fail "the settings were not written to ~/.config/corvanel"
-[ "$(cat "$list")" = "$(printf '%s\r\n%s\r' "$home/first.mp3" "$home/other.mp3")" ] || fail "list: $(cat -A "$list")"
+[ "$(cat "$list")" = "$(printf '%s\r\n%s\r' "$home/first.mp3" "$home/other.wav")" ] || fail "list: $(cat -A "$list")"
 sed -n '/^\[Playlist\]/,/^\[/p' "$ini" | grep -q '^Playlist=1' || fail "the playlist view was not stored"
 [ -z "$(ls "$prefix/bin" | grep -v '^corvanel$')" ] || fail "written into the prefix: $(ls "$prefix/bin")"
 
