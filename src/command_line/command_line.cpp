@@ -3,6 +3,8 @@
 #include <QUrl>
 #include <cctype>
 
+#include "track_intake/track_intake.h"
+
 namespace {
 
 bool StartsWithNoCase(const QByteArray& text, const char* prefix) {
@@ -50,10 +52,9 @@ TCommandLine ParseCommandLine(const std::vector<QByteArray>& args, const QByteAr
         } else if (IsStreamAddress(arg)) {
             line.Items.push_back(arg);
         } else if (StartsWithNoCase(arg, "file://")) {
-            const QUrl url = QUrl::fromEncoded(arg, QUrl::StrictMode);
-            if (url.isValid() && url.isLocalFile() && (url.host().isEmpty() || url.host() == "localhost"))
-                line.Items.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
-            else line.Refused.push_back(arg);
+            const QByteArray path = LocalPathOf(QUrl::fromEncoded(arg, QUrl::StrictMode));
+            if (path.isEmpty()) line.Refused.push_back(arg);
+            else line.Items.push_back(path);
         } else if (HasScheme(arg)) {
             line.Refused.push_back(arg);
         } else if (!arg.isEmpty()) {

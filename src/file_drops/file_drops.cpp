@@ -1,7 +1,6 @@
 #include "file_drops/file_drops.h"
 
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
@@ -15,7 +14,7 @@ std::vector<QByteArray> LocalPaths(const QMimeData* data) {
     std::vector<QByteArray> paths;
     if (!data || !data->hasUrls()) return paths;
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()));
+        if (QByteArray path = LocalPathOf(url); !path.isEmpty()) paths.push_back(std::move(path));
     return paths;
 }
 

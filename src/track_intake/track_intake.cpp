@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <QUrl>
 #include <algorithm>
 
 #include "app/unit1.h"
@@ -33,6 +34,11 @@ void CollectFiles(const QByteArray& dir, std::vector<QByteArray>& out) {
 }
 
 }  // namespace
+
+QByteArray LocalPathOf(const QUrl& url) {
+    if (!url.isValid() || !url.isLocalFile() || !(url.host().isEmpty() || url.host() == "localhost")) return {};
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+}
 
 std::vector<QByteArray> ExpandFolders(const std::vector<QByteArray>& paths) {
     std::vector<QByteArray> out;

@@ -5,7 +5,13 @@
 #include <QByteArray>
 #include <vector>
 
+class QUrl;
 class TForm1;
+
+// The path of a file:// address as the file system's bytes: what the address
+// percent-encodes is taken byte for byte, so names that are not UTF-8 stay
+// whole. Empty when it names no local file (another host, another scheme).
+QByteArray LocalPathOf(const QUrl& url);
 
 // Files stay as given; a folder gives the files inside it and inside its
 // subfolders (links to folders are not followed, so a loop cannot form),

@@ -92,6 +92,14 @@ TEST_F(FileDrops, DroppedFilesAndFoldersAreAppendedAndPlayOnlyWhenNothingPlays) 
     }
 }
 
+TEST_F(FileDrops, NamesThatAreNotUtf8ArriveByteForByte) {
+    StartForm();
+    Commands();
+    const QByteArray encoded = QUrl::fromLocalFile(music.path()).toEncoded() + "/caf%E9.mp3";
+    ASSERT_TRUE(DropAt({40, 30}, UriList({QUrl::fromEncoded(encoded)})));
+    EXPECT_EQ(form->TrackPaths.Paths(), std::vector<QByteArray>{root + "/caf\xe9.mp3"});
+}
+
 TEST_F(FileDrops, WhatHoldsNoLocalFileIsRefused) {
     StartForm();
     form->Label6Click(form.get());
