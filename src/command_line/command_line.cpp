@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <cctype>
 
+#include "audio_names/accepted_audio.h"
 #include "track_intake/track_intake.h"
 
 namespace {
@@ -30,10 +31,6 @@ QByteArray Absolute(QByteArray path, const QByteArray& cwd) {
 }
 
 }  // namespace
-
-bool IsStreamAddress(const QByteArray& item) {
-    return StartsWithNoCase(item, "http://") || StartsWithNoCase(item, "https://");
-}
 
 TCommandLine ParseCommandLine(const std::vector<QByteArray>& args, const QByteArray& cwd) {
     TCommandLine line;
@@ -67,12 +64,17 @@ TCommandLine ParseCommandLine(const std::vector<QByteArray>& args, const QByteAr
 QByteArray UsageText() { return "usage: corvanel [--help] [--version] [FILE|URL]...\n"; }
 
 QByteArray HelpText() {
+    // The extensions are the Open Files filter's first choice, "*.mp3;*.wav;...".
+    const QString extensions = AudioFilesFilter().section('|', 1, 1).remove("*.").replace(';', ' ');
     return UsageText() +
            "\n"
            "Plays audio files and internet radio.\n"
            "\n"
            "  FILE       an audio file, or a folder of them, appended to the playlist;\n"
-           "             the first one is played (file:// addresses name files too)\n"
+           "             the first one is played (file:// addresses name files too);\n"
+           "             audio files: " +
+           extensions.toUtf8() +
+           "\n"
            "  URL        an http:// or https:// stream address, opened as typed\n"
            "  --help     print this help and exit\n"
            "  --version  print the version and exit\n"

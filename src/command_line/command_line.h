@@ -19,8 +19,6 @@ struct TCommandLine {
 // taken from.
 TCommandLine ParseCommandLine(const std::vector<QByteArray>& args, const QByteArray& cwd);
 
-bool IsStreamAddress(const QByteArray& item);
-
 QByteArray HelpText();
 QByteArray UsageText();
 QByteArray VersionText();

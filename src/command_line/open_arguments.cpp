@@ -1,7 +1,7 @@
 #include "command_line/open_arguments.h"
 
 #include "app/unit1.h"
-#include "command_line/command_line.h"
+#include "audio_names/accepted_audio.h"
 #include "track_intake/track_intake.h"
 #include "xaudio/xaudio_player.h"
 
@@ -16,6 +16,7 @@ std::vector<QByteArray> OpenArguments(TForm1& form, const std::vector<QByteArray
     if (!files.empty()) {
         form.ListBox2->SetItemIndex(0);
         form.Label6->SetFontColor(clLime);
+        form.ShowSkippedNames(int(intake.Refused.size()));
     }
 
     // One input plays at a time: the first item decides, a stream address

@@ -60,13 +60,11 @@ TIntake AppendTracks(TForm1& form, const std::vector<QByteArray>& paths) {
     TIntake intake;
     const int before = form.TrackPaths.Count();
     for (const QByteArray& path : paths) {
-        const int count = form.TrackPaths.Count();
         const std::vector<QByteArray> files = ExpandFolders({path});
-        form.AddAudioFiles(QList<QByteArray>(files.begin(), files.end()));
+        const int skipped = form.AddAudioFiles(QList<QByteArray>(files.begin(), files.end()));
         // What a folder holds besides audio is no news; a file named on its
         // own that is not taken is.
-        if (form.TrackPaths.Count() == count && files.size() == 1 && files.front() == path)
-            intake.Refused.push_back(path);
+        if (skipped == 1 && files.size() == 1 && files.front() == path) intake.Refused.push_back(path);
     }
     form.AppendTrackRows(before);
     if (form.TrackPaths.Count() > before) intake.First = before;

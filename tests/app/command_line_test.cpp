@@ -72,17 +72,19 @@ TEST_F(OpenedArguments, FilesAreAppendedAsOpenFilesDoesAndTheFirstPlays) {
     WriteProgramFile("Corvanel.pls", "/m/saved.mp3\r\n");
     StartForm();
     Commands();
-    const Items lines = OpenArguments(*form, {"/m/b.MP3", "/m/c.mp3", "/m/d.wav", "/m/notes.txt"});
-    EXPECT_EQ(Rows(), (QStringList{"1. saved.mp3", "2. c.mp3", "3. d.wav"}));
+    const Items lines = OpenArguments(*form, {"/m/b.jpg", "/m/c.mp3", "/m/d.FLAC", "/m/notes.txt"});
+    EXPECT_EQ(Rows(), (QStringList{"1. saved.mp3", "2. c.mp3", "3. d.FLAC"}));
     // The saved track was opened at start; the first given file now plays.
     EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open /m/c.mp3"});
     EXPECT_EQ(form->ListBox2->ItemIndex(), 1);
     EXPECT_EQ(form->SongName->Caption(), TitlePrefix + "2. c.mp3");
     EXPECT_EQ(form->Label6->FontColor(), clLime);
-    EXPECT_EQ(lines, (Items{"not an audio file the player takes: /m/b.MP3",
+    // The status line says what was left out, as after Open Files.
+    EXPECT_EQ(form->Label9->Caption(), "2 names skipped: not audio files");
+    EXPECT_EQ(lines, (Items{"not an audio file the player takes: /m/b.jpg",
                             "not an audio file the player takes: /m/notes.txt"}));
     CloseForm();
-    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/m/saved.mp3\r\n/m/c.mp3\r\n/m/d.wav\r\n"));
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/m/saved.mp3\r\n/m/c.mp3\r\n/m/d.FLAC\r\n"));
 }
 
 TEST_F(OpenedArguments, WhatPlaysIsTheFirstItem) {
@@ -95,7 +97,7 @@ TEST_F(OpenedArguments, WhatPlaysIsTheFirstItem) {
     const Case cases[] = {
         {{"http://r.example/a", "/m/a.mp3"}, {"input_open http://r.example/a"}, true, 0},
         {{"/m/a.mp3", "http://r.example/a"}, {"input_open /m/a.mp3"}, false, 1},
-        {{"/m/a.ogg", "http://r.example/a"}, {"input_open http://r.example/a"}, true, 1},
+        {{"/m/a.txt", "http://r.example/a"}, {"input_open http://r.example/a"}, true, 1},
         {{"http://r.example/a", "https://r.example/b"}, {"input_open http://r.example/a"}, true, 1},
         {{"/m/a.txt"}, {}, false, 1},
     };

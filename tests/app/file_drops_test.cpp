@@ -79,6 +79,8 @@ TEST_F(FileDrops, DroppedFilesAndFoldersAreAppendedAndPlayOnlyWhenNothingPlays) 
                                            root + "/album/2 two.mp3", root + "/album/inner/3.wav"}));
         EXPECT_EQ(form->ListBox2->Count(), 5);
         EXPECT_EQ(form->ListBox2->Items().Text(2), "3. 1 one.mp3");
+        // The folder's picture is no news.
+        EXPECT_NE(form->Label9->Caption(), "1 name skipped: not an audio file");
         EXPECT_EQ(form->Label6->FontColor(), clLime);
         if (c.playing) {
             EXPECT_TRUE(CommandsMatching("input_open").empty());
@@ -109,6 +111,15 @@ TEST_F(FileDrops, WhatHoldsNoLocalFileIsRefused) {
     EXPECT_FALSE(DropAt({60, 160}, text));
     EXPECT_FALSE(DropAt({60, 160}, UriList({QUrl("https://r.example/live")})));
     EXPECT_EQ(form->TrackPaths.Count(), 0);
+    EXPECT_TRUE(CommandsMatching("input_open").empty());
+}
+
+TEST_F(FileDrops, ADroppedFileThatIsNoAudioIsToldInTheStatusLine) {
+    StartForm();
+    Commands();
+    ASSERT_TRUE(DropAt({40, 30}, UriList({Local("album/cover.jpg")})));
+    EXPECT_EQ(form->TrackPaths.Count(), 0);
+    EXPECT_EQ(form->Label9->Caption(), "1 name skipped: not an audio file");
     EXPECT_TRUE(CommandsMatching("input_open").empty());
 }
 

@@ -32,8 +32,18 @@ desktop-file-validate "$desktop" > "$work/dfv.log" 2>&1 || fail "desktop-file-va
 [ ! -s "$work/dfv.log" ] || fail "desktop-file-validate says: $(cat "$work/dfv.log")"
 grep -qx 'Exec=corvanel %U' "$desktop" || fail "Exec line"
 grep -qx 'Categories=AudioVideo;Audio;Player;' "$desktop" || fail "Categories line"
-grep -q '^MimeType=.*audio/mpeg;' "$desktop" || fail "MimeType lacks audio/mpeg"
-grep -q '^MimeType=.*audio/x-wav;' "$desktop" || fail "MimeType lacks audio/x-wav"
+# Every extension the program takes (its --help lists them) has a type in
+# the shared MIME database that the entry names, so "Open with" offers it.
+mime=";$(sed -n 's/^MimeType=//p' "$desktop")"
+extensions=$("$p/bin/corvanel" --help | sed -n 's/^ *audio files: //p')
+[ -n "$extensions" ] || fail "--help lists no audio file extensions"
+for ext in $extensions; do
+    types=$(grep -i ":\*\.$ext\$" /usr/share/mime/globs2 | cut -d: -f2)
+    [ -n "$types" ] || fail "the MIME database knows no type for .$ext"
+    named=
+    for type in $types; do [[ $mime == *";$type;"* ]] && named=$type; done
+    [ -n "$named" ] || fail "the desktop entry names no type of .$ext ($(echo $types))"
+done
 
 metainfo="$p/share/metainfo/org.corvanel.Player.metainfo.xml"
 appstreamcli validate --no-net "$metainfo" > "$work/as.log" 2>&1 || fail "appstreamcli: $(cat "$work/as.log")"
