@@ -1,4 +1,5 @@
 // What the desktop reads of the player, and the changes it is told of.
+#include <QCoreApplication>
 #include <QUrl>
 
 #include "controls/slider.h"
@@ -182,6 +183,22 @@ TEST_F(Properties, CapabilitiesFollowThePlaylistAndTheTrack) {
     ASSERT_EQ(form->ListBox2->Count(), 0);
     EXPECT_FALSE(AwaitChange("CanGoNext").toBool());
     EXPECT_FALSE(client->Get(kPlayer, "CanGoPrevious").toBool());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Properties, ASecondInstanceTakesTheInstanceName) {
+    QDBusConnection second = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "second-instance");
+    {
+        MprisService other(form.get(), second);
+        const QString expected = QString("org.mpris.MediaPlayer2.corvanel.instance%1").arg(QCoreApplication::applicationPid());
+        EXPECT_EQ(other.BusName(), expected);
+        EXPECT_TRUE(client->Names().contains(expected));
+        EXPECT_EQ(service->BusName(), kMprisName);
+    }
+    QDBusConnection::disconnectFromBus("second-instance");
 }
 
 }  // namespace
