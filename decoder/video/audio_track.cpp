@@ -4,11 +4,11 @@
 #include <system_error>
 #include <thread>
 
-#include "audio_output.h"
-#include "frame_fifo.h"
-#include "renderer.h"
-#include "sound_chain.h"
-#include "stream_title.h"
+#include "engine/audio_output.h"
+#include "engine/frame_fifo.h"
+#include "engine/renderer.h"
+#include "engine/sound_chain.h"
+#include "engine/stream_title.h"
 
 namespace xav {
 namespace {

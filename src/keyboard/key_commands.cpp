@@ -60,37 +60,35 @@ void RunKeyCommand(TForm1& form, int& Key, TShiftState Shift) {
         Within(focus, form.ListBox1) || Within(focus, form.ListBox2) || Within(focus, form.TextListBox1);
 
     switch (Key) {
-        case 'Z': form.GradBtn5Click(form.GradBtn5); break;
-        case 'X': form.GradBtn1Click(form.GradBtn1); break;
-        case 'C': form.GradBtn2Click(form.GradBtn2); break;
-        case 'V': form.GradBtn3Click(form.GradBtn3); break;
-        case 'B': form.GradBtn4Click(form.GradBtn4); break;
-        case kSpace:
-            // The state indicator tells whether the player plays.
-            if (form.Image32->Picture().Bitmap() == form.Image33->Picture().Bitmap())
-                form.GradBtn2Click(form.GradBtn2);
-            else
-                form.GradBtn1Click(form.GradBtn1);
-            break;
-        case kLeft:
-        case kRight:
-            if (sliderFocused) return;
-            SeekBy(form, Key == kLeft ? -kSeekStepSeconds : kSeekStepSeconds);
-            break;
-        case kUp:
-        case kDown:
-            if (sliderFocused || listFocused) return;
-            StepVolume(form, Key == kUp ? kVolumeStep : -kVolumeStep);
-            break;
-        case kDelete:
-            if (!form.ListBox2->Visible()) return;
-            form.DelClick(form.Del);
-            break;
-        case kReturn:
-            if (!Within(focus, form.ListBox2)) return;
-            form.ListBox2DblClick(form.ListBox2);
-            break;
-        default: return;
+    case 'Z': form.GradBtn5Click(form.GradBtn5); break;
+    case 'X': form.GradBtn1Click(form.GradBtn1); break;
+    case 'C': form.GradBtn2Click(form.GradBtn2); break;
+    case 'V': form.GradBtn3Click(form.GradBtn3); break;
+    case 'B': form.GradBtn4Click(form.GradBtn4); break;
+    case kSpace:
+        // The state indicator tells whether the player plays.
+        if (form.Image32->Picture().Bitmap() == form.Image33->Picture().Bitmap()) form.GradBtn2Click(form.GradBtn2);
+        else form.GradBtn1Click(form.GradBtn1);
+        break;
+    case kLeft:
+    case kRight:
+        if (sliderFocused) return;
+        SeekBy(form, Key == kLeft ? -kSeekStepSeconds : kSeekStepSeconds);
+        break;
+    case kUp:
+    case kDown:
+        if (sliderFocused || listFocused) return;
+        StepVolume(form, Key == kUp ? kVolumeStep : -kVolumeStep);
+        break;
+    case kDelete:
+        if (!form.ListBox2->Visible()) return;
+        form.DelClick(form.Del);
+        break;
+    case kReturn:
+        if (!Within(focus, form.ListBox2)) return;
+        form.ListBox2DblClick(form.ListBox2);
+        break;
+    default: return;
     }
     Key = 0;
 }

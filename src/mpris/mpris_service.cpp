@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <cmath>
+#include <utility>
 
 #include "app/unit1.h"
 #include "controls/slider.h"
@@ -43,7 +44,7 @@ void Before(std::function<void(Args...)>& slot, First first) {
 
 }  // namespace
 
-MprisService::MprisService(TForm1* form, QDBusConnection bus) : QObject(form), form_(form), bus_(bus) {
+MprisService::MprisService(TForm1* form, QDBusConnection bus) : QObject(form), form_(form), bus_(std::move(bus)) {
     new RootAdaptor(this, this);
     player_ = new PlayerAdaptor(this, this);
     Follow();
@@ -52,8 +53,9 @@ MprisService::MprisService(TForm1* form, QDBusConnection bus) : QObject(form), f
 
     if (!bus_.isConnected()) return;
     if (!bus_.registerObject(kObjectPath, this)) return;
-    for (const QString& name : {QStringLiteral("org.mpris.MediaPlayer2.corvanel"),
-                                QString("org.mpris.MediaPlayer2.corvanel.instance%1").arg(QCoreApplication::applicationPid())}) {
+    for (const QString& name :
+         {QStringLiteral("org.mpris.MediaPlayer2.corvanel"),
+          QString("org.mpris.MediaPlayer2.corvanel.instance%1").arg(QCoreApplication::applicationPid())}) {
         const auto reply = bus_.interface()->registerService(name, QDBusConnectionInterface::DontQueueService,
                                                              QDBusConnectionInterface::DontAllowReplacement);
         if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
@@ -134,7 +136,8 @@ void MprisService::InputOpened(int state) {
         track_.Name = form_->XaudioPlayer->InputName();
         const QString title = form_->SongName->Caption();
         track_.RowText = title.startsWith(TitlePrefix) ? title.mid(TitlePrefix.size()) : QString();
-        if (track_.RowText.isEmpty()) track_.RowText = QString::fromUtf8(track_.Name.mid(track_.Name.lastIndexOf('/') + 1));
+        if (track_.RowText.isEmpty())
+            track_.RowText = QString::fromUtf8(track_.Name.mid(track_.Name.lastIndexOf('/') + 1));
         track_.DurationSeconds = 0;
         track_.Properties.clear();
     }
@@ -187,10 +190,8 @@ void MprisService::Pause() {
 }
 
 void MprisService::PlayPause() {
-    if (status_ == "Playing")
-        Pause();
-    else
-        Play();
+    if (status_ == "Playing") Pause();
+    else Play();
 }
 
 void MprisService::Stop() {

@@ -20,12 +20,20 @@ TEST_F(AccessibleNames, PictureButtonsSayWhatTheyDo) {
         const char* name;
     };
     const Case table[] = {
-        {form->GradBtn5, "Previous"}, {form->GradBtn1, "Play"},   {form->GradBtn2, "Pause"},
-        {form->GradBtn3, "Stop"},     {form->GradBtn4, "Next"},   {form->Files, "Open Files"},
-        {form->Image13, "Close"},     {form->Image16, "Minimize to the tray"},
-        {form->Image39, "Continuous play"}, {form->Image8, "Mute"},
-        {form->Image11, "Balance to the left"}, {form->Image12, "Balance to the right"},
-        {form->Image26, "Equalizer preset Rock"}, {form->Label6, "Playlist view"},
+        {form->GradBtn5, "Previous"},
+        {form->GradBtn1, "Play"},
+        {form->GradBtn2, "Pause"},
+        {form->GradBtn3, "Stop"},
+        {form->GradBtn4, "Next"},
+        {form->Files, "Open Files"},
+        {form->Image13, "Close"},
+        {form->Image16, "Minimize to the tray"},
+        {form->Image39, "Continuous play"},
+        {form->Image8, "Mute"},
+        {form->Image11, "Balance to the left"},
+        {form->Image12, "Balance to the right"},
+        {form->Image26, "Equalizer preset Rock"},
+        {form->Label6, "Playlist view"},
     };
     for (const Case& c : table) EXPECT_EQ(SpokenName(c.control), c.name);
 }

@@ -87,8 +87,10 @@ TEST_F(Keyboard, LeftAndRightSeekFiveSecondsWithinTheTrack) {
         std::vector<std::string> commands;
     };
     const Case cases[] = {
-        {100, 10, Qt::Key_Right, {"input_seek 15 100"}}, {100, 10, Qt::Key_Left, {"input_seek 5 100"}},
-        {100, 2, Qt::Key_Left, {"input_seek 0 100"}},    {100, 98, Qt::Key_Right, {"input_seek 100 100"}},
+        {100, 10, Qt::Key_Right, {"input_seek 15 100"}},
+        {100, 10, Qt::Key_Left, {"input_seek 5 100"}},
+        {100, 2, Qt::Key_Left, {"input_seek 0 100"}},
+        {100, 98, Qt::Key_Right, {"input_seek 100 100"}},
         {0, 10, Qt::Key_Right, {}},  // a station: no length, no seek
     };
     for (const Case& c : cases) {
@@ -107,8 +109,8 @@ TEST_F(Keyboard, UpAndDownMoveTheVolumeBar) {
         Qt::Key key;
         int after;
     };
-    for (const Case& c : {Case{50, Qt::Key_Up, 55}, Case{50, Qt::Key_Down, 45}, Case{98, Qt::Key_Up, 100},
-                          Case{3, Qt::Key_Down, 0}}) {
+    for (const Case& c :
+         {Case{50, Qt::Key_Up, 55}, Case{50, Qt::Key_Down, 45}, Case{98, Qt::Key_Up, 100}, Case{3, Qt::Key_Down, 0}}) {
         SCOPED_TRACE(c.before);
         form->VolumeSlider->SetPosition(c.before);
         Press(c.key);

@@ -59,8 +59,8 @@ QDBusMessage BusClient::Set(const QString& interface, const QString& name, const
 }
 
 QStringList BusClient::Names() {
-    const QDBusMessage m =
-        QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames");
+    const QDBusMessage m = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                          "org.freedesktop.DBus", "ListNames");
     const QDBusMessage reply = Await(m);
     return reply.arguments().isEmpty() ? QStringList() : reply.arguments().first().toStringList();
 }
@@ -88,10 +88,8 @@ QVariantMap PlainMap(const QVariant& value) {
     const QVariantMap raw = qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
     for (auto it = raw.begin(); it != raw.end(); ++it) {
         QVariant v = it.value();
-        if (v.userType() == qMetaTypeId<QDBusObjectPath>())
-            v = v.value<QDBusObjectPath>().path();
-        else if (v.canConvert<QDBusArgument>())
-            v = qdbus_cast<QStringList>(v.value<QDBusArgument>());
+        if (v.userType() == qMetaTypeId<QDBusObjectPath>()) v = v.value<QDBusObjectPath>().path();
+        else if (v.canConvert<QDBusArgument>()) v = qdbus_cast<QStringList>(v.value<QDBusArgument>());
         out[it.key()] = v;
     }
     return out;

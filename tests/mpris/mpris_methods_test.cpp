@@ -67,9 +67,12 @@ TEST_F(Methods, SeekAndSetPositionMoveWithinTheTrackAndTellWhereItLanded) {
         {"forward 5 s", "Seek", {qlonglong(5000000)}, {"input_seek 15000 100000"}},
         {"back 30 s stops at the start", "Seek", {qlonglong(-30000000)}, {"input_seek 0 100000"}},
         {"past the end is Next", "Seek", {qlonglong(95000000)}, {"input_open " + ProgramPath("two.mp3").toStdString()}},
-        {"to 42 s", "SetPosition", {QVariant::fromValue(QDBusObjectPath(id)), qlonglong(42000000)},
+        {"to 42 s",
+         "SetPosition",
+         {QVariant::fromValue(QDBusObjectPath(id)), qlonglong(42000000)},
          {"input_seek 42000 100000"}},
-        {"another track's id", "SetPosition",
+        {"another track's id",
+         "SetPosition",
          {QVariant::fromValue(QDBusObjectPath("/org/corvanel/Player/Track/999")), qlonglong(42000000)},
          {}},
         {"past the length", "SetPosition", {QVariant::fromValue(QDBusObjectPath(id)), qlonglong(101000000)}, {}},
@@ -121,7 +124,10 @@ TEST_F(Methods, OpenUriPlaysFilesAndStations) {
     };
     const QString dir = QString::fromUtf8(QFile::encodeName(this->dir.path()));
     const Case cases[] = {
-        {QUrl::fromLocalFile(dir + "/new song.mp3").toString(), {"input_open " + (dir + "/new song.mp3").toStdString()}, 4, false},
+        {QUrl::fromLocalFile(dir + "/new song.mp3").toString(),
+         {"input_open " + (dir + "/new song.mp3").toStdString()},
+         4,
+         false},
         {"http://127.0.0.1:8000/radio.mp3", {"input_open http://127.0.0.1:8000/radio.mp3"}, 4, false},
         {"https://127.0.0.1:8443/radio", {"input_open https://127.0.0.1:8443/radio"}, 4, false},
         {QUrl::fromLocalFile(dir + "/notes.txt").toString(), {}, 4, true},

@@ -27,7 +27,7 @@ TEST_F(Properties, PlaybackStatusFollowsThePlayerStatesAsTheIndicatorDoes) {
         TImage* TForm1::*indicator;
     };
     const Case cases[] = {
-        {1, "Playing", &TForm1::Image33}, {2, "Paused", &TForm1::Image34}, {1, "Playing", &TForm1::Image33},
+        {1, "Playing", &TForm1::Image33}, {2, "Paused", &TForm1::Image34},  {1, "Playing", &TForm1::Image33},
         {0, "Stopped", &TForm1::Image35}, {1, "Playing", &TForm1::Image33}, {-1, "Stopped", &TForm1::Image35},
     };
     for (const Case& c : cases) {
@@ -75,7 +75,9 @@ TEST_F(Properties, MetadataComesFromTheTagsElseTheRowOrStation) {
          0,
          {{"TITLE", "Loud"}, {"ARTIST", "Caps"}},
          5,
-         {{"xesam:title", "Loud"}, {"xesam:artist", QStringList{"Caps"}}, {"mpris:length", qlonglong(5000000)},
+         {{"xesam:title", "Loud"},
+          {"xesam:artist", QStringList{"Caps"}},
+          {"mpris:length", qlonglong(5000000)},
           {"xesam:url", fileUrl}}},
         {"no tags: the row's text",
          2,
@@ -87,7 +89,9 @@ TEST_F(Properties, MetadataComesFromTheTagsElseTheRowOrStation) {
          -1,
          {{"Station", "Test Radio"}, {"Title", "Artist - Song"}},
          0,
-         {{"xesam:title", "Artist - Song"}, {"xesam:album", "Test Radio"}, {"xesam:url", "http://127.0.0.1:8000/test.mp3"}}},
+         {{"xesam:title", "Artist - Song"},
+          {"xesam:album", "Test Radio"},
+          {"xesam:url", "http://127.0.0.1:8000/test.mp3"}}},
         {"station before its first title",
          -1,
          {{"Station", "Test Radio"}},
@@ -193,7 +197,8 @@ TEST_F(Properties, ASecondInstanceTakesTheInstanceName) {
     QDBusConnection second = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "second-instance");
     {
         MprisService other(form.get(), second);
-        const QString expected = QString("org.mpris.MediaPlayer2.corvanel.instance%1").arg(QCoreApplication::applicationPid());
+        const QString expected =
+            QString("org.mpris.MediaPlayer2.corvanel.instance%1").arg(QCoreApplication::applicationPid());
         EXPECT_EQ(other.BusName(), expected);
         EXPECT_TRUE(client->Names().contains(expected));
         EXPECT_EQ(service->BusName(), kMprisName);

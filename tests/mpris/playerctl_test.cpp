@@ -10,10 +10,27 @@ namespace {
 
 bool MakeTaggedTone(const QString& path, int frequency, const QString& title) {
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                            QString("sine=frequency=%1:sample_rate=44100:duration=30").arg(frequency), "-ac", "2",
-                            "-c:a", "libmp3lame", "-b:a", "128k", "-id3v2_version", "3", "-metadata",
-                            "title=" + title, "-metadata", "artist=Tone Maker", path});
+    ffmpeg.start("ffmpeg", {"-nostdin",
+                            "-v",
+                            "error",
+                            "-y",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            QString("sine=frequency=%1:sample_rate=44100:duration=30").arg(frequency),
+                            "-ac",
+                            "2",
+                            "-c:a",
+                            "libmp3lame",
+                            "-b:a",
+                            "128k",
+                            "-id3v2_version",
+                            "3",
+                            "-metadata",
+                            "title=" + title,
+                            "-metadata",
+                            "artist=Tone Maker",
+                            path});
     return ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0;
 }
 

@@ -104,8 +104,7 @@ public:
     }
     MenuNode Layout(const QString& service, const QString& path) {
         Call(service, path, "com.canonical.dbusmenu", "AboutToShow", {0});
-        const QDBusMessage r =
-            Call(service, path, "com.canonical.dbusmenu", "GetLayout", {0, -1, QStringList()});
+        const QDBusMessage r = Call(service, path, "com.canonical.dbusmenu", "GetLayout", {0, -1, QStringList()});
         if (r.arguments().size() < 2) return {};
         return ReadNode(r.arguments().at(1).value<QDBusArgument>());
     }
@@ -129,8 +128,8 @@ TEST_F(StatusNotifierTray, TheProbeFollowsTheWatcherAndItsHost) {
         int watcher;  // 0 none, 1 without a host, 2 with one
         bool registered;
     };
-    for (const Case& c : {Case{"none", 0, false}, Case{"a watcher without a host", 1, false},
-                          Case{"a watcher with a host", 2, true}}) {
+    for (const Case& c :
+         {Case{"none", 0, false}, Case{"a watcher without a host", 1, false}, Case{"a watcher with a host", 2, true}}) {
         SCOPED_TRACE(c.tray);
         std::unique_ptr<FakeWatcher> watcher;
         if (c.watcher > 0) {
@@ -177,8 +176,8 @@ TEST_F(StatusNotifierTray, TheHostGetsTheTrayMenusItemsStatesAndHandlers) {
         const char* label;
         std::vector<std::string> commands;
     };
-    for (const Case& c : {Case{"Play", {"play"}}, Case{"Pause", {"pause"}}, Case{"Stop", {"stop"}},
-                          Case{"Mute", {"output_mute"}}}) {
+    for (const Case& c :
+         {Case{"Play", {"play"}}, Case{"Pause", {"pause"}}, Case{"Stop", {"stop"}}, Case{"Mute", {"output_mute"}}}) {
         SCOPED_TRACE(c.label);
         menu = host.Layout(item, path);
         const MenuNode* node = Find(menu, c.label);
