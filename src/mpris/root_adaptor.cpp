@@ -10,8 +10,12 @@ QString RootAdaptor::DesktopEntry() const { return QStringLiteral("org.corvanel.
 
 QStringList RootAdaptor::SupportedUriSchemes() const { return {"file", "http", "https"}; }
 
-// The types the playlist and the stations take.
-QStringList RootAdaptor::SupportedMimeTypes() const { return {"audio/mpeg", "audio/x-wav", "audio/wav"}; }
+// The types of the formats the playlist takes (audio_names), and MPEG audio
+// streams.
+QStringList RootAdaptor::SupportedMimeTypes() const {
+    return {"audio/mpeg",         "audio/x-wav", "audio/wav", "audio/flac", "audio/x-flac",   "audio/ogg",
+            "audio/x-vorbis+ogg", "audio/opus",  "audio/mp4", "audio/aac",  "audio/x-ms-wma", "audio/x-aiff"};
+}
 
 void RootAdaptor::Raise() { service_->Raise(); }
 
