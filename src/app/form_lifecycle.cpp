@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "accessibility/accessible_names.h"
 #include "app/unit1.h"
 #include "controls/slider.h"
 #include "file_drops/file_drops.h"
@@ -35,6 +36,7 @@ TForm1::TForm1(const TForm1Setup& setup)
     OpenDialog->AllowMultiSelect = true;
 
     CreateControls();
+    GiveAccessibleNames(*this);
     BindEvents();
     AcceptFileDrops(*this);
     OnClose = [this](TObject* sender) { FormClose(sender); };

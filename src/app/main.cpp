@@ -1,5 +1,5 @@
 // Program entry: the command line, the hand-over to a running player, and
-// the window.
+// the window, which is offered to the desktop on the session bus.
 #include <unistd.h>
 
 #include <QFile>
@@ -10,6 +10,7 @@
 #include "command_line/command_line.h"
 #include "command_line/open_arguments.h"
 #include "file_locations/user_files.h"
+#include "mpris/mpris_service.h"
 #include "platform/application.h"
 #include "platform/termination.h"
 #include "radio/unit2.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     Form1 = form;
     auto* urlStream = new TUrlStream(form);
     UrlStream = urlStream;
+    new MprisService(form);
     form->show();
     CloseOnTerminationSignals(form);
     if (!line.Items.empty()) Warn(OpenArguments(*form, line.Items));
