@@ -27,7 +27,15 @@ protected:
     // Full wave and master levels, and an empty playlist: nothing plays
     // before the controls are set.
     void StartOnTheRealDecoder(const QByteArray& capture) {
-        WriteProgramFile("Corvanel.ini", "[Control]\r\nVolM=100\r\nVol=100\r\n");
+        ini = "[Control]\r\nVolM=100\r\nVol=100\r\n";
+        StartOnTheRealDecoderWith(capture);
+    }
+    // The same with the settings file `ini`; none when it is empty.
+    void StartOnTheRealDecoderWith(const QByteArray& capture) {
+        if (ini.isEmpty())
+            QFile::remove(QFile::decodeName(ProgramPath("Corvanel.ini")));
+        else
+            WriteProgramFile("Corvanel.ini", ini);
         QFile::remove(QFile::decodeName(ProgramPath("Corvanel.pls")));
         TForm1Setup setup;
         setup.XaudioPath = XAUDIO_PATH;
@@ -56,8 +64,13 @@ protected:
     // then the noise is added and played. Returns what the decoder put out,
     // once the noise has played to its end.
     CapturedSound Play(const std::function<void()>& prepare) {
+        ini = "[Control]\r\nVolM=100\r\nVol=100\r\n";
+        return PlayWith(prepare);
+    }
+    // The same with the settings file `ini`.
+    CapturedSound PlayWith(const std::function<void()>& prepare) {
         const QString capture = QFile::decodeName(ProgramPath(QString("capture%1.wav").arg(++runs).toUtf8()));
-        StartOnTheRealDecoder(QFile::encodeName(capture));
+        StartOnTheRealDecoderWith(QFile::encodeName(capture));
         bool ended = false;
         const auto stateHandler = form->XaudioPlayer->OnNotifyPlayerState;
         form->XaudioPlayer->OnNotifyPlayerState = [&](TObject* sender, int state) {
@@ -75,9 +88,8 @@ protected:
         form->PlayTrackAt(0);
         while (!ended && !deadline.hasExpired()) QTest::qWait(5);
         EXPECT_TRUE(ended) << "the noise did not play to its end";
-        // Without a sound device the level meter says so; nothing else may.
-        for (const ShownBox& box : dialogs->boxes)
-            EXPECT_EQ(box.text, "No Wave Devices to open");
+        // The capture output always opens: no box.
+        EXPECT_TRUE(dialogs->boxes.empty());
         // Deleting the decoder completes the capture file.
         form.reset();
         Form1 = nullptr;
@@ -94,6 +106,7 @@ protected:
     static double Db(double ratio) { return 10 * std::log10(ratio); }
 
     QByteArray noise;
+    QByteArray ini;
     int runs = 0;
 };
 
@@ -181,4 +194,34 @@ TEST_F(SoundOutput, QuickLevelChangesAreAnsweredOnceEach) {
     QTest::qWait(300);
     EXPECT_EQ(levelReports, 4);
     EXPECT_EQ(form->BalanceTrackBar->Value(), 30);
+}
+
+TEST_F(SoundOutput, AFirstStartIsHeardAndStoredLevelsAreUsedAsStored) {
+    const CapturedSound full = Play([] {});
+    ASSERT_TRUE(LongEnough(full));
+    const double fullLevel = Rms(full.left, kFrom, kCount);
+    ASSERT_GT(fullLevel, 0.05);
+    // The level law is cubic: volume bar 70 with the wave level at 100 is
+    // 0.343, about -9 dB.
+    const struct {
+        const char* ini;
+        double db;
+    } cases[] = {
+        {"", -9.3},
+        {"[Control]\r\nVol=50\r\n", -18.1},
+        {"[Control]\r\nVolM=50\r\nVol=100\r\n", -18.1},
+        {"[Control]\r\nVolM=1\r\nVol=1\r\n", -240},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        ini = c.ini;
+        const CapturedSound sound = PlayWith([] {});
+        ASSERT_TRUE(LongEnough(sound));
+        const double level = Rms(sound.left, kFrom, kCount);
+        if (c.db < -200)
+            EXPECT_LT(level, fullLevel * 1e-10);
+        else
+            EXPECT_NEAR(20 * std::log10(level / fullLevel), c.db, 0.3);
+        EXPECT_NEAR(Rms(sound.right, kFrom, kCount), level, level * 0.02 + 1e-12);
+    }
 }
