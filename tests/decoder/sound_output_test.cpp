@@ -150,5 +150,40 @@ TEST(LevelOutput, LevelsScaleAndMultiply) {
     EXPECT_EQ(silent.Frames(), full.Frames());
 }
 
+// Inputs of many channels: what has a known arrangement is mixed down to
+// the two speakers and heard; what has none is refused at the open, as any
+// input that cannot be played, and the player goes on.
+TEST(ManyChannels, AreMixedDownOrRefusedAtTheOpen) {
+    const struct {
+        int channels;
+        bool plays;
+    } cases[] = {{6, true}, {8, true}, {10, false}, {16, true}, {64, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channels);
+        const std::string file = "channels-" + std::to_string(c.channels) + ".wav";
+        TestPlayer p;
+        ASSERT_EQ(p.Open(TestMedia::Path(file)), c.plays);
+        if (c.plays) {
+            const Message parameters = p.recorder().OfType(XA_MSG_STREAM_PARAMETERS).back();
+            EXPECT_EQ(parameters.channels, c.channels);
+            ASSERT_TRUE(p.PlayToEnd());
+            p.Delete();
+            const Audio out = ReadWav(p.capture_path());
+            ASSERT_EQ(out.channels, 2);
+            ASSERT_GT(out.Frames(), 44100u - kSettle);
+            for (int ch = 0; ch < 2; ++ch) {
+                std::vector<float> x = out.Channel(ch, kSettle);
+                x.resize(x.size() - kSettle);
+                // Heard, and no louder than full scale.
+                EXPECT_GT(ToneAmplitude(x, 1000.0, out.rate), 0.05) << "channel " << ch;
+                EXPECT_LE(MaxAbs(x), 1.0) << "channel " << ch;
+            }
+        } else {
+            EXPECT_TRUE(p.recorder().OfType(XA_MSG_STREAM_PARAMETERS).empty());
+            EXPECT_TRUE(p.Open(TestMedia::Path("tone.wav")));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace xa_test

@@ -93,6 +93,13 @@ void Make(const std::string& name, const std::string& path) {
             }
         }
         WriteAll(path, bytes);
+    } else if (name.rfind("channels-", 0) == 0) {
+        // channels-<n>.wav: the same 1 kHz tone at 0.1 in each of n channels,
+        // their positions unnamed.
+        const int count = std::stoi(name.substr(9));
+        std::string expr;
+        for (int c = 0; c < count; ++c) expr += (c ? "|" : "") + std::string("0.1*sin(2*PI*1000*t)");
+        Run("-f lavfi -i 'aevalsrc=" + expr + ":s=44100:d=1' -c:a pcm_s16le", path);
     } else {
         throw std::invalid_argument("unknown test medium " + name);
     }
