@@ -91,10 +91,13 @@ click_in() {
 add_and_play() {
     click_in "$window" $((141 + 15)) $((93 + 8))
     wait_until 5 another_window || fail "Files opened no menu"
+    local menu
+    menu=$(echo "$others" | head -n 1)
     sleep 0.2
-    click_in "$(echo "$others" | head -n 1)" 30 10
-    menu_gone_dialog_up() { another_window && xdotool getwindowgeometry "$(echo "$others" | head -n 1)" | grep -qv 'Geometry: 121x66'; }
-    wait_until 10 menu_gone_dialog_up || fail "Open Files opened no dialog"
+    # "Open Files" is the menu's first item.
+    click_in "$menu" 30 10
+    dialog_up() { another_window && ! echo "$others" | grep -qx "$menu"; }
+    wait_until 10 dialog_up || fail "Open Files opened no dialog"
     sleep 0.5
     timeout 10 xdotool windowfocus --sync "$(echo "$others" | head -n 1)"
     xdotool type --delay 5 "$work/tone.mp3"
@@ -134,7 +137,19 @@ start_player PULSE_SERVER="unix:$socket"
 add_and_play
 # A half-scale tone is -9 dBFS RMS and the first start's levels take about
 # 9 dB: -18 dBFS.
-wait_until 15 heard_at_least -21 || fail "not heard on the server: $level dBFS; $(cat "$work/player.log")"
+# Each look reads the whole recording: poll by the clock, not by tries.
+heard_within() {
+    local deadline=$((SECONDS + $1))
+    while ((SECONDS < deadline)); do
+        heard_at_least "$2" && return 0
+        sleep 0.3
+    done
+    return 1
+}
+heard_within 15 -21 || fail "not heard on the server: $level dBFS; $(cat "$work/player.log")"
+sleep 1.2
+level=$(recorded_level 1)
+awk -v l="$level" 'BEGIN { exit !(l >= -21 && l <= -15) }' || fail "heard at $level dBFS, not about -18"
 echo "heard at $level dBFS"
 other_windows
 [ -z "$others" ] || fail "a window opened beside the player: $(xdotool getwindowname "$(echo "$others" | head -n 1)")"
