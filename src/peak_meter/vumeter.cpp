@@ -13,7 +13,7 @@ void TVumeter::OpenPeakMeter() {
     // The levels are the decoder's own sound chain, which every output it
     // opens has: a wave output without a mixer does not exist here.
     boxOpen_ = true;
-    DialogService().MessageBox("No Wave Devices to open", QCoreApplication::applicationName(),
-                               TMsgDlgType::mtCustom, mbOK);
+    DialogService().MessageBox("No Wave Devices to open", QCoreApplication::applicationName(), TMsgDlgType::mtCustom,
+                               mbOK);
     boxOpen_ = false;
 }

@@ -57,22 +57,19 @@ TEST_F(Meters, FreshWindowShowsTheDesignCaption) {
 void Meters::Send(Sent what) {
     xa_message m{};
     switch (what) {
-        case Sent::OutputError:
-            m.type = XA_MSG_OUTPUT_ERROR;
-            m.u.text = "No audio output device: no server";
-            FormTest::Inject(m);
-            return;
-        case Sent::LevelReport:
-            m.type = XA_MSG_OUTPUT_VOLUME;
-            m.u.volume = {70, 100, 50};
-            FormTest::Inject(m);
-            return;
-        case Sent::Open:
-            return FormTest::InjectInputState(XA_INPUT_OPEN);
-        case Sent::Closed:
-            return FormTest::InjectInputState(XA_INPUT_CLOSED);
-        case Sent::Failed:
-            return FormTest::InjectInputState(XA_INPUT_FAILED);
+    case Sent::OutputError:
+        m.type = XA_MSG_OUTPUT_ERROR;
+        m.u.text = "No audio output device: no server";
+        FormTest::Inject(m);
+        return;
+    case Sent::LevelReport:
+        m.type = XA_MSG_OUTPUT_VOLUME;
+        m.u.volume = {70, 100, 50};
+        FormTest::Inject(m);
+        return;
+    case Sent::Open: return FormTest::InjectInputState(XA_INPUT_OPEN);
+    case Sent::Closed: return FormTest::InjectInputState(XA_INPUT_CLOSED);
+    case Sent::Failed: return FormTest::InjectInputState(XA_INPUT_FAILED);
     }
 }
 

@@ -33,10 +33,8 @@ protected:
     }
     // The same with the settings file `ini`; none when it is empty.
     void StartOnTheRealDecoderWith(const QByteArray& capture) {
-        if (ini.isEmpty())
-            QFile::remove(QFile::decodeName(ProgramPath("Corvanel.ini")));
-        else
-            WriteProgramFile("Corvanel.ini", ini);
+        if (ini.isEmpty()) QFile::remove(QFile::decodeName(ProgramPath("Corvanel.ini")));
+        else WriteProgramFile("Corvanel.ini", ini);
         QFile::remove(QFile::decodeName(ProgramPath("Corvanel.pls")));
         TForm1Setup setup;
         setup.XaudioPath = XAUDIO_PATH;
@@ -221,10 +219,8 @@ TEST_F(SoundOutput, AFirstStartIsHeardAndStoredLevelsAreUsedAsStored) {
         const CapturedSound sound = PlayWith([] {});
         ASSERT_TRUE(LongEnough(sound));
         const double level = Rms(sound.left, kFrom, kCount);
-        if (c.db < -200)
-            EXPECT_LT(level, fullLevel * 1e-10);
-        else
-            EXPECT_NEAR(20 * std::log10(level / fullLevel), c.db, 0.3);
+        if (c.db < -200) EXPECT_LT(level, fullLevel * 1e-10);
+        else EXPECT_NEAR(20 * std::log10(level / fullLevel), c.db, 0.3);
         EXPECT_NEAR(Rms(sound.right, kFrom, kCount), level, level * 0.02 + 1e-12);
     }
 }
@@ -256,8 +252,9 @@ TEST_F(SoundOutput, PresetsAndFullBandBoostsDoNotClip) {
         SCOPED_TRACE(c.what);
         const double frequency = (c.entry + 0.5) * 44100 / 64;
         track = ProgramPath(QString("tone%1.wav").arg(c.entry).toUtf8());
-        if (!QFile::exists(QFile::decodeName(track)))
+        if (!QFile::exists(QFile::decodeName(track))) {
             ASSERT_TRUE(MakeTone(QFile::decodeName(track), frequency, -8, 1.5));
+        }
         const CapturedSound sound = Play([this, &c] {
             SwitchEqualizer("on");
             c.set(*form);
