@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The player on a real PulseAudio server, in a real window on a private Xvfb
 # display, started the first time in a fresh program folder:
-#   - a server named only by PULSE_SERVER (no socket at the usual place, no
-#     runtime path): a track added through Files > Open Files and played is
-#     heard on the server's sink, no box opens, Ctrl+Q closes;
+#   - a server named only by PULSE_SERVER, only by PULSE_RUNTIME_PATH or
+#     only by client.conf's default-server (no socket at the usual place):
+#     a track added through Files > Open Files and played is heard on the
+#     server's sink, no box opens, Ctrl+Q closes;
 #   - a dead socket at the usual place, or PULSE_SERVER naming nothing, with
 #     PulseAudio as the only driver: "No Wave Devices to open" opens, and
 #     once it is answered Ctrl+Q closes.
@@ -51,12 +52,13 @@ ffmpeg -nostdin -v error -y -f lavfi -i 'aevalsrc=0.5*sin(2*PI*1000*t)|0.5*sin(2
 prog="$work/program"
 app_pid=
 player_setup=
+client_conf=
 start_player() {
     rm -rf "$prog" "$work/player"
     mkdir -p "$prog" "$work/player/runtime" "$work/player/home"
     chmod 700 "$work/player/runtime"
     cp "$bin_dir"/corvanel "$bin_dir"/libxa*.so "$prog/" || fail "no program in $bin_dir"
-    printf 'autospawn = no\n' > "$work/player/client.conf"
+    printf 'autospawn = no\n%s' "$client_conf" > "$work/player/client.conf"
     # Set up by the caller's hook before the start: $player_setup.
     [ -z "$player_setup" ] || "$player_setup"
     (cd "$prog" && exec env -u SDL_AUDIODRIVER -u PULSE_RUNTIME_PATH "$@" XDG_RUNTIME_DIR="$work/player/runtime" \
@@ -131,12 +133,6 @@ heard_at_least() {
     [ "$level" != "-inf" ] && awk -v l="$level" -v m="$1" 'BEGIN { exit !(l >= m) }'
 }
 
-step "a server named only by PULSE_SERVER, a first start, Open Files"
-[ ! -e "$work/player/runtime/pulse/native" ] || fail "a socket at the usual place"
-start_player PULSE_SERVER="unix:$socket"
-add_and_play
-# A half-scale tone is -9 dBFS RMS and the first start's levels take about
-# 9 dB: -18 dBFS.
 # Each look reads the whole recording: poll by the clock, not by tries.
 heard_within() {
     local deadline=$((SECONDS + $1))
@@ -146,16 +142,37 @@ heard_within() {
     done
     return 1
 }
-heard_within 15 -21 || fail "not heard on the server: $level dBFS; $(cat "$work/player.log")"
-sleep 1.2
-level=$(recorded_level 1)
-awk -v l="$level" 'BEGIN { exit !(l >= -21 && l <= -15) }' || fail "heard at $level dBFS, not about -18"
-echo "heard at $level dBFS"
-other_windows
-[ -z "$others" ] || fail "a window opened beside the player: $(xdotool getwindowname "$(echo "$others" | head -n 1)")"
-timeout 10 xdotool windowfocus --sync "$window" || fail "the window took no focus"
-xdotool key ctrl+q
-wait_until 10 player_gone || fail "Ctrl+Q did not end the player"
+
+# The ways a client finds a server other than the usual place: each a
+# first start in a fresh folder.
+for way in "PULSE_SERVER" "PULSE_RUNTIME_PATH" "client.conf default-server"; do
+    step "a server named only by $way, a first start, Open Files"
+    client_conf=
+    case $way in
+    PULSE_SERVER) start_player PULSE_SERVER="unix:$socket" ;;
+    PULSE_RUNTIME_PATH) start_player -u PULSE_SERVER PULSE_RUNTIME_PATH="$work/elsewhere" ;;
+    *)
+        client_conf="default-server = unix:$socket"$'\n'
+        start_player -u PULSE_SERVER
+        ;;
+    esac
+    [ ! -e "$work/player/runtime/pulse/native" ] || fail "a socket at the usual place"
+    add_and_play
+    # A half-scale tone is -9 dBFS RMS and the first start's levels take
+    # about 9 dB: -18 dBFS.
+    heard_within 15 -21 || fail "not heard on the server: $level dBFS; $(cat "$work/player.log")"
+    sleep 1.2
+    level=$(recorded_level 1)
+    awk -v l="$level" 'BEGIN { exit !(l >= -21 && l <= -15) }' || fail "heard at $level dBFS, not about -18"
+    echo "heard at $level dBFS"
+    other_windows
+    [ -z "$others" ] || fail "a window opened beside the player: $(xdotool getwindowname "$(echo "$others" | head -n 1)")"
+    timeout 10 xdotool windowfocus --sync "$window" || fail "the window took no focus"
+    xdotool key ctrl+q
+    wait_until 10 player_gone || fail "Ctrl+Q did not end the player"
+    # What it played is still on the recording: let the sink go quiet.
+    sleep 1.5
+done
 
 # No server for the player: a dead socket at the usual place, or an address
 # of nothing. PulseAudio is its only driver, so the machine's own sound
@@ -168,6 +185,7 @@ for case in "usual place dead" "address of nothing"; do
     step "no server: $case"
     if [ "$case" = "usual place dead" ]; then
         player_setup=dead_socket
+        client_conf=
         start_player -u PULSE_SERVER SDL_AUDIODRIVER=pulseaudio
     else
         player_setup=
