@@ -27,7 +27,7 @@ TForm1::TForm1(const TForm1Setup& setup)
     if (setup.NoOutputDevice) XaudioPlayer->OutputMode = XA_OUTPUT_NONE;
     MediaPlayer1 = new TMediaPlayer(this);
     PeakTimer = new TTimer(this);
-    Vumeter1 = new TVumeter(this);
+    Vumeter1 = new TVumeter(this, XaudioPlayer);
     RxTrayIcon1 = new TRxTrayIcon(this);
     RxPopupMenu4 = new TPopupMenu(this);
     RxPopupMenu2 = new TPopupMenu(this);

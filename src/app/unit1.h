@@ -27,7 +27,7 @@
 #include "platform/secret_panel.h"
 #include "platform/timer.h"
 #include "platform/tray_icon.h"
-#include "platform/vumeter.h"
+#include "peak_meter/vumeter.h"
 #include "file_locations/user_files.h"
 #include "playlist/track_paths.h"
 

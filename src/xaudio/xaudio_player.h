@@ -59,6 +59,10 @@ public:
     int SetCodecEqualizer(const XA_EqualizerInfo* Info);
     int GetCodecEqualizer();
 
+    // True from the report of an input's open on when the decoder said just
+    // before it that the input's sound has no output device to go to.
+    bool InputOpenedWithoutDevice() const { return OpenedWithoutDevice; }
+
     std::function<void(TObject* Sender, int State)> OnNotifyPlayerState;
     std::function<void(TObject* Sender, int State)> OnNotifyInputState;
     std::function<void(TObject* Sender, uint32_t Offset, uint32_t Range)> OnNotifyInputPosition;
@@ -88,4 +92,7 @@ private:
     xa_player* Player = nullptr;
     XaudioMailbox* Inbox;
     QByteArray inputName_;
+    // An output error since the last input state report.
+    bool OutputErrorPending = false;
+    bool OpenedWithoutDevice = false;
 };
