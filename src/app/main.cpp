@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     UrlStream = urlStream;
     form->show();
     CloseOnTerminationSignals(form);
+    ReportUnattendedOnOutsideQuit(form);
     const int rc = app.exec();
     delete urlStream;
     delete form;
