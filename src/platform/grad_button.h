@@ -2,6 +2,9 @@
 // TGradBtn: a push button painted as a vertical gradient with a caption.
 #include "control.h"
 
+// A disabled button's caption is drawn in this colour, over a white etch.
+constexpr TColor kDisabledTextColor = clGray;
+
 class TGradBtn : public TControl {
 public:
     explicit TGradBtn(QWidget* parent);
