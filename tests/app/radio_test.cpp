@@ -1,6 +1,9 @@
 // Stations, typed addresses, the stream-address dialog and the stream
 // information list, against the fake decoder.
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "controls/slider.h"
 #include "form_fixture.h"
@@ -128,6 +131,32 @@ TEST_F(Radio, DialogListsItsTenAddressesAndActsOnTheMainWindow) {
     EXPECT_EQ(opened.back(), "input_open " + RadioStations[4].Address.toStdString());
     EXPECT_FALSE(form->ListBox1->Visible());
     EXPECT_TRUE(form->TextListBox1->Visible());
+}
+
+TEST_F(Radio, DialogHasOnlyTheCloseBoxAndEscapeClosesIt) {
+    const Qt::WindowFlags flags = UrlStream->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(UrlStream->minimumSize(), UrlStream->maximumSize());
+
+    // Escape from the address list, as typed while the dialog is up.
+    bool pressed = false;
+    QTimer::singleShot(0, UrlStream, [&] {
+        ASSERT_TRUE(UrlStream->isVisible());
+        QTest::keyClick(UrlStream->ComboBox1->Combo()->lineEdit(), Qt::Key_Escape);
+        pressed = true;
+    });
+    // Only so that a dialog Escape leaves open does not hang the test.
+    bool stillOpen = false;
+    QTimer::singleShot(5000, UrlStream, [&] {
+        stillOpen = UrlStream->isVisible();
+        UrlStream->hide();
+    });
+    form->UrlClick(form.get());
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(stillOpen) << "Escape left the dialog open";
+    // It keeps its text for the next time.
+    EXPECT_EQ(UrlStream->ComboBox1->Text(), "Enter here the url of radio. example:" + RadioStations[17].Address);
 }
 
 TEST_F(Radio, StreamLineGoesToTheTitleOnlyForTheFirstElevenStations) {
