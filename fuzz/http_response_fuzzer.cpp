@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "http_source.h"
+#include "http/http_source.h"
 
 namespace {
 

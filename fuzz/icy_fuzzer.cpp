@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "icy_metadata.h"
-#include "icy_stream.h"
-#include "icy_text.h"
+#include "http/icy_metadata.h"
+#include "http/icy_stream.h"
+#include "http/icy_text.h"
 
 namespace {
 

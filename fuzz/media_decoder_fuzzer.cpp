@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "decoder_choice.h"
+#include "media/decoder_choice.h"
 
 namespace {
 

@@ -30,9 +30,9 @@
 #include <string>
 #include <vector>
 
-#include "audio_output.h"
+#include "engine/audio_output.h"
 #include "radio_server.h"
-#include "sound_chain.h"
+#include "engine/sound_chain.h"
 #include "xaudio.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <system_error>
 #include <thread>
 
-#include "audio_output.h"
-#include "frame_fifo.h"
-#include "renderer.h"
-#include "sound_chain.h"
+#include "engine/audio_output.h"
+#include "engine/frame_fifo.h"
+#include "engine/renderer.h"
+#include "engine/sound_chain.h"
 
 namespace xav {
 namespace {

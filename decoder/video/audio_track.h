@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "file_source.h"
-#include "media_decoder.h"
+#include "engine/file_source.h"
+#include "ffmpeg/media_decoder.h"
 
 namespace xav {
 

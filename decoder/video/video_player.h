@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "file_source.h"
+#include "engine/file_source.h"
 #include "xavideo.h"
 
 namespace xav {

@@ -7,8 +7,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "custom_io.h"
-#include "packet_feed.h"
+#include "ffmpeg/custom_io.h"
+#include "ffmpeg/packet_feed.h"
 
 namespace xav {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "byte_source.h"
+#include "engine/byte_source.h"
 
 struct AVCodecContext;
 struct AVFormatContext;

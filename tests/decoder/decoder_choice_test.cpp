@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "decoder_choice.h"
+#include "media/decoder_choice.h"
 #include "memory_source.h"
 #include "test_media.h"
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "byte_source.h"
+#include "engine/byte_source.h"
 
 using Bytes = std::vector<uint8_t>;
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "frame_fifo.h"
-#include "renderer.h"
-#include "sound_chain.h"
+#include "engine/frame_fifo.h"
+#include "engine/renderer.h"
+#include "engine/sound_chain.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "audio_analysis.h"
-#include "sound_chain.h"
+#include "engine/sound_chain.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "file_source.h"
+#include "engine/file_source.h"
 #include "memory_source.h"
 #include "test_media.h"
-#include "wav_decoder.h"
+#include "media/wav_decoder.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "generated_mp3.h"
-#include "http_source.h"
+#include "http/http_source.h"
 #include "radio_server.h"
 #include "test_ports.h"
 #include "xaudio.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "http_ring_buffer.h"
-#include "icy_metadata.h"
-#include "icy_stream.h"
-#include "icy_text.h"
+#include "http/http_ring_buffer.h"
+#include "http/icy_metadata.h"
+#include "http/icy_stream.h"
+#include "http/icy_text.h"
 
 namespace {
 

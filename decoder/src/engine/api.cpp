@@ -1,0 +1,111 @@
+// The exported C interface: argument checks, then the player.
+#include <cstddef>
+#include <new>
+
+#include "engine/player.h"
+#include "xaudio.h"
+
+struct xa_player {
+    xa::Player impl;
+};
+
+namespace {
+
+bool InLevelRange(int v) { return v >= -1 && v <= 100; }
+
+}  // namespace
+
+extern "C" {
+
+XA_EXPORT void xa_get_api_version(int* major, int* minor) {
+    if (major) *major = XA_API_VERSION_MAJOR;
+    if (minor) *minor = XA_API_VERSION_MINOR;
+}
+
+XA_EXPORT int xa_player_new(xa_player** out, const xa_player_options* options, xa_notify_fn notify, void* user) {
+    if (!out) return XA_ERR_INVALID;
+    *out = nullptr;
+    int output = XA_OUTPUT_DEVICE;
+    const char* capture = nullptr;
+    if (options) {
+        // Older callers pass a shorter record; read only what they know.
+        const size_t size = options->struct_size;
+        if (size < offsetof(xa_player_options, output) + sizeof options->output) return XA_ERR_INVALID;
+        output = options->output;
+        if (size >= offsetof(xa_player_options, capture_path) + sizeof options->capture_path)
+            capture = options->capture_path;
+    }
+    if (output != XA_OUTPUT_DEVICE && output != XA_OUTPUT_NONE) return XA_ERR_INVALID;
+    try {
+        *out = new xa_player{xa::Player(output, capture, notify, user)};
+    } catch (const std::bad_alloc&) {
+        return XA_ERR_NO_MEMORY;
+    } catch (...) {
+        return XA_ERR_START;
+    }
+    return XA_OK;
+}
+
+XA_EXPORT void xa_player_delete(xa_player* player) { delete player; }
+
+XA_EXPORT int xa_input_open(xa_player* player, const char* name) {
+    if (!player || !name) return XA_ERR_INVALID;
+    player->impl.Open(name);
+    return XA_OK;
+}
+
+XA_EXPORT int xa_input_seek(xa_player* player, uint32_t offset, uint32_t range) {
+    if (!player) return XA_ERR_INVALID;
+    player->impl.Seek(offset, range);
+    return XA_OK;
+}
+
+XA_EXPORT int xa_play(xa_player* player) {
+    if (!player) return XA_ERR_INVALID;
+    player->impl.Play();
+    return XA_OK;
+}
+
+XA_EXPORT int xa_pause(xa_player* player) {
+    if (!player) return XA_ERR_INVALID;
+    player->impl.Pause();
+    return XA_OK;
+}
+
+XA_EXPORT int xa_stop(xa_player* player) {
+    if (!player) return XA_ERR_INVALID;
+    player->impl.Stop();
+    return XA_OK;
+}
+
+XA_EXPORT int xa_set_output_volume(xa_player* player, int balance, int pcm, int master) {
+    if (!player || !InLevelRange(balance) || !InLevelRange(pcm) || !InLevelRange(master)) return XA_ERR_INVALID;
+    player->impl.SetVolume(balance, pcm, master);
+    return XA_OK;
+}
+
+XA_EXPORT int xa_output_mute(xa_player* player) {
+    if (!player) return XA_ERR_INVALID;
+    player->impl.SetMuted(true);
+    return XA_OK;
+}
+
+XA_EXPORT int xa_output_unmute(xa_player* player) {
+    if (!player) return XA_ERR_INVALID;
+    player->impl.SetMuted(false);
+    return XA_OK;
+}
+
+XA_EXPORT int xa_set_codec_equalizer(xa_player* player, const xa_equalizer* equalizer) {
+    if (!player) return XA_ERR_INVALID;
+    player->impl.SetEqualizer(equalizer);
+    return XA_OK;
+}
+
+XA_EXPORT int xa_get_codec_equalizer(xa_player* player) {
+    if (!player) return XA_ERR_INVALID;
+    player->impl.ReportEqualizer();
+    return XA_OK;
+}
+
+}  // extern "C"

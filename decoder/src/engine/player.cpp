@@ -1,0 +1,432 @@
+#include "engine/player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/open_source.h"
+#include "engine/read_ahead.h"
+
+namespace xa {
+namespace {
+
+// Half a second at 48 kHz: rides out a slow disk or a busy machine, and a
+// seek or a new input throws little decoded audio away.
+constexpr size_t kFifoFrames = 24000;
+// The input thread sleeps until a quarter of the fifo is free again, so it
+// wakes a few times a second while playing, not at every device buffer.
+constexpr size_t kRefillFrames = kFifoFrames / 4;
+// Positions go out every fifth of a second of played audio.
+constexpr int kReportsPerSecond = 5;
+// Range of the position reports: fine enough for any seek bar.
+constexpr uint32_t kPositionRange = 10000;
+
+}  // namespace
+
+Player::Player(int output, const char* capture_path, xa_notify_fn notify, void* user)
+    : notifier_(notify, user),
+      fifo_(kFifoFrames),
+      capture_(capture_path ? std::make_unique<WavWriter>(capture_path) : nullptr),
+      // Without a device the output pulls as fast as frames decode: an empty
+      // fifo is its normal state there, not a gap anyone hears.
+      renderer_(fifo_, chain_, capture_.get(),
+                output == XA_OUTPUT_NONE ? std::function<void()>{} : [this] { OnSoundRanDry(); }),
+      output_kind_(output),
+      events_(notifier_),
+      thread_([this] { Run(); }) {}
+
+Player::~Player() {
+    {
+        std::lock_guard lock(mu_);
+        quit_ = true;
+    }
+    {
+        std::lock_guard lock(source_mu_);
+        closing_ = true;
+        if (cancellable_) cancellable_->Cancel();
+    }
+    fifo_.Wake();
+    thread_.join();
+    // The output goes before what it reads from; the capture is completed
+    // by its destructor after the last frame.
+    output_.reset();
+    decoder_.reset();
+    source_.reset();
+}
+
+void Player::Post(Command command) {
+    {
+        std::lock_guard lock(mu_);
+        commands_.push_back(std::move(command));
+    }
+    fifo_.Wake();
+    std::lock_guard lock(source_mu_);
+    if (wakeable_) wakeable_->Wake();
+}
+
+void Player::Open(std::string name) {
+    const uint64_t serial = ++opens_posted_;
+    {
+        // Whatever the input thread is reading or connecting to is replaced:
+        // unblock it now instead of when the old input answers. Done before
+        // posting, so the source of this very open cannot be hit.
+        std::lock_guard lock(source_mu_);
+        if (cancellable_) cancellable_->Cancel();
+    }
+    Command c{Command::kOpen};
+    c.name = std::move(name);
+    c.open_serial = serial;
+    Post(std::move(c));
+}
+
+void Player::Seek(uint32_t offset, uint32_t range) {
+    Command c{Command::kSeek};
+    c.offset = offset;
+    c.range = range;
+    Post(std::move(c));
+}
+
+void Player::Play() { Post(Command{Command::kPlay}); }
+void Player::Pause() { Post(Command{Command::kPause}); }
+void Player::Stop() { Post(Command{Command::kStop}); }
+
+void Player::SetVolume(int balance, int pcm, int master) {
+    const Levels levels = chain_.SetLevels(balance, pcm, master);
+    Note note;
+    note.message.type = XA_MSG_OUTPUT_VOLUME;
+    note.message.u.volume.master = static_cast<uint8_t>(levels.master);
+    note.message.u.volume.pcm = static_cast<uint8_t>(levels.pcm);
+    note.message.u.volume.balance = static_cast<uint8_t>(levels.balance);
+    notifier_.Post(std::move(note));
+}
+
+void Player::SetMuted(bool muted) { chain_.SetMuted(muted); }
+
+void Player::SetEqualizer(const xa_equalizer* equalizer) {
+    if (!equalizer) {
+        chain_.SetEqualizer(std::nullopt);
+        return;
+    }
+    Equalizer::Gains gains;
+    std::copy(std::begin(equalizer->left), std::end(equalizer->left), gains.left.begin());
+    std::copy(std::begin(equalizer->right), std::end(equalizer->right), gains.right.begin());
+    chain_.SetEqualizer(gains);
+}
+
+void Player::ReportEqualizer() {
+    Note note;
+    note.message.type = XA_MSG_CODEC_EQUALIZER;
+    if (const auto gains = chain_.GetEqualizer()) {
+        xa_equalizer record{};
+        std::copy(gains->left.begin(), gains->left.end(), record.left);
+        std::copy(gains->right.begin(), gains->right.end(), record.right);
+        note.equalizer = record;
+    }
+    notifier_.Post(std::move(note));
+}
+
+bool Player::EnsureBackend() {
+    if (!backend_ && !(backend_ = LoadMediaBackend(&backend_error_))) return false;
+    if (!output_) output_ = backend_->make_sdl_output(renderer_);
+    return true;
+}
+
+void Player::Run() {
+    if (output_kind_ == XA_OUTPUT_NONE) output_ = MakeNullOutput(renderer_, fifo_);
+    for (;;) {
+        // Taken before looking at the queue, so no command's wake is lost.
+        const uint64_t wakes = fifo_.WakeCount();
+        std::optional<Command> command;
+        {
+            std::lock_guard lock(mu_);
+            if (quit_) break;
+            if (!commands_.empty()) {
+                command = std::move(commands_.front());
+                commands_.pop_front();
+            }
+        }
+        if (command) {
+            Handle(*command);
+            continue;
+        }
+        const FrameFifo::Progress progress = fifo_.GetProgress();
+        FollowPlayback(progress);
+        const bool want_room = decoder_ && !decoded_all_;
+        if (want_room && Fill()) continue;
+        const uint64_t report_at = state_ == XA_PLAYER_PLAYING ? next_report_ : UINT64_MAX;
+        fifo_.WaitForWriter(wakes, progress, want_room ? kRefillFrames : 0, report_at);
+    }
+    if (output_) {
+        output_->Pause();
+        output_->ThreadEnding();
+    }
+}
+
+void Player::Handle(Command& c) {
+    switch (c.kind) {
+    case Command::kOpen:
+        // An open overtaken by a newer one is not even started.
+        if (c.open_serial == opens_posted_) OpenInput(c.name, c.open_serial);
+        break;
+    case Command::kSeek:
+        if (!decoder_ || info_.live || info_.duration <= 0 || c.range == 0) break;
+        SeekTo(info_.duration * std::min(1.0, static_cast<double>(c.offset) / c.range));
+        break;
+    case Command::kPlay:
+        if (decoder_ && state_ != XA_PLAYER_PLAYING) StartPlaying();
+        break;
+    case Command::kPause:
+        if (state_ != XA_PLAYER_PLAYING) break;
+        output_->Pause();
+        SetState(XA_PLAYER_PAUSED);
+        break;
+    case Command::kStop:
+        if (!decoder_ || state_ == XA_PLAYER_STOPPED) break;
+        output_->Pause();
+        SetState(XA_PLAYER_STOPPED);
+        break;
+    }
+}
+
+void Player::OpenInput(const std::string& name, uint64_t serial) {
+    CloseInput();
+    events_.Clear();
+    // Loaded at the first open, not before: a player with nothing to play
+    // keeps some 20 MiB less; the host goes on meanwhile, and what it posts
+    // waits in the queue.
+    if (!EnsureBackend()) {
+        // Nothing can be decoded; the reason goes out as the only text a
+        // host shows of the engine.
+        notifier_.PostState(XA_MSG_INPUT_STATE, XA_INPUT_FAILED);
+        notifier_.PostText(XA_MSG_OUTPUT_ERROR, backend_error_);
+        return;
+    }
+    output_->Prepare();
+    std::string part_error;
+    std::unique_ptr<ByteSource> source = OpenSource(name, &events_, *backend_, &part_error);
+    ReadAhead* ahead = nullptr;
+    if (source && source->IsLive()) {
+        auto wrapped = std::make_unique<ReadAhead>(std::move(source), [this] { ActWhileWaiting(); });
+        ahead = wrapped.get();
+        source = std::move(wrapped);
+    }
+    std::unique_ptr<Decoder> decoder;
+    if (source) {
+        {
+            std::lock_guard lock(source_mu_);
+            cancellable_ = source.get();
+            wakeable_ = ahead;
+            // A newer open or the shutdown may have come before the source
+            // could be cancelled.
+            if (opens_posted_ != serial || closing_) source->Cancel();
+        }
+        decoder = backend_->open_decoder(source.get(), &part_error);
+        if (!decoder) {
+            std::lock_guard lock(source_mu_);
+            cancellable_ = nullptr;
+            wakeable_ = nullptr;
+        }
+    }
+    if (opens_posted_ != serial) {
+        // Overtaken while connecting: the newer open reports instead.
+        decoder.reset();
+        if (source) {
+            std::lock_guard lock(source_mu_);
+            cancellable_ = nullptr;
+            wakeable_ = nullptr;
+        }
+        return;
+    }
+    if (!decoder) {
+        notifier_.PostState(XA_MSG_INPUT_STATE, XA_INPUT_FAILED);
+        if (!part_error.empty()) notifier_.PostText(XA_MSG_OUTPUT_ERROR, part_error);
+        return;
+    }
+    source_ = std::move(source);
+    decoder_ = std::move(decoder);
+    input_serial_ = serial;
+    info_ = decoder_->Info();
+    renderer_.SetRate(info_.sample_rate);
+    // Before the open is reported, so that no set of the station's from
+    // here on goes out without the stream's own tags.
+    if (info_.live) events_.SetStreamTags(info_.tags);
+
+    notifier_.PostState(XA_MSG_INPUT_STATE, XA_INPUT_OPEN);
+    Note parameters;
+    parameters.message.type = XA_MSG_STREAM_PARAMETERS;
+    parameters.message.u.parameters.frequency = static_cast<uint32_t>(info_.sample_rate);
+    parameters.message.u.parameters.bitrate = static_cast<int16_t>(std::clamp(info_.bitrate_kbps, 0, 32767));
+    parameters.message.u.parameters.channels = static_cast<uint8_t>(std::clamp(info_.channels, 0, 255));
+    notifier_.Post(std::move(parameters));
+    if (info_.duration > 0) {
+        Note duration;
+        duration.message.type = XA_MSG_STREAM_DURATION;
+        duration.message.u.duration = static_cast<uint32_t>(std::llround(info_.duration));
+        notifier_.Post(std::move(duration));
+    }
+    if (info_.live) {
+        // The station's set came with the headers; now it goes out again
+        // with the stream's own tags beside it.
+        events_.PostProperties();
+    } else if (!info_.tags.empty()) {
+        Note properties;
+        properties.message.type = XA_MSG_STREAM_PROPERTIES;
+        properties.properties = info_.tags;
+        notifier_.Post(std::move(properties));
+    }
+    ReportPosition(0);
+    reported_played_ = 0;
+    next_report_ = static_cast<uint64_t>(info_.sample_rate / kReportsPerSecond);
+}
+
+void Player::CloseInput() {
+    if (!decoder_) return;
+    output_->Pause();
+    {
+        std::lock_guard lock(source_mu_);
+        cancellable_ = nullptr;
+        wakeable_ = nullptr;
+    }
+    decoder_.reset();
+    source_.reset();
+    fifo_.Flush();
+    pending_.clear();
+    pending_done_ = 0;
+    decoded_all_ = false;
+    at_end_ = false;
+    base_time_ = 0;
+    next_report_ = 0;
+    reported_played_ = 0;
+    info_ = StreamInfo{};
+    notifier_.PostState(XA_MSG_INPUT_STATE, XA_INPUT_CLOSED);
+    SetState(XA_PLAYER_STOPPED);
+}
+
+void Player::SeekTo(double seconds) {
+    if (!decoder_->Seek(seconds)) return;
+    fifo_.Flush();
+    pending_.clear();
+    pending_done_ = 0;
+    decoded_all_ = false;
+    at_end_ = false;
+    base_time_ = seconds;
+    reported_played_ = 0;
+    next_report_ = static_cast<uint64_t>(info_.sample_rate / kReportsPerSecond);
+    ReportPosition(seconds);
+}
+
+void Player::StartPlaying() {
+    if (at_end_) SeekTo(0);
+    std::string error;
+    if (!output_->Open(info_.sample_rate, &error)) {
+        // Reported even when unchanged, so the host never shows playback;
+        // the error comes after it so that it is the last word shown.
+        state_ = XA_PLAYER_STOPPED;
+        notifier_.PostState(XA_MSG_PLAYER_STATE, state_);
+        notifier_.PostText(XA_MSG_OUTPUT_ERROR, error);
+        return;
+    }
+    output_->Start();
+    SetState(XA_PLAYER_PLAYING);
+}
+
+void Player::ActWhileWaiting() {
+    // Still opening: what is queued is meant for the input being opened.
+    if (!decoder_) return;
+    for (;;) {
+        std::optional<Command> command;
+        {
+            std::lock_guard lock(mu_);
+            if (quit_ || commands_.empty() || !SteersOutputOnly(commands_.front())) return;
+            command = std::move(commands_.front());
+            commands_.pop_front();
+        }
+        Handle(*command);
+    }
+}
+
+void Player::OnSoundRanDry() {
+    // A station's bytes are all taken and the sound still ran out: the
+    // source waits for a cushion again, instead of the sound stuttering
+    // from packet to packet.
+    std::lock_guard lock(source_mu_);
+    if (wakeable_) wakeable_->Rebuffer();
+}
+
+bool Player::SteersOutputOnly(const Command& c) const {
+    switch (c.kind) {
+    case Command::kPause:
+    case Command::kStop:
+        return true;
+    case Command::kPlay:
+        return !at_end_;  // playing again from the end seeks first
+    case Command::kSeek:
+        return info_.live;  // ignored on a live stream
+    case Command::kOpen:
+        break;
+    }
+    return false;
+}
+
+void Player::SetState(int state) {
+    if (state == state_) return;
+    state_ = state;
+    notifier_.PostState(XA_MSG_PLAYER_STATE, state);
+}
+
+bool Player::Fill() {
+    if (pending_done_ >= pending_.size()) {
+        pending_.clear();
+        pending_done_ = 0;
+        if (!decoder_->Decode(pending_)) {
+            decoded_all_ = true;
+            fifo_.MarkEnd();
+            return true;
+        }
+    }
+    const size_t frames = (pending_.size() - pending_done_) / 2;
+    const size_t written = fifo_.Write(pending_.data() + pending_done_, frames);
+    pending_done_ += written * 2;
+    return written > 0;
+}
+
+void Player::FollowPlayback(const FrameFifo::Progress& progress) {
+    // A newer open has cancelled this input: its end is no end of stream.
+    if (state_ != XA_PLAYER_PLAYING || opens_posted_ != input_serial_) return;
+    const auto time = [&] { return base_time_ + static_cast<double>(progress.played) / info_.sample_rate; };
+    if (progress.drained) {
+        // The last place reached, even when playback outran the reports.
+        if (progress.played > reported_played_) ReportPosition(time());
+        output_->Pause();
+        at_end_ = true;
+        SetState(XA_PLAYER_EOS);
+        return;
+    }
+    if (progress.played >= next_report_) {
+        const uint64_t step = std::max<uint64_t>(1, static_cast<uint64_t>(info_.sample_rate / kReportsPerSecond));
+        ReportPosition(time());
+        reported_played_ = progress.played;
+        next_report_ = (progress.played / step + 1) * step;
+    }
+}
+
+void Player::ReportPosition(double seconds) {
+    seconds = std::max(0.0, seconds);
+    if (!info_.live && info_.duration > 0) {
+        Note position;
+        position.message.type = XA_MSG_INPUT_POSITION;
+        const double fraction = std::min(1.0, seconds / info_.duration);
+        position.message.u.position.offset = static_cast<uint32_t>(std::lround(fraction * kPositionRange));
+        position.message.u.position.range = kPositionRange;
+        notifier_.Post(std::move(position));
+    }
+    const auto hundredths = static_cast<uint64_t>(seconds * 100.0);
+    Note timecode;
+    timecode.message.type = XA_MSG_INPUT_TIMECODE;
+    timecode.message.u.timecode.hours = static_cast<uint8_t>(std::min<uint64_t>(hundredths / 360000, 255));
+    timecode.message.u.timecode.minutes = static_cast<uint8_t>(hundredths / 6000 % 60);
+    timecode.message.u.timecode.seconds = static_cast<uint8_t>(hundredths / 100 % 60);
+    timecode.message.u.timecode.fractions = static_cast<uint8_t>(hundredths % 100);
+    notifier_.Post(std::move(timecode));
+}
+
+}  // namespace xa

@@ -1,0 +1,129 @@
+#pragma once
+// One player: the commands of the C interface, queued to the player's input
+// thread, which opens inputs, decodes into the fifo, drives the output and
+// reports what happens. A live stream is read ahead on a thread of its own,
+// so a stalled stream does not hold up the commands that steer the output. Levels, mute and equalizer go straight to the sound
+// chain, which the output picks up at its next buffer.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio_output.h"
+#include "engine/byte_source.h"
+#include "engine/decoder.h"
+#include "engine/frame_fifo.h"
+#include "engine/media_backend.h"
+#include "engine/notifier.h"
+#include "engine/renderer.h"
+#include "engine/sound_chain.h"
+#include "engine/stream_events.h"
+#include "engine/wav_writer.h"
+#include "xaudio.h"
+
+namespace xa {
+
+class ReadAhead;
+
+class Player {
+public:
+    Player(int output, const char* capture_path, xa_notify_fn notify, void* user);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    void Open(std::string name);
+    void Seek(uint32_t offset, uint32_t range);
+    void Play();
+    void Pause();
+    void Stop();
+    void SetVolume(int balance, int pcm, int master);
+    void SetMuted(bool muted);
+    void SetEqualizer(const xa_equalizer* equalizer);
+    void ReportEqualizer();
+
+private:
+    struct Command {
+        enum Kind { kOpen, kSeek, kPlay, kPause, kStop };
+        explicit Command(Kind k) : kind(k) {}
+        Kind kind;
+        std::string name;
+        uint64_t open_serial = 0;
+        uint32_t offset = 0, range = 0;
+    };
+    void Post(Command command);
+
+    // Input thread.
+    void Run();
+    // The heavy half and, for the device output, the output; false when
+    // the heavy half cannot be loaded.
+    bool EnsureBackend();
+    void Handle(Command& command);
+    void OpenInput(const std::string& name, uint64_t serial);
+    void CloseInput();
+    void SeekTo(double seconds);
+    void StartPlaying();
+    void SetState(int state);
+    bool Fill();
+    void FollowPlayback(const FrameFifo::Progress& progress);
+    void ReportPosition(double seconds);
+    // While the input thread waits for a live stream's bytes.
+    void ActWhileWaiting();
+    bool SteersOutputOnly(const Command& command) const;
+    // On the output's thread.
+    void OnSoundRanDry();
+
+    // Locks: mu_ (command queue) and source_mu_ (the source a command may
+    // cancel) are never held together; the fifo, the chain and the notifier
+    // each have their own lock, taken alone and briefly. source_mu_ is held
+    // around the source's own Cancel() and Wake(), which take only the
+    // source's locks; commands acted on while waiting in a read run with no
+    // source lock held. The only other nesting is SDL's device lock, held
+    // by SDL around the output callback, above the fifo's, the chain's and
+    // (when the sound runs dry) source_mu_ with the source's own; no
+    // thread calls SDL holding any of ours. No lock is held
+    // while the host's callback runs (it runs on the notifier's thread).
+    Notifier notifier_;
+    SoundChain chain_;
+    FrameFifo fifo_;
+    std::unique_ptr<WavWriter> capture_;
+    Renderer renderer_;
+    const int output_kind_;
+
+    std::mutex mu_;
+    std::deque<Command> commands_;
+    bool quit_ = false;
+    std::atomic<uint64_t> opens_posted_{0};
+
+    std::mutex source_mu_;
+    ByteSource* cancellable_ = nullptr;
+    ReadAhead* wakeable_ = nullptr;  // the live source being read, if any: woken, rebuffered
+    bool closing_ = false;  // the player is being deleted
+
+    // Owned by the input thread.
+    StreamEvents events_;
+    const MediaBackend* backend_ = nullptr;
+    std::string backend_error_;
+    std::unique_ptr<AudioOutput> output_;
+    std::unique_ptr<ByteSource> source_;
+    std::unique_ptr<Decoder> decoder_;
+    StreamInfo info_;
+    uint64_t input_serial_ = 0;  // the open that gave the current input
+    int state_ = XA_PLAYER_STOPPED;
+    bool decoded_all_ = false;   // the decoder reached the end; the fifo knows
+    bool at_end_ = false;        // everything was played and no seek came since
+    std::vector<float> pending_;  // decoded frames not yet in the fifo
+    size_t pending_done_ = 0;    // floats of pending_ already written
+    double base_time_ = 0;       // stream time of the first frame after a flush
+    uint64_t next_report_ = 0;   // played frames at which the next position is due
+    uint64_t reported_played_ = 0;  // played frames of the last position sent
+
+    std::thread thread_;  // last: starts once everything above exists
+};
+
+}  // namespace xa

@@ -1,0 +1,42 @@
+#pragma once
+// The output side of the fifo: takes decoded frames, runs them through the
+// sound chain and copies what comes out to the capture file. Runs on the
+// output's thread only (SDL's callback or the pull thread).
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "engine/audio_output.h"
+#include "engine/frame_fifo.h"
+#include "engine/sound_chain.h"
+#include "engine/wav_writer.h"
+
+namespace xa {
+
+class Renderer final : public FrameProducer {
+public:
+    // on_ran_dry runs on the output's thread whenever the sound had a
+    // cushion of at least one more read and then found the fifo empty
+    // before its end: the input fell behind.
+    Renderer(FrameFifo& fifo, SoundChain& chain, WavWriter* capture, std::function<void()> on_ran_dry = {})
+        : fifo_(fifo), chain_(chain), capture_(capture), on_ran_dry_(std::move(on_ran_dry)) {}
+
+    // The rate of the frames that follow; set before the output starts.
+    void SetRate(int rate) { rate_ = rate; }
+    size_t Render(float* out, size_t count) override;
+
+private:
+    FrameFifo& fifo_;
+    SoundChain& chain_;
+    WavWriter* const capture_;
+    const std::function<void()> on_ran_dry_;
+    std::atomic<int> rate_{44100};
+    uint64_t epoch_ = 0;
+    size_t tail_left_ = 0;  // frames still held inside the chain
+    bool end_acked_ = false;
+    bool cushioned_ = false;  // a read left another read's worth behind
+};
+
+}  // namespace xa

@@ -1,0 +1,53 @@
+#pragma once
+// Demuxes and decodes one input with FFmpeg, reading only through a
+// ByteSource, and hands out interleaved stereo float frames at the stream's
+// own sampling rate.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/decoder.h"
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct SwrContext;
+
+namespace xa {
+
+class CustomIo;
+
+class MediaDecoder final : public Decoder {
+public:
+    // The source must outlive the decoder. Null when nothing decodable is
+    // found.
+    static std::unique_ptr<MediaDecoder> Open(ByteSource* source);
+    ~MediaDecoder() override;
+    MediaDecoder(const MediaDecoder&) = delete;
+    MediaDecoder& operator=(const MediaDecoder&) = delete;
+
+    const StreamInfo& Info() const override { return info_; }
+    bool Decode(std::vector<float>& out) override;
+    bool Seek(double seconds) override;
+
+private:
+    explicit MediaDecoder(ByteSource* source);
+    bool Init();
+    bool Convert(std::vector<float>& out);
+
+    ByteSource* const source_;
+    std::unique_ptr<CustomIo> io_;  // outlives format_, closed in the destructor's body
+    AVFormatContext* format_ = nullptr;
+    AVCodecContext* codec_ = nullptr;
+    SwrContext* swr_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    int stream_index_ = -1;
+    bool draining_ = false;
+    // The layout swr_ was built for; a change mid-stream rebuilds it.
+    int swr_rate_ = 0, swr_format_ = -1, swr_channels_ = 0;
+    StreamInfo info_;
+};
+
+}  // namespace xa

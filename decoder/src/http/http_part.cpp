@@ -1,0 +1,11 @@
+#include "http/http_source.h"
+#include "media/media_parts.h"
+
+namespace xa {
+
+const HttpPart& LinkedHttpPart() {
+    static const HttpPart part{&OpenHttpSource};
+    return part;
+}
+
+}  // namespace xa
