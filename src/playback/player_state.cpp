@@ -12,6 +12,8 @@ void TForm1::SetTransportColors(bool active) {
 }
 
 void TForm1::XaudioPlayerNotifyInputState(TObject*, int State) {
+    OpenedInputConnected = InputConnecting;
+    InputConnecting = false;
     if (State == 0) {
         XaudioPlayer->Play();
         Label8->SetCaption(QString("  %1/%2").arg(ListBox2->ItemIndex() + 1).arg(ListBox2->Count()));

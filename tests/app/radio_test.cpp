@@ -72,6 +72,52 @@ TEST_F(Radio, ClickingAStationOpensItAndParksTheSeekBar) {
     EXPECT_TRUE(form->StreamParametersText->Visible());
 }
 
+// After a chosen station the progress line shows until a stream's buffer is
+// full; an input that does not connect (a file) shows its parameters at once.
+TEST_F(Radio, TheNextInputsParametersReplaceTheProgressLine) {
+    enum Step { Connecting, Opened, Failed, Parameters, BufferFull };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        bool parametersShown;
+    };
+    const Case cases[] = {
+        {"the station opens", {Connecting, Opened, Parameters}, false},
+        {"the station fills its buffer", {Connecting, Opened, Parameters, BufferFull}, true},
+        {"the station fails, then a file opens", {Connecting, Failed, Opened, Parameters}, true},
+        {"the station plays, then a file opens", {Connecting, Opened, Parameters, Opened, Parameters}, true},
+        {"the station fails, then a typed stream opens", {Connecting, Failed, Connecting, Opened, Parameters}, false},
+        {"the station fails, then a file fails, then a file opens",
+         {Connecting, Failed, Failed, Opened, Parameters}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->ListBox1->SetItemIndex(3);
+        form->ListBox1Click(form->ListBox1);
+        ASSERT_FALSE(form->StreamParametersText->Visible());
+        for (Step step : c.steps) {
+            xa_message m{};
+            switch (step) {
+                case Connecting:
+                case BufferFull:
+                    m.type = XA_MSG_PROGRESS;
+                    m.u.progress = {0, uint8_t(step == Connecting ? 16 : 22), 0, ""};
+                    Inject(m);
+                    break;
+                case Opened: InjectInputState(0); break;
+                case Failed: InjectInputState(1); break;
+                case Parameters:
+                    m.type = XA_MSG_STREAM_PARAMETERS;
+                    m.u.parameters = {22050, 64, 1};
+                    Inject(m);
+                    break;
+            }
+        }
+        EXPECT_EQ(form->StreamParametersText->Visible(), c.parametersShown);
+        EXPECT_EQ(form->StreamParametersText->Caption(), "22050 Hz, 1 Ch, 64 kbps");
+    }
+}
+
 TEST_F(Radio, ArrowKeysOpenEveryStationPassedOver) {
     form->ListBox1->SetItemIndex(0);
     form->ListBox1->View()->setFocus();
