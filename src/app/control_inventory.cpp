@@ -214,7 +214,7 @@ void TForm1::CreateControls() {
         // button, so the chosen and the other looks need carry no name and
         // every button stays readable after a press. Clicks go through it.
         auto* name = new TLabel(i);
-        name->SetBounds(0, 1, i->Width(), 10);
+        name->SetBounds(1, 1, i->Width() - 2, 10);
         name->SetAlignment(TAlignment::taCenter);
         name->SetTransparent(true);
         name->SetFont(MakeFont("MS Sans Serif", 9, RGBColor(222, 226, 232)));
