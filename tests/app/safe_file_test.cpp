@@ -60,8 +60,7 @@ TEST(PlantedFolder, WhatLiesUnderTheTemporaryNameIsNeitherFollowedNorKept) {
          }},
         {"a link to a file not yet there",
          [](Folder& f) { ASSERT_EQ(::symlink(f.Path("victim").constData(), f.Path("list.pls.tmp").constData()), 0); }},
-        {"a stale temporary file",
-         [](Folder& f) { Put(f.Path("list.pls.tmp"), "half a list"); }},
+        {"a stale temporary file", [](Folder& f) { Put(f.Path("list.pls.tmp"), "half a list"); }},
     };
     for (const PlantedTemp& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,8 +125,8 @@ TEST(PlantedFolder, ALinkAsTheFileHasItsTargetWrittenLiveOrDangling) {
 
 TEST(PlantedFolder, AChainOfLinksEndingNowhereIsFollowedToItsEnd) {
     const Folder f;
-    ASSERT_EQ(::symlink("second",f.Path("list.pls").constData()), 0);
-    ASSERT_EQ(::symlink("third",f.Path("second").constData()), 0);
+    ASSERT_EQ(::symlink("second", f.Path("list.pls").constData()), 0);
+    ASSERT_EQ(::symlink("third", f.Path("second").constData()), 0);
     EXPECT_TRUE(ReplaceFileContent(f.Path("list.pls"), "new\r\n"));
     EXPECT_TRUE(IsLink(f.Path("second")));
     EXPECT_EQ(Read(f.Path("third")), "new\r\n");
@@ -135,8 +134,8 @@ TEST(PlantedFolder, AChainOfLinksEndingNowhereIsFollowedToItsEnd) {
 
 TEST(PlantedFolder, ALoopOfLinksFailsAndCreatesNothing) {
     const Folder f;
-    ASSERT_EQ(::symlink("other",f.Path("list.pls").constData()), 0);
-    ASSERT_EQ(::symlink("list.pls",f.Path("other").constData()), 0);
+    ASSERT_EQ(::symlink("other", f.Path("list.pls").constData()), 0);
+    ASSERT_EQ(::symlink("list.pls", f.Path("other").constData()), 0);
     EXPECT_FALSE(ReplaceFileContent(f.Path("list.pls"), "new\r\n"));
     EXPECT_TRUE(IsLink(f.Path("list.pls")));
     EXPECT_TRUE(IsLink(f.Path("other")));

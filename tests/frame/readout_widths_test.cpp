@@ -66,7 +66,11 @@ TEST_F(Readouts, EachShowsItsWholeTextAtItsWidestValue) {
         {"time at start", &Field<&TForm1::TimecodeText>, [](TForm1&) {}},
         {"time 255:59:59", &Field<&TForm1::TimecodeText>, timecode(255, 59, 59)},
         {"time 88:58:58", &Field<&TForm1::TimecodeText>, timecode(88, 58, 58)},
-        {"volume 100", &Field<&TForm1::Label20>, [](TForm1& f) { f.VolumeSlider->SetPosition(100); f.VolumeChange(&f); }},
+        {"volume 100", &Field<&TForm1::Label20>,
+         [](TForm1& f) {
+             f.VolumeSlider->SetPosition(100);
+             f.VolumeChange(&f);
+         }},
         {"band 12 kHz at -100", &Field<&TForm1::Label20>, [](TForm1& f) { f.RxSlider7->SetValue(-100); }},
         {"balance at -50", &Field<&TForm1::Label20>, [](TForm1& f) { f.BalanceTrackBar->SetValue(0); }},
         {"memory load 100", &Field<&TForm1::Label4>, caption(&TForm1::Label4, "100%")},
@@ -75,7 +79,8 @@ TEST_F(Readouts, EachShowsItsWholeTextAtItsWidestValue) {
         {"status at start", &Field<&TForm1::Label9>, caption(&TForm1::Label9, "Stream music loaded successfully")},
         {"status of a failed open", &Field<&TForm1::Label9>, caption(&TForm1::Label9, "Is not stream music uploaded")},
         {"progress", &Field<&TForm1::Label1>, [](TForm1& f) { f.XaudioPlayerNotifyProgress(&f, 0, 19, 0, {}); }},
-        {"unknown progress", &Field<&TForm1::Label1>, [](TForm1& f) { f.XaudioPlayerNotifyProgress(&f, 0, 255, 0, {}); }},
+        {"unknown progress", &Field<&TForm1::Label1>,
+         [](TForm1& f) { f.XaudioPlayerNotifyProgress(&f, 0, 255, 0, {}); }},
         {"stream parameters", &Field<&TForm1::StreamParametersText>,
          [](TForm1& f) { f.XaudioPlayerNotifyStreamParameters(&f, 384000, 32767, 255); }},
     };
