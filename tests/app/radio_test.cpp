@@ -75,7 +75,7 @@ TEST_F(Radio, ClickingAStationOpensItAndParksTheSeekBar) {
 // After a chosen station the progress line shows until a stream's buffer is
 // full; an input that does not connect (a file) shows its parameters at once.
 TEST_F(Radio, TheNextInputsParametersReplaceTheProgressLine) {
-    enum Step { Connecting, Opened, Failed, Parameters, BufferFull };
+    enum Step { Connecting, Opened, Closed, Failed, Parameters, BufferFull };
     struct Case {
         const char* what;
         std::vector<Step> steps;
@@ -87,6 +87,8 @@ TEST_F(Radio, TheNextInputsParametersReplaceTheProgressLine) {
         {"the station fails, then a file opens", {Connecting, Failed, Opened, Parameters}, true},
         {"the station plays, then a file opens", {Connecting, Opened, Parameters, Opened, Parameters}, true},
         {"the station fails, then a typed stream opens", {Connecting, Failed, Connecting, Opened, Parameters}, false},
+        {"the file before closes while the station connects", {Connecting, Closed, Opened, Parameters}, false},
+        {"the station closes, then a file opens", {Connecting, Opened, Parameters, Closed, Opened, Parameters}, true},
         {"the station fails, then a file fails, then a file opens",
          {Connecting, Failed, Failed, Opened, Parameters}, true},
     };
@@ -104,8 +106,9 @@ TEST_F(Radio, TheNextInputsParametersReplaceTheProgressLine) {
                     m.u.progress = {0, uint8_t(step == Connecting ? 16 : 22), 0, ""};
                     Inject(m);
                     break;
-                case Opened: InjectInputState(0); break;
-                case Failed: InjectInputState(1); break;
+                case Opened: InjectInputState(XA_INPUT_OPEN); break;
+                case Closed: InjectInputState(XA_INPUT_CLOSED); break;
+                case Failed: InjectInputState(XA_INPUT_FAILED); break;
                 case Parameters:
                     m.type = XA_MSG_STREAM_PARAMETERS;
                     m.u.parameters = {22050, 64, 1};

@@ -5,6 +5,7 @@
 
 #include "engine/open_source.h"
 #include "engine/read_ahead.h"
+#include "engine/stream_title.h"
 
 namespace xa {
 namespace {
@@ -246,6 +247,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     input_serial_ = serial;
     info_ = decoder_->Info();
     renderer_.SetRate(info_.sample_rate);
+    output_->SetStreamLabel("music", StreamTitle(info_.tags, name));
     // Before the open is reported, so that no set of the station's from
     // here on goes out without the stream's own tags.
     if (info_.live) events_.SetStreamTags(info_.tags);
