@@ -118,7 +118,9 @@ typedef enum xa_message_type {
     XA_MSG_OUTPUT_PCM_LEVEL = 11, /* u.volume.pcm */
     XA_MSG_OUTPUT_MASTER_LEVEL = 12, /* u.volume.master */
     XA_MSG_CODEC_EQUALIZER = 13,  /* u.equalizer, null when switched off */
-    XA_MSG_OUTPUT_ERROR = 14,     /* u.text: the output device could not be opened */
+    XA_MSG_OUTPUT_ERROR = 14,     /* u.text: the output device could not be opened;
+                                     also sent right before the XA_INPUT_OPEN
+                                     of an input whose sound has no device */
     XA_MSG_CONNECTION = 15        /* u.connection */
 } xa_message_type;
 

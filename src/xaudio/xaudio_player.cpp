@@ -53,6 +53,7 @@ void TXaudioPlayer::Start() {
 }
 
 int TXaudioPlayer::InputOpen(const QByteArray& Name) {
+    inputName_ = Name;
     Start();
     return Library->input_open(Player, Name.constData());
 }
@@ -110,6 +111,11 @@ void TXaudioPlayer::Deliver(const XaudioNotification& notification) {
     TObject* sender = this;
     switch (m.type) {
         case XA_MSG_INPUT_STATE:
+            // The decoder tries the device before it reports an open and
+            // reports the failure first; an error of an earlier input's play
+            // is followed by that input's close.
+            OpenedWithoutDevice = m.u.state == XA_INPUT_OPEN && OutputErrorPending;
+            OutputErrorPending = false;
             Call(OnNotifyInputState, sender, int(m.u.state));
             break;
         case XA_MSG_PLAYER_STATE:
@@ -152,6 +158,7 @@ void TXaudioPlayer::Deliver(const XaudioNotification& notification) {
             Call(OnNotifyCodecEqualizer, sender, m.u.equalizer);
             break;
         case XA_MSG_OUTPUT_ERROR:
+            OutputErrorPending = true;
             Call(OnNotifyOutputError, sender, QString::fromUtf8(m.u.text));
             break;
         case XA_MSG_CONNECTION:
