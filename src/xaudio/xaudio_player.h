@@ -56,6 +56,9 @@ public:
     // Null switches the equalizer off; the record is copied during the call.
     int SetCodecEqualizer(const XA_EqualizerInfo* Info);
     int GetCodecEqualizer();
+    // On: the end of a track is told while its last half second still
+    // plays, and the track opened then follows it without a break.
+    int SetContinuousPlay(bool On);
 
     std::function<void(TObject* Sender, int State)> OnNotifyPlayerState;
     std::function<void(TObject* Sender, int State)> OnNotifyInputState;
@@ -77,6 +80,9 @@ public:
     std::function<void(TObject* Sender, const QString& Message)> OnNotifyOutputError;
     // Info is null when the equalizer is off; it lives during the call only.
     std::function<void(TObject* Sender, const XA_EqualizerInfo* Info)> OnNotifyCodecEqualizer;
+    // With continuous play on: the first input opened after an end is heard
+    // from now on (State 0), or could not be opened; its own events follow.
+    std::function<void(TObject* Sender, int State)> OnNotifyNextInput;
 
 private:
     void Start();
