@@ -130,13 +130,20 @@ TEST_P(ContinuousPlay, TheSecondTrackFollowsTheFirstSampleForSampleAndIsToldWhen
     ASSERT_TRUE(next && opened && last_first);
     EXPECT_EQ(next->state, XA_INPUT_OPEN);
     EXPECT_EQ(opened->state, XA_INPUT_OPEN);
-    // Told with the sound: the first track's times run on to its end, and
-    // the second's open comes as long after its 2.8 s report as the last
-    // 0.2 s take to play (give or take a device buffer), not when it was
-    // decoded half a second earlier.
     EXPECT_GE(last_first->TimecodeSeconds(), 2.8);
-    const double lag = std::chrono::duration<double>(next->at - last_first->at).count();
-    EXPECT_NEAR(lag, 0.2, 0.08);
+    // Told with the sound: the second track's open comes when the first
+    // track's last 0.2 s after its 2.8 s report have played, at the pace
+    // its reports since 0.2 s show (a busy machine slows the device), give
+    // or take a device buffer; not when it was decoded half a second
+    // earlier.
+    std::optional<Message> at_fifth;
+    for (size_t i = from; i < all.size() && !at_fifth; ++i)
+        if (all[i].type == XA_MSG_INPUT_TIMECODE && all[i].TimecodeSeconds() >= 0.2) at_fifth = all[i];
+    ASSERT_TRUE(at_fifth);
+    const auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
+    const double pace = seconds(last_first->at - at_fifth->at) /
+                        (last_first->TimecodeSeconds() - at_fifth->TimecodeSeconds());
+    EXPECT_NEAR(seconds(next->at - last_first->at), (3.0 - last_first->TimecodeSeconds()) * pace, 0.08);
 
     Audio captured = ReadWav(p.capture_path());
     ASSERT_EQ(captured.channels, 2);

@@ -158,7 +158,9 @@ void Player::Run() {
         FollowPlayback(progress);
         const bool want_room = decoder_ && !decoded_all_;
         if (want_room && Fill()) continue;
-        const uint64_t report_at = state_ == XA_PLAYER_PLAYING ? next_report_ : UINT64_MAX;
+        // The next position is due, or the input that follows is heard.
+        uint64_t report_at = sounding_ ? next_report_ : UINT64_MAX;
+        if (sounding_ && next_) report_at = std::min(report_at, next_->first_frame + output_->AheadFrames());
         fifo_.WaitForWriter(wakes, progress, want_room ? kRefillFrames : 0, report_at);
     }
     if (output_) {
@@ -489,7 +491,8 @@ bool Player::Fill() {
 void Player::FollowPlayback(const FrameFifo::Progress& progress) {
     // A newer open has cancelled this input: its end is no end of stream.
     if (!sounding_ || opens_posted_ != input_serial_) return;
-    if (next_ && progress.played >= next_->first_frame) TakeOverNext();
+    // Told when its first frame is heard, not when the device takes it.
+    if (next_ && progress.played >= next_->first_frame + output_->AheadFrames()) TakeOverNext();
     const auto time = [&] {
         return base_time_ + static_cast<double>(progress.played - first_frame_) / out_rate_;
     };
