@@ -166,9 +166,8 @@ TEST_P(ContinuousPlay, TheSecondTrackFollowsTheFirstSampleForSampleAndIsToldWhen
         EXPECT_EQ(differing, 0u) << "first at frame " << first_difference;
     } else {
         // Encoder delay and padding trimmed, the rate brought to the
-        // output's: as many frames as the sine had, give or take the few
-        // the interpolation keeps back at the very end.
-        EXPECT_NEAR(static_cast<double>(captured.Frames()), 2.0 * kHalf, 4);
+        // output's to the last frame: exactly as many frames as the sine.
+        EXPECT_EQ(captured.Frames(), 2 * kHalf);
         double worst = 0;
         size_t worst_at = 0;
         for (size_t f = 0; f + 8 < captured.Frames(); ++f) {

@@ -474,12 +474,19 @@ bool Player::Fill() {
     if (pending_done_ >= pending_.size()) {
         pending_.clear();
         pending_done_ = 0;
-        if (!decoder_->Decode(pending_)) {
+        const bool more = decoder_->Decode(pending_);
+        if (converter_) {
+            // At the end, what the converter still holds goes out first.
+            if (more)
+                converter_->Convert(pending_);
+            else
+                converter_->Finish(pending_);
+        }
+        if (!more && pending_.empty()) {
             decoded_all_ = true;
             fifo_.MarkEnd();
             return true;
         }
-        if (converter_) converter_->Convert(pending_);
     }
     const size_t frames = (pending_.size() - pending_done_) / 2;
     const size_t written = fifo_.Write(pending_.data() + pending_done_, frames);

@@ -20,6 +20,20 @@ void RateConverter::Convert(std::vector<float>& frames) {
     if (kept_.empty()) kept_.assign(frames.begin(), frames.begin() + 2);
     kept_.insert(kept_.end(), frames.begin(), frames.end() - frames.size() % 2);
     frames.clear();
+    Produce(frames);
+}
+
+void RateConverter::Finish(std::vector<float>& frames) {
+    frames.clear();
+    if (kept_.size() >= 2) {
+        const float left = kept_[kept_.size() - 2], right = kept_.back();
+        for (int i = 0; i < 2; ++i) kept_.insert(kept_.end(), {left, right});
+        Produce(frames);
+    }
+    Reset();
+}
+
+void RateConverter::Produce(std::vector<float>& frames) {
     const size_t count = kept_.size() / 2;
     for (;;) {
         const auto i = static_cast<size_t>(position_);

@@ -15,10 +15,16 @@ public:
     // Replaces frames at the input rate by what they give at the output
     // rate; the last two input frames wait for the next call.
     void Convert(std::vector<float>& frames);
+    // The input has ended: sets frames to what the kept frames still give
+    // (the last one standing in for those after it), and starts afresh.
+    void Finish(std::vector<float>& frames);
     // Forgets what was kept, as after a seek.
     void Reset();
 
 private:
+    // Appends every output frame whose four input frames are kept.
+    void Produce(std::vector<float>& out);
+
     const double step_;        // input frames per output frame
     std::vector<float> kept_;  // input frames from one before the next output's
     double position_ = 1;      // of the next output frame, in frames of kept_
