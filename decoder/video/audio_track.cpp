@@ -8,6 +8,7 @@
 #include "engine/frame_fifo.h"
 #include "engine/renderer.h"
 #include "engine/sound_chain.h"
+#include "engine/stream_title.h"
 
 namespace xav {
 namespace {
@@ -64,6 +65,7 @@ std::unique_ptr<AudioTrack> AudioTrack::Open(const std::string& path) {
     Playback& playback = *track->playback_;
     playback.renderer.SetRate(track->rate_);
     playback.output = xa::MakeSdlOutput(playback.renderer);
+    playback.output->SetStreamLabel("video", xa::StreamTitle(track->decoder_->Info().tags, path));
     std::string error;
     if (!playback.output->Open(track->rate_, &error)) return nullptr;
     return track;

@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "accessibility/accessible_names.h"
 #include "app/unit1.h"
 #include "controls/slider.h"
 #include "platform/error_report.h"
@@ -31,6 +32,7 @@ TForm1::TForm1(const TForm1Setup& setup) : TForm(nullptr), setup_(setup) {
     OpenDialog->AllowMultiSelect = true;
 
     CreateControls();
+    GiveAccessibleNames(*this);
     BindEvents();
     OnClose = [this](TObject* sender) { FormClose(sender); };
     Guarded([this] { FormCreate(); });

@@ -1,8 +1,10 @@
-// Program entry: no command line and no environment are read.
+// Program entry: no command line and no environment are read. The player
+// is offered to the desktop on the session bus.
 #include <QFile>
 #include <QTimer>
 
 #include "app/unit1.h"
+#include "mpris/mpris_service.h"
 #include "platform/application.h"
 #include "platform/termination.h"
 #include "radio/unit2.h"
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
     Form1 = form;
     auto* urlStream = new TUrlStream(form);
     UrlStream = urlStream;
+    new MprisService(form);
     form->show();
     CloseOnTerminationSignals(form);
     const int rc = app.exec();

@@ -10,6 +10,14 @@ TGradBtn::TGradBtn(QWidget* parent) : TControl(parent) {
     SetFont(f);
 }
 
+void TGradBtn::CaptionChanged() {
+    if (accessibleName().isEmpty() || accessibleName() == spokenCaption_) {
+        setAccessibleName(Caption());
+        spokenCaption_ = Caption();
+    }
+    update();
+}
+
 void TGradBtn::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (button == TMouseButton::mbLeft) {
         down_ = true;

@@ -53,6 +53,7 @@ void TXaudioPlayer::Start() {
 }
 
 int TXaudioPlayer::InputOpen(const QByteArray& Name) {
+    inputName_ = Name;
     Start();
     return Library->input_open(Player, Name.constData());
 }

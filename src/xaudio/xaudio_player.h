@@ -43,6 +43,8 @@ public:
     // Each command starts the decoder first if it does not run (raising
     // Init's error if that fails) and returns the library's status.
     int InputOpen(const QByteArray& Name);
+    // The name given to the last InputOpen.
+    const QByteArray& InputName() const { return inputName_; }
     int Play();
     int Pause();
     int Stop();
@@ -91,4 +93,5 @@ private:
     std::unique_ptr<XaudioLibrary> Library;
     xa_player* Player = nullptr;
     XaudioMailbox* Inbox;
+    QByteArray inputName_;
 };

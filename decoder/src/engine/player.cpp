@@ -5,6 +5,7 @@
 
 #include "engine/open_source.h"
 #include "engine/read_ahead.h"
+#include "engine/stream_title.h"
 
 namespace xa {
 namespace {
@@ -290,6 +291,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     decoder_ = std::move(decoder);
     input_serial_ = serial;
     const StreamInfo info = decoder_->Info();
+    output_->SetStreamLabel("music", StreamTitle(info.tags, name));
     if (follows) {
         pending_.clear();
         pending_done_ = 0;
