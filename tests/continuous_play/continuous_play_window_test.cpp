@@ -145,8 +145,8 @@ protected:
         const QString whole = dir.filePath("whole.wav");
         EXPECT_TRUE(Ffmpeg(Sine(0, kRate, 6) + QStringList{"-c:a", "pcm_s16le"}, whole));
         const QString ext = name == "mp3" ? ".mp3" : ".wav";
-        const QStringList codec = name == "mp3" ? QStringList{"-c:a", "libmp3lame", "-b:a", "192k"}
-                                                : QStringList{"-c:a", "pcm_s16le"};
+        const QStringList codec =
+            name == "mp3" ? QStringList{"-c:a", "libmp3lame", "-b:a", "192k"} : QStringList{"-c:a", "pcm_s16le"};
         EXPECT_TRUE(Ffmpeg(QStringList{"-i", whole, "-af", "atrim=end_sample=132300"} + codec, a + ext));
         EXPECT_TRUE(Ffmpeg(QStringList{"-i", whole, "-af", "atrim=start_sample=132300"} + codec, b + ext));
         return {a + ext, b + ext};

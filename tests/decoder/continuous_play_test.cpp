@@ -48,9 +48,9 @@ void CutHalves(const std::string& a, const std::string& b) {
 struct Pair {
     const char* name;
     std::string first, second;
-    bool exact;          // the capture is the two files' samples, one by one
-    double max_error;    // else: farthest from the ideal sine anywhere
-    bool smooth;         // no step at the join larger than the sine's own
+    bool exact;        // the capture is the two files' samples, one by one
+    double max_error;  // else: farthest from the ideal sine anywhere
+    bool smooth;       // no step at the join larger than the sine's own
 };
 
 Pair MakePair(const std::string& name) {
@@ -141,8 +141,8 @@ TEST_P(ContinuousPlay, TheSecondTrackFollowsTheFirstSampleForSampleAndIsToldWhen
         if (all[i].type == XA_MSG_INPUT_TIMECODE && all[i].TimecodeSeconds() >= 0.2) at_fifth = all[i];
     ASSERT_TRUE(at_fifth);
     const auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
-    const double pace = seconds(last_first->at - at_fifth->at) /
-                        (last_first->TimecodeSeconds() - at_fifth->TimecodeSeconds());
+    const double pace =
+        seconds(last_first->at - at_fifth->at) / (last_first->TimecodeSeconds() - at_fifth->TimecodeSeconds());
     EXPECT_NEAR(seconds(next->at - last_first->at), (3.0 - last_first->TimecodeSeconds()) * pace, 0.08);
 
     Audio captured = ReadWav(p.capture_path());

@@ -86,9 +86,10 @@ TEST_F(RadioFaultWindow, StationClosingMidStreamEndsTheStream) {
         const int row = continuous ? 1 : 0;
         EXPECT_EQ(form->ListBox2->ItemIndex(), row);
         // With continuous play the title names the next row once it is heard.
-        EXPECT_TRUE(WaitUntil(
-            [&] { return form->SongName->Caption() == TitlePrefix + form->ListBox2->Items().Text(row); }))
-            << "the title line names the selected row: " << form->SongName->Caption().toStdString();
+        EXPECT_TRUE(WaitUntil([&] {
+            return form->SongName->Caption() == TitlePrefix + form->ListBox2->Items().Text(row);
+        })) << "the title line names the selected row: "
+            << form->SongName->Caption().toStdString();
         if (continuous) {
             EXPECT_TRUE(WaitUntil([&] { return form->StreamParametersText->Caption() == localParameters; }));
         } else {

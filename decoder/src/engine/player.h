@@ -126,14 +126,14 @@ private:
     StreamInfo info_;            // of the input being heard
     uint64_t input_serial_ = 0;  // the open that gave the current input
     bool continuous_ = false;
-    bool end_told_ = false;      // the end went out while its last audio still plays
-    bool sounding_ = false;      // the output was started and not paused since
-    uint64_t follows_serial_ = 0;  // the open expected right after a reported end
-    int out_rate_ = 0;           // of the frames in the fifo: the output's
+    bool end_told_ = false;                     // the end went out while its last audio still plays
+    bool sounding_ = false;                     // the output was started and not paused since
+    uint64_t follows_serial_ = 0;               // the open expected right after a reported end
+    int out_rate_ = 0;                          // of the frames in the fifo: the output's
     std::unique_ptr<RateConverter> converter_;  // when the decoder's rate differs
-    uint64_t written_ = 0;       // frames written to the fifo since its flush
-    uint64_t first_frame_ = 0;   // played frames, since the flush, before the heard input
-    std::optional<double> deferred_seek_;  // applied once the last audio is out
+    uint64_t written_ = 0;                      // frames written to the fifo since its flush
+    uint64_t first_frame_ = 0;                  // played frames, since the flush, before the heard input
+    std::optional<double> deferred_seek_;       // applied once the last audio is out
     // An input decoded behind the last frames of the one before; it is
     // heard once the output has played up to first_frame.
     struct NextInput {
