@@ -101,7 +101,9 @@ typedef enum xa_message_type {
     XA_MSG_OUTPUT_PCM_LEVEL = 11, /* u.volume.pcm */
     XA_MSG_OUTPUT_MASTER_LEVEL = 12, /* u.volume.master */
     XA_MSG_CODEC_EQUALIZER = 13,  /* u.equalizer, null when switched off */
-    XA_MSG_OUTPUT_ERROR = 14,     /* u.text: the output device could not be opened */
+    XA_MSG_OUTPUT_ERROR = 14,     /* u.text: the output device could not be opened;
+                                     also sent right before the XA_INPUT_OPEN
+                                     of an input whose sound has no device */
     XA_MSG_NEXT_INPUT = 15        /* u.state as XA_MSG_INPUT_STATE (since 3.9): with
                                      continuous play on, the first open after an
                                      end of stream is being heard now, or failed;

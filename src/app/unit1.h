@@ -27,7 +27,8 @@
 #include "platform/secret_panel.h"
 #include "platform/timer.h"
 #include "platform/tray_icon.h"
-#include "platform/vumeter.h"
+#include "peak_meter/vumeter.h"
+#include "file_locations/user_files.h"
 #include "playlist/track_paths.h"
 
 class TRxSlider;
@@ -48,6 +49,8 @@ struct TForm1Setup {
     // Extra decoder start options for tests: a capture file and no device.
     QByteArray CapturePath;
     bool NoOutputDevice = false;
+    // Decides whether the settings and the list stay beside the program.
+    TFolderCheck ProgramDirWritable = FolderIsWritable;
 };
 
 // The program folder of a program file: the file name and the separator
@@ -208,6 +211,8 @@ public:
     void FormClose(TObject* Sender);
     void FormDestroy();
     QByteArray GetProgramDir() const;
+    // Where the settings file and the list file are read and written.
+    const TUserFiles& UserFiles() const { return userFiles_; }
 
     // Transport and player state.
     void GradBtn1Click(TObject* Sender);
@@ -372,6 +377,7 @@ private:
     void SetViewLabels(TLabel* lit);
 
     TForm1Setup setup_;
+    TUserFiles userFiles_;
     // The list file was read at start (or did not exist yet).
     bool listFileRead_ = false;
     // Whether the decoder's next answer to an open is a playlist track's,

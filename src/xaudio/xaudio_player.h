@@ -62,6 +62,10 @@ public:
     // plays, and the track opened then follows it without a break.
     int SetContinuousPlay(bool On);
 
+    // True from the report of an input's open on when the decoder said just
+    // before it that the input's sound has no output device to go to.
+    bool InputOpenedWithoutDevice() const { return OpenedWithoutDevice; }
+
     std::function<void(TObject* Sender, int State)> OnNotifyPlayerState;
     std::function<void(TObject* Sender, int State)> OnNotifyInputState;
     std::function<void(TObject* Sender, uint32_t Offset, uint32_t Range)> OnNotifyInputPosition;
@@ -94,4 +98,7 @@ private:
     xa_player* Player = nullptr;
     XaudioMailbox* Inbox;
     QByteArray inputName_;
+    // An output error since the last input state report.
+    bool OutputErrorPending = false;
+    bool OpenedWithoutDevice = false;
 };

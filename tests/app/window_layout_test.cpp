@@ -143,9 +143,9 @@ TEST_F(WindowLayout, FirstStartWithoutFiles) {
     EXPECT_EQ(form->Label6->FontColor(), 0);
     EXPECT_EQ(form->Label13->FontColor(), clTeal);
     EXPECT_EQ(form->Label17->FontColor(), clTeal);
-    EXPECT_EQ(form->VolumeSlider->Position(), 1);
-    EXPECT_EQ(form->Label20->Caption(), "Volume: 1%");
-    EXPECT_EQ(form->Gauge2->Progress(), 1);
+    EXPECT_EQ(form->VolumeSlider->Position(), 70);
+    EXPECT_EQ(form->Label20->Caption(), "Volume: 70%");
+    EXPECT_EQ(form->Gauge2->Progress(), 70);
     EXPECT_EQ(form->ListBox1->Count(), 18);
     EXPECT_EQ(form->ListBox1->ItemIndex(), 0);
     EXPECT_EQ(form->ListBox2->Count(), 0);

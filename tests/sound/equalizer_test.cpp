@@ -183,7 +183,7 @@ TEST_F(Equalizer, DefaultOnFlatBandsSendsNothingButRedraws) {
     QTest::mouseClick(form->Image25, Qt::LeftButton);
     EXPECT_TRUE(Commands().empty());
     EXPECT_EQ(MarkedPreset(), 0);
-    EXPECT_EQ(form->Label20->Caption(), "Volume: 1%");
+    EXPECT_EQ(form->Label20->Caption(), "Volume: 70%");
     const CurveTrace trace = TraceCurve(Curve(), 0, 149);
     EXPECT_EQ(trace.rows, std::set<int>{16});
 }
@@ -206,7 +206,7 @@ TEST_F(Equalizer, RockFromFlatBandsShowsTheTopBandUntilRelease) {
     QTest::mouseRelease(form->Image26, Qt::LeftButton);
     EXPECT_EQ(BandValues(), kRock);
     EXPECT_EQ(readoutAtRelease, "Freq 16khz: 100");
-    EXPECT_EQ(form->Label20->Caption(), "Volume: 1%");
+    EXPECT_EQ(form->Label20->Caption(), "Volume: 70%");
     const auto records = EqualizerRecords(Commands());
     ASSERT_EQ(records.size(), 8u);
     ASSERT_TRUE(records.back().has_value());
@@ -235,7 +235,7 @@ TEST_F(Equalizer, EachPresetSetsItsBandsAndMarksItsButton) {
         QTest::mouseClick((*form).*c.button, Qt::LeftButton);
         EXPECT_EQ(BandValues(), *c.values);
         EXPECT_EQ(MarkedPreset(), c.index);
-        EXPECT_EQ(form->Label20->Caption(), "Volume: 1%");
+        EXPECT_EQ(form->Label20->Caption(), "Volume: 70%");
     }
 }
 
@@ -245,7 +245,7 @@ TEST_F(Equalizer, PresetReleasedOutsideOnlyMarksIt) {
     EXPECT_EQ(MarkedPreset(), 2);
     EXPECT_EQ(BandValues(), kFlat);
     EXPECT_TRUE(Commands().empty());
-    EXPECT_EQ(form->Label20->Caption(), "Volume: 1%");
+    EXPECT_EQ(form->Label20->Caption(), "Volume: 70%");
 }
 
 TEST_F(Equalizer, CurveRunsThroughTheBandLevels) {

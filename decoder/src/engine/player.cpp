@@ -309,6 +309,12 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     // Before the open is reported, so that no set of the station's from
     // here on goes out without the stream's own tags.
     if (info_.live) events_.SetStreamTags(info_.tags);
+    // Whether the sound will reach a device is known now, not at the first
+    // play: a host that says so at the open tells the truth. Play tries
+    // again and reports again.
+    std::string output_error;
+    if (!output_->Open(out_rate_, &output_error)) notifier_.PostText(XA_MSG_OUTPUT_ERROR, output_error);
+
     for (Note& note : OpeningNotes(serial, info_)) notifier_.Post(std::move(note));
     if (info_.live) {
         // The station's set came with the headers; now it goes out again
