@@ -94,16 +94,10 @@ private:
     bool started_ = false;
 };
 
-// The 16-bit samples of a WAV file as parecord leaves it when stopped:
-// whatever follows the data chunk's header, its size not trusted.
-std::vector<float> LeftChannel(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
-    const int data = bytes.indexOf("data");
+// The left channel of raw 16-bit stereo frames.
+std::vector<float> LeftChannel(const QByteArray& bytes) {
     std::vector<float> left;
-    if (data < 0) return left;
-    for (qsizetype i = data + 8; i + 4 <= bytes.size(); i += 4) {
+    for (qsizetype i = 0; i + 4 <= bytes.size(); i += 4) {
         int16_t v;
         std::memcpy(&v, bytes.constData() + i, 2);
         left.push_back(static_cast<float>(v) / 32768.0f);
@@ -168,7 +162,6 @@ protected:
         Form1 = form.get();
         auto state = form->XaudioPlayer->OnNotifyPlayerState;
         form->XaudioPlayer->OnNotifyPlayerState = [this, state](TObject* sender, int value) {
-            if (value == XA_PLAYER_PLAYING && !playing) playing = clock.elapsed();
             if (value == XA_PLAYER_EOS) ++ends;
             state(sender, value);
         };
@@ -181,21 +174,27 @@ protected:
     NoDialogs* dialogs = nullptr;
     std::unique_ptr<TForm1> form;
     QElapsedTimer clock;
-    std::optional<qint64> playing;  // ms on the clock of the first "playing"
     int ends = 0;
 };
 
 TEST_P(ContinuousPlayWindow, TwoHalvesOfOneSinePlayAsOneAndTheDisplaysFollowTheSound) {
     const QStringList tracks = MakeTracks(GetParam().name);
-    const QString recording = dir.filePath("recording.wav");
-    // Attached two seconds before, so that the idle sink does not sleep.
+    // The sink's sound as it comes, with when each piece came: the time a
+    // sample was heard, give or take the recorder's 20 ms. Attached two
+    // seconds before, so that the idle sink does not sleep.
+    clock.start();
+    QByteArray recording;
+    std::vector<std::pair<qsizetype, qint64>> arrivals;  // bytes so far, ms
     QProcess recorder;
-    recorder.start("parecord", {"-d", "joined.monitor", "--latency-msec=20", "--file-format=wav", "--rate=44100",
-                                "--channels=2", "--format=s16le", recording});
+    QObject::connect(&recorder, &QProcess::readyReadStandardOutput, [&] {
+        recording += recorder.readAllStandardOutput();
+        arrivals.emplace_back(recording.size(), clock.elapsed());
+    });
+    recorder.start("parec", {"-d", "joined.monitor", "--latency-msec=20", "--raw", "--rate=44100", "--channels=2",
+                             "--format=s16le"});
     ASSERT_TRUE(recorder.waitForStarted());
     QTest::qWait(2000);
 
-    clock.start();
     StartWindow(tracks);
     const QString second = "Corvanel v1.0 (Vezodidi) - " + form->ListBox2->Items().Text(1);
     std::optional<qint64> title, counter, time;
@@ -213,20 +212,26 @@ TEST_P(ContinuousPlayWindow, TwoHalvesOfOneSinePlayAsOneAndTheDisplaysFollowTheS
     QTest::qWait(500);
     recorder.terminate();
     ASSERT_TRUE(recorder.waitForFinished(5000));
+    recording += recorder.readAllStandardOutput();
     EXPECT_TRUE(dialogs->boxes.isEmpty()) << dialogs->boxes.join(" | ").toStdString();
 
-    // Told with the sound: the second track starts 3 s of sound after the
-    // first began, give or take one device buffer and the event loop.
-    ASSERT_TRUE(playing && title && counter && time) << "the second track was not shown";
-    EXPECT_NEAR(*title - *playing, 3000, 50) << "title line";
-    EXPECT_NEAR(*counter - *playing, 3000, 50) << "counter";
-    EXPECT_NEAR(*time - *playing, 3000, 50) << "time";
+    ASSERT_TRUE(title && counter && time) << "the second track was not shown";
 
     const std::vector<float> left = LeftChannel(recording);
     size_t first = 0, last = left.size();
     while (first < left.size() && std::abs(left[first]) < 0.05f) ++first;
     while (last > first && std::abs(left[last - 1]) < 0.05f) --last;
     ASSERT_GT(last - first, size_t(kRate)) << "nothing was heard";
+    // Told with the sound: the displays switch within 50 ms of when the
+    // second track's first sample reached the sink.
+    const qsizetype boundary = static_cast<qsizetype>(first + 3 * kRate) * 4;
+    std::optional<qint64> heard;
+    for (const auto& [bytes, ms] : arrivals)
+        if (!heard && bytes > boundary) heard = ms;
+    ASSERT_TRUE(heard);
+    EXPECT_NEAR(*title, *heard, 50) << "title line";
+    EXPECT_NEAR(*counter, *heard, 50) << "counter";
+    EXPECT_NEAR(*time, *heard, 50) << "time";
     // One tone of the length of both tracks: no hole, nothing left out.
     EXPECT_NEAR(static_cast<double>(last - first) / kRate, 6.0, 0.003);
     // No hole of more than a millisecond: the sine stays under a fiftieth
