@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     new MprisService(form);
     form->show();
     CloseOnTerminationSignals(form);
+    ReportUnattendedOnOutsideQuit(form);
     if (!line.Items.empty()) Warn(OpenArguments(*form, line.Items));
     instance.Serve([form](const std::vector<QByteArray>& items) { return OpenArguments(*form, items); },
                    [form] { ComeToFront(*form); });

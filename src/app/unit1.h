@@ -235,6 +235,12 @@ public:
     void XaudioPlayerNotifyStreamParameters(TObject* Sender, uint32_t Frequency, int16_t Bitrate, uint8_t NbChannels);
     void XaudioPlayerNotifyStreamProperties(TObject* Sender, uint32_t NbProperties, const xa_property* Properties);
     void XaudioPlayerNotifyProgress(TObject* Sender, uint8_t Source, uint8_t Code, int16_t Value, const QString& Msg);
+    // Whether the input being opened has reported "Connecting...", and
+    // whether the input that opened last had: a stream that connects shows
+    // its buffering until its buffer is full, any other input its parameters
+    // at once.
+    bool InputConnecting = false;
+    bool OpenedInputConnected = false;
 
     // Track list and navigation.
     void PlayTrackAt(int Index);
