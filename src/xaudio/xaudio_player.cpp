@@ -104,6 +104,11 @@ int TXaudioPlayer::GetCodecEqualizer() {
     return Library->get_codec_equalizer(Player);
 }
 
+int TXaudioPlayer::SetContinuousPlay(bool On) {
+    Start();
+    return Library->set_continuous_play(Player, On ? 1 : 0);
+}
+
 // Nothing may touch the component after a handler call: the handler may
 // have destroyed it.
 void TXaudioPlayer::Deliver(const XaudioNotification& notification) {
@@ -163,6 +168,9 @@ void TXaudioPlayer::Deliver(const XaudioNotification& notification) {
             break;
         case XA_MSG_CONNECTION:
             Call(OnNotifyConnection, sender, int(m.u.connection.state), QString::fromUtf8(m.u.connection.text));
+            break;
+        case XA_MSG_NEXT_INPUT:
+            Call(OnNotifyNextInput, sender, int(m.u.state));
             break;
     }
 }
