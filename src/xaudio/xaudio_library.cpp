@@ -25,8 +25,10 @@ std::unique_ptr<XaudioLibrary> XaudioLibrary::Load(const QString& path) {
     // From here on the destructor releases the handle whatever goes wrong.
     std::unique_ptr<XaudioLibrary> library(new XaudioLibrary(handle));
     Resolve(handle, "xa_get_api_version", library->get_api_version);
+    Resolve(handle, "xa_error_string", library->error_string);
     Resolve(handle, "xa_player_new", library->player_new);
     Resolve(handle, "xa_player_delete", library->player_delete);
+    Resolve(handle, "xa_next_message", library->next_message);
     Resolve(handle, "xa_input_open", library->input_open);
     Resolve(handle, "xa_input_seek", library->input_seek);
     Resolve(handle, "xa_play", library->play);

@@ -16,8 +16,10 @@ public:
     XaudioLibrary& operator=(const XaudioLibrary&) = delete;
 
     decltype(&xa_get_api_version) get_api_version = nullptr;
+    decltype(&xa_error_string) error_string = nullptr;
     decltype(&xa_player_new) player_new = nullptr;
     decltype(&xa_player_delete) player_delete = nullptr;
+    decltype(&xa_next_message) next_message = nullptr;
     decltype(&xa_input_open) input_open = nullptr;
     decltype(&xa_input_seek) input_seek = nullptr;
     decltype(&xa_play) play = nullptr;

@@ -18,8 +18,7 @@ using XA_Property = xa_property;
 using PXA_Property = const XA_Property*;
 
 class XaudioLibrary;
-class XaudioMailbox;
-class XaudioNotification;
+class XaudioReceiver;
 
 class TXaudioPlayer : public QObject {
     Q_OBJECT
@@ -73,16 +72,19 @@ public:
     std::function<void(TObject* Sender, uint8_t Balance)> OnNotifyOutputBalance;
     std::function<void(TObject* Sender, uint8_t PcmLevel)> OnNotifyOutputPcmLevel;
     std::function<void(TObject* Sender, uint8_t MasterLevel)> OnNotifyOutputMasterLevel;
-    // The output device could not be opened.
+    // The output could not play; Message says why.
     std::function<void(TObject* Sender, const QString& Message)> OnNotifyOutputError;
+    // After an input state of failure, why the input could not be opened
+    // (unreadable, undecodable, or a part of the library missing).
+    std::function<void(TObject* Sender, const QString& Message)> OnNotifyInputError;
     // Info is null when the equalizer is off; it lives during the call only.
     std::function<void(TObject* Sender, const XA_EqualizerInfo* Info)> OnNotifyCodecEqualizer;
 
 private:
     void Start();
-    void Deliver(const XaudioNotification& notification);
+    void DeliverNext();
 
     std::unique_ptr<XaudioLibrary> Library;
     xa_player* Player = nullptr;
-    XaudioMailbox* Inbox;
+    XaudioReceiver* Inbox;
 };

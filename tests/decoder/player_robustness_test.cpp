@@ -117,7 +117,7 @@ TEST(Commands, EveryCommandWithoutAnInputIsHarmless) {
     EXPECT_EQ(xa_pause(p.get()), XA_OK);
     EXPECT_EQ(xa_stop(p.get()), XA_OK);
     EXPECT_EQ(xa_input_seek(p.get(), 5, 10), XA_OK);
-    EXPECT_EQ(xa_input_seek(p.get(), 5, 0), XA_OK);
+    EXPECT_EQ(xa_input_seek(p.get(), 5, 0), XA_ERR_INVALID);
     EXPECT_EQ(xa_output_mute(p.get()), XA_OK);
     EXPECT_EQ(xa_output_unmute(p.get()), XA_OK);
     EXPECT_EQ(xa_set_codec_equalizer(p.get(), &eq), XA_OK);

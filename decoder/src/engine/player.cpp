@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/open_source.h"
 #include "engine/read_ahead.h"
@@ -22,8 +23,8 @@ constexpr uint32_t kPositionRange = 10000;
 
 }  // namespace
 
-Player::Player(int output, const char* capture_path, xa_notify_fn notify, void* user)
-    : notifier_(notify, user),
+Player::Player(int output, const char* capture_path, xa_wakeup_fn wakeup, void* user)
+    : notifier_(wakeup, user),
       fifo_(kFifoFrames),
       capture_(capture_path ? std::make_unique<WavWriter>(capture_path) : nullptr),
       // Without a device the output pulls as fast as frames decode: an empty
@@ -35,6 +36,8 @@ Player::Player(int output, const char* capture_path, xa_notify_fn notify, void* 
       thread_([this] { Run(); }) {}
 
 Player::~Player() {
+    // A thread waiting for the host to read goes on, so that it can end.
+    notifier_.Close();
     {
         std::lock_guard lock(mu_);
         quit_ = true;
@@ -96,7 +99,16 @@ void Player::SetVolume(int balance, int pcm, int master) {
     note.message.u.volume.master = static_cast<uint8_t>(levels.master);
     note.message.u.volume.pcm = static_cast<uint8_t>(levels.pcm);
     note.message.u.volume.balance = static_cast<uint8_t>(levels.balance);
-    notifier_.Post(std::move(note));
+    notifier_.Post(note);
+    // Then one report for each level the command named.
+    const std::pair<int, xa_message_type> named[] = {
+        {balance, XA_MSG_OUTPUT_BALANCE}, {pcm, XA_MSG_OUTPUT_PCM_LEVEL}, {master, XA_MSG_OUTPUT_MASTER_LEVEL}};
+    for (const auto& [level, type] : named) {
+        if (level < 0) continue;
+        Note single = note;
+        single.message.type = type;
+        notifier_.Post(std::move(single));
+    }
 }
 
 void Player::SetMuted(bool muted) { chain_.SetMuted(muted); }
@@ -168,7 +180,7 @@ void Player::Handle(Command& c) {
         if (c.open_serial == opens_posted_) OpenInput(c.name, c.open_serial);
         break;
     case Command::kSeek:
-        if (!decoder_ || info_.live || info_.duration <= 0 || c.range == 0) break;
+        if (!decoder_ || info_.live || info_.duration <= 0) break;
         SeekTo(info_.duration * std::min(1.0, static_cast<double>(c.offset) / c.range));
         break;
     case Command::kPlay:
@@ -194,10 +206,9 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     // keeps some 20 MiB less; the host goes on meanwhile, and what it posts
     // waits in the queue.
     if (!EnsureBackend()) {
-        // Nothing can be decoded; the reason goes out as the only text a
-        // host shows of the engine.
+        // Nothing can be decoded; the reason goes out with the failure.
         notifier_.PostState(XA_MSG_INPUT_STATE, XA_INPUT_FAILED);
-        notifier_.PostText(XA_MSG_OUTPUT_ERROR, backend_error_);
+        notifier_.PostText(XA_MSG_INPUT_ERROR, backend_error_);
         return;
     }
     output_->Prepare();
@@ -238,7 +249,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     }
     if (!decoder) {
         notifier_.PostState(XA_MSG_INPUT_STATE, XA_INPUT_FAILED);
-        if (!part_error.empty()) notifier_.PostText(XA_MSG_OUTPUT_ERROR, part_error);
+        if (!part_error.empty()) notifier_.PostText(XA_MSG_INPUT_ERROR, part_error);
         return;
     }
     source_ = std::move(source);
@@ -411,13 +422,13 @@ void Player::FollowPlayback(const FrameFifo::Progress& progress) {
 
 void Player::ReportPosition(double seconds) {
     seconds = std::max(0.0, seconds);
+    std::optional<Note> position;
     if (!info_.live && info_.duration > 0) {
-        Note position;
-        position.message.type = XA_MSG_INPUT_POSITION;
+        position.emplace();
+        position->message.type = XA_MSG_INPUT_POSITION;
         const double fraction = std::min(1.0, seconds / info_.duration);
-        position.message.u.position.offset = static_cast<uint32_t>(std::lround(fraction * kPositionRange));
-        position.message.u.position.range = kPositionRange;
-        notifier_.Post(std::move(position));
+        position->message.u.position.offset = static_cast<uint32_t>(std::lround(fraction * kPositionRange));
+        position->message.u.position.range = kPositionRange;
     }
     const auto hundredths = static_cast<uint64_t>(seconds * 100.0);
     Note timecode;
@@ -426,7 +437,7 @@ void Player::ReportPosition(double seconds) {
     timecode.message.u.timecode.minutes = static_cast<uint8_t>(hundredths / 6000 % 60);
     timecode.message.u.timecode.seconds = static_cast<uint8_t>(hundredths / 100 % 60);
     timecode.message.u.timecode.fractions = static_cast<uint8_t>(hundredths % 100);
-    notifier_.Post(std::move(timecode));
+    notifier_.PostPlace(std::move(position), std::move(timecode));
 }
 
 }  // namespace xa
