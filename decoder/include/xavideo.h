@@ -20,7 +20,8 @@ typedef struct xav_video xav_video;
 
 /* Called on the library's thread with one picture: width x height pixels,
  * rows of width words each, every word 0xffRRGGBB. The pixels are valid
- * during the call only. */
+ * during the call only. It must not call into the library: xav_pause,
+ * xav_stop and xav_close wait for a call under way. */
 typedef void (*xav_frame_fn)(void* user, const uint32_t* pixels, int width, int height);
 
 enum {
@@ -41,7 +42,8 @@ XAV_EXPORT void xav_set_output_size(xav_video* video, int width, int height);
 
 /* Starts or resumes; after the end, starts again from the beginning. */
 XAV_EXPORT void xav_play(xav_video* video);
-/* Holds the picture and the sound where they are. */
+/* Holds the picture and the sound where they are. Once it returns, no
+ * picture is handed out and the position does not move until xav_play. */
 XAV_EXPORT void xav_pause(xav_video* video);
 /* Like pause, but the mode reads stopped. */
 XAV_EXPORT void xav_stop(xav_video* video);

@@ -61,6 +61,7 @@ void VideoPlayer::Play() {
             rewind_ = true;
         }
         mode_ = XAV_MODE_PLAYING;
+        publishing_ = true;
     }
     cv_.notify_all();
 }
@@ -69,17 +70,23 @@ void VideoPlayer::Pause() {
     {
         std::lock_guard lock(mu_);
         if (mode_ == XAV_MODE_PLAYING) mode_ = XAV_MODE_PAUSED;
+        publishing_ = false;
     }
     cv_.notify_all();
+    Hold();
 }
 
 void VideoPlayer::Stop() {
     {
         std::lock_guard lock(mu_);
         mode_ = XAV_MODE_STOPPED;
+        publishing_ = false;
     }
     cv_.notify_all();
+    Hold();
 }
+
+void VideoPlayer::Hold() { std::lock_guard lock(publish_mu_); }
 
 int VideoPlayer::Mode() const {
     std::lock_guard lock(mu_);
@@ -106,11 +113,14 @@ void VideoPlayer::PauseClock() {
     if (audio_) audio_->Pause();
 }
 
-void VideoPlayer::Deliver() {
+void VideoPlayer::Publish(bool picture, int64_t position_ms) {
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
-    video_->Scale(out_width_, out_height_, pixels, &width, &height);
+    if (picture) video_->Scale(out_width_, out_height_, pixels, &width, &height);
+    std::lock_guard lock(publish_mu_);
+    if (!publishing_) return;
     if (width > 0 && on_frame_) on_frame_(user_, pixels.data(), width, height);
+    position_ms_ = position_ms;
 }
 
 void VideoPlayer::Run() {
@@ -149,27 +159,30 @@ void VideoPlayer::Run() {
         }
         const double now = ClockNow();
         double wait = kMaxWait;
+        bool show = false;
         if (have_picture && picture_time <= now) {
             // A picture more than one interval behind the sound is skipped,
             // unless nothing has been shown for too long.
             const bool late = now - picture_time > video_->FrameInterval();
-            if (!late || last_shown_ < 0 || now - last_shown_ > kMaxPictureGap) {
-                Deliver();
-                last_shown_ = now;
-            }
+            show = !late || last_shown_ < 0 || now - last_shown_ > kMaxPictureGap;
+            if (show) last_shown_ = now;
             have_picture = false;
             wait = 0;
         } else if (have_picture) {
             wait = std::min(wait, picture_time - now);
         }
         const bool ended = pictures_done && (!audio_ || audio_->Ended());
-        position_ms_ = std::clamp<int64_t>(static_cast<int64_t>(now * 1000.0), 0,
-                                           length_ms_ > 0 ? length_ms_ : INT64_MAX);
+        Publish(show, std::clamp<int64_t>(static_cast<int64_t>(now * 1000.0), 0,
+                                          length_ms_ > 0 ? length_ms_ : INT64_MAX));
 
         lock.lock();
         if (ended) {
-            position_ms_ = length_ms_;
-            if (mode_ == XAV_MODE_PLAYING) mode_ = XAV_MODE_STOPPED;
+            if (mode_ == XAV_MODE_PLAYING) {
+                // Under mu_: a Pause or Stop cannot come between.
+                position_ms_ = length_ms_;
+                mode_ = XAV_MODE_STOPPED;
+                publishing_ = false;
+            }
             at_end_ = true;
             continue;
         }

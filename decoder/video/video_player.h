@@ -32,6 +32,8 @@ public:
 
     void SetOutputSize(int width, int height);
     void Play();
+    // Once Pause or Stop returns, no picture is handed out and the position
+    // does not move until the next Play.
     void Pause();
     void Stop();
     int Mode() const;
@@ -44,7 +46,11 @@ private:
     double ClockNow();
     void StartClock();
     void PauseClock();
-    void Deliver();
+    // Hands out the picture (when `picture`) and the place reached, unless
+    // a Pause or Stop came first.
+    void Publish(bool picture, int64_t position_ms);
+    // After the mode left playing: waits for a Publish under way.
+    void Hold();
 
     const xav_frame_fn on_frame_;
     void* const user_;
@@ -54,6 +60,9 @@ private:
     int64_t length_ms_ = 0;
     std::atomic<int64_t> position_ms_{0};
     std::atomic<int> out_width_{0}, out_height_{0};
+
+    std::mutex publish_mu_;  // held while a picture and its place go out
+    std::atomic<bool> publishing_{false};  // the mode is playing
 
     mutable std::mutex mu_;
     std::condition_variable cv_;
