@@ -5,6 +5,8 @@
 #include <memory>
 #include "xaudio.h"
 
+class ComponentLibrary;
+
 class XaudioLibrary {
 public:
     // Loads the library at path (searched as dlopen does), resolves every
@@ -32,6 +34,6 @@ public:
     decltype(&xa_get_codec_equalizer) get_codec_equalizer = nullptr;
 
 private:
-    explicit XaudioLibrary(void* handle) : Handle(handle) {}
-    void* Handle;
+    explicit XaudioLibrary(std::unique_ptr<ComponentLibrary> code);
+    const std::unique_ptr<ComponentLibrary> Code;
 };
