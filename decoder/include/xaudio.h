@@ -13,11 +13,12 @@
  * header lists what each version changed.
  *
  * Messages: each player keeps the messages the host has not read yet in a
- * ring of its own, in the order they were sent. A place reached (a
- * position with its time code, or a lone time code) replaces the place
- * that is the last thing unread, if it is one (the newest wins): a host
- * that reads late gets the latest place, never a growing backlog, and a
- * position always with its time code. Every other message is kept.
+ * ring of its own, in the order they were sent. Once XA_MESSAGE_SLOTS / 4
+ * messages wait unread, a place reached (a position with its time code, or
+ * a lone time code) replaces the place that is the last thing unread, if
+ * it is one (the newest wins): a host that reads late gets the latest
+ * place, never a growing backlog, and a position always with its time
+ * code; a host that keeps up gets every place. Every other message is kept.
  * Should XA_MESSAGE_SLOTS messages wait unread, the library's threads that
  * send more hold still until the host reads (the player pauses rather
  * than losing a state, an error or an end); nothing waits on the host's

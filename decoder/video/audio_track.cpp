@@ -54,10 +54,10 @@ AudioTrack::~AudioTrack() {
     }
 }
 
-std::unique_ptr<AudioTrack> AudioTrack::Open(const std::string& path) {
+std::unique_ptr<AudioTrack> AudioTrack::Open(std::unique_ptr<xa::FileSource> source) {
+    if (!source) return nullptr;
     std::unique_ptr<AudioTrack> track(new AudioTrack());
-    track->source_ = xa::FileSource::Open(path);
-    if (!track->source_) return nullptr;
+    track->source_ = std::move(source);
     track->decoder_ = xa::MediaDecoder::Open(track->source_.get());
     if (!track->decoder_) return nullptr;
     track->rate_ = track->decoder_->Info().sample_rate;
@@ -70,22 +70,12 @@ std::unique_ptr<AudioTrack> AudioTrack::Open(const std::string& path) {
 }
 
 void AudioTrack::Fill() {
-    for (;;) {
-        if (pending_done_ == pending_.size()) {
-            if (decoded_all_) return;
-            pending_.clear();
-            pending_done_ = 0;
-            if (!decoder_->Decode(pending_)) {
-                decoded_all_ = true;
-                playback_->fifo.MarkEnd();
-                return;
-            }
-            continue;
+    while (!decoded_all_) {
+        switch (feed_.Next(*decoder_, playback_->fifo)) {
+        case xa::FrameFeed::Step::kMoved: break;
+        case xa::FrameFeed::Step::kFull: return;
+        case xa::FrameFeed::Step::kEnded: decoded_all_ = true; return;
         }
-        const size_t frames = (pending_.size() - pending_done_) / 2;
-        const size_t written = playback_->fifo.Write(pending_.data() + pending_done_, frames);
-        pending_done_ += written * 2;
-        if (written < frames) return;
     }
 }
 
@@ -108,8 +98,7 @@ void AudioTrack::Rewind() {
     Pause();
     decoder_->Seek(0);
     playback_->fifo.Flush();
-    pending_.clear();
-    pending_done_ = 0;
+    feed_.Clear();
     decoded_all_ = false;
     paused_at_ = last_clock_ = 0;
     seen_played_ = 0;

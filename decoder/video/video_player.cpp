@@ -32,7 +32,7 @@ std::unique_ptr<VideoPlayer> VideoPlayer::Open(const std::string& path, xav_fram
     }
     player->video_ = VideoStream::Open(player->source_.get(), error);
     if (!player->video_) return nullptr;
-    player->audio_ = AudioTrack::Open(path);
+    player->audio_ = AudioTrack::Open(player->source_->Another());
     const double duration = player->video_->Duration();
     player->length_ms_ = duration > 0 ? static_cast<int64_t>(duration * 1000.0 + 0.5) : 0;
     player->thread_ = std::thread([p = player.get()] { p->Run(); });

@@ -56,8 +56,8 @@ TEST(BlockedHost, PlacesMergeWhileStatesArriveInOrder) {
     DrainPostedEvents();
     EXPECT_EQ(seen, (std::vector<std::string>{"input 0", "player 1", "player 3"}));
     // Five places a second were passed, some six hundred of them; what
-    // waited was the newest place at most, besides the end's own.
-    EXPECT_LE(positions.size(), 2u);
+    // waited was bounded by the part of the ring that keeps every place.
+    EXPECT_LE(positions.size(), XA_MESSAGE_SLOTS / 4u);
     ASSERT_FALSE(positions.empty());
     EXPECT_EQ(positions.back(), 10000u);
 }

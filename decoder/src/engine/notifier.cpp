@@ -21,6 +21,12 @@ bool AnswersHost(xa_message_type type) {
 }
 constexpr size_t kHostReserve = 5;
 
+// A host this far behind is blocked, not just busy for a moment: from here
+// on a place reached replaces the unread one at the end. Below it every
+// place is kept, so that a host that reads a little late still sees the
+// play move at its pace.
+constexpr size_t kMergeFrom = XA_MESSAGE_SLOTS / 4;
+
 }  // namespace
 
 Notifier::Notifier(xa_wakeup_fn wakeup, void* user)
@@ -65,24 +71,28 @@ void Notifier::Post(Note note) {
     if (wake) wakeup_(user_);
 }
 
+bool Notifier::MergePlace(std::optional<Note>& position, Note& timecode) {
+    if (count_ < kMergeFrom) return false;
+    if (position) {
+        Note* unread_position = Unread(1, XA_MSG_INPUT_POSITION);
+        Note* unread_timecode = Unread(0, XA_MSG_INPUT_TIMECODE);
+        if (!unread_position || !unread_timecode) return false;
+        *unread_position = std::move(*position);
+        *unread_timecode = std::move(timecode);
+        return true;
+    }
+    Note* unread = Unread(0, XA_MSG_INPUT_TIMECODE);
+    if (!unread || Unread(1, XA_MSG_INPUT_POSITION)) return false;
+    *unread = std::move(timecode);
+    return true;
+}
+
 void Notifier::PostPlace(std::optional<Note> position, Note timecode) {
     if (!wakeup_) return;
     bool wake = false;
     {
         std::unique_lock lock(mu_);
-        if (position) {
-            Note* unread_position = Unread(1, XA_MSG_INPUT_POSITION);
-            Note* unread_timecode = Unread(0, XA_MSG_INPUT_TIMECODE);
-            if (unread_position && unread_timecode) {
-                *unread_position = std::move(*position);
-                *unread_timecode = std::move(timecode);
-                return;
-            }
-        } else if (Note* unread = Unread(0, XA_MSG_INPUT_TIMECODE);
-                   unread && !Unread(1, XA_MSG_INPUT_POSITION)) {
-            *unread = std::move(timecode);
-            return;
-        }
+        if (MergePlace(position, timecode)) return;
         if (!WaitForRoom(lock, timecode, position ? 2 : 1)) return;
         if (position) wake = Append(std::move(*position));
         wake = Append(std::move(timecode)) || wake;

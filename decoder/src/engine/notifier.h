@@ -35,9 +35,10 @@ public:
     void PostState(xa_message_type type, int32_t state);
     void PostText(xa_message_type type, std::string text);
     // A place reached: its time code, after its position when there is one.
-    // When the last two unread messages are such a pair (or the last one
-    // such a lone time code), they are replaced: a host that reads late
-    // finds one place, the newest, and never a position without its time.
+    // With a quarter of the ring unread, when the last two unread messages
+    // are such a pair (or the last one such a lone time code), they are
+    // replaced: a blocked host finds one place, the newest, at the end of
+    // what it missed, and never a position without its time.
     void PostPlace(std::optional<Note> position, Note timecode);
 
     // The host's thread: the oldest unread message, valid until the next
@@ -55,6 +56,8 @@ private:
     // With mu_ held: waits for `slots` free ones unless the note answers
     // the host; false once closed.
     bool WaitForRoom(std::unique_lock<std::mutex>& lock, const Note& note, size_t slots);
+    // With mu_ held: true when the place replaced the unread one at the end.
+    bool MergePlace(std::optional<Note>& position, Note& timecode);
     // With mu_ held, room made: whether the host is to be woken.
     bool Append(Note note);
 

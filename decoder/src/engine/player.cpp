@@ -300,8 +300,7 @@ void Player::CloseInput() {
     decoder_.reset();
     source_.reset();
     fifo_.Flush();
-    pending_.clear();
-    pending_done_ = 0;
+    feed_.Clear();
     decoded_all_ = false;
     at_end_ = false;
     base_time_ = 0;
@@ -315,8 +314,7 @@ void Player::CloseInput() {
 void Player::SeekTo(double seconds) {
     if (!decoder_->Seek(seconds)) return;
     fifo_.Flush();
-    pending_.clear();
-    pending_done_ = 0;
+    feed_.Clear();
     decoded_all_ = false;
     at_end_ = false;
     base_time_ = seconds;
@@ -385,19 +383,13 @@ void Player::SetState(int state) {
 }
 
 bool Player::Fill() {
-    if (pending_done_ >= pending_.size()) {
-        pending_.clear();
-        pending_done_ = 0;
-        if (!decoder_->Decode(pending_)) {
-            decoded_all_ = true;
-            fifo_.MarkEnd();
-            return true;
-        }
+    switch (feed_.Next(*decoder_, fifo_)) {
+    case FrameFeed::Step::kMoved: return true;
+    case FrameFeed::Step::kFull: return false;
+    case FrameFeed::Step::kEnded: break;
     }
-    const size_t frames = (pending_.size() - pending_done_) / 2;
-    const size_t written = fifo_.Write(pending_.data() + pending_done_, frames);
-    pending_done_ += written * 2;
-    return written > 0;
+    decoded_all_ = true;
+    return true;
 }
 
 void Player::FollowPlayback(const FrameFifo::Progress& progress) {
