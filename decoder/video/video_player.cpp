@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "audio_track.h"
@@ -32,7 +33,22 @@ std::unique_ptr<VideoPlayer> VideoPlayer::Open(const std::string& path, xav_fram
     }
     player->video_ = VideoStream::Open(player->source_.get(), error);
     if (!player->video_) return nullptr;
-    player->audio_ = AudioTrack::Open(player->source_->Another());
+    player->opening_ = std::make_shared<SoundOpening>();
+    try {
+        std::thread([opening = player->opening_, sound = player->source_->Another()]() mutable {
+            std::unique_ptr<AudioTrack> track = AudioTrack::Open(std::move(sound));
+            std::lock_guard lock(opening->mu);
+            // Closed already: the track goes here, its device closing in
+            // the background.
+            if (opening->abandoned) return;
+            opening->track = std::move(track);
+            opening->done = true;
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: opened here, as the lambda went.
+        player->opening_->done = true;
+        player->opening_->track = AudioTrack::Open(player->source_->Another());
+    }
     const double duration = player->video_->Duration();
     player->length_ms_ = duration > 0 ? static_cast<int64_t>(duration * 1000.0 + 0.5) : 0;
     player->thread_ = std::thread([p = player.get()] { p->Run(); });
@@ -46,6 +62,19 @@ VideoPlayer::~VideoPlayer() {
     }
     cv_.notify_all();
     if (thread_.joinable()) thread_.join();
+    if (opening_) {
+        std::lock_guard lock(opening_->mu);
+        opening_->abandoned = true;
+    }
+}
+
+bool VideoPlayer::TakeSound() {
+    if (sound_known_) return true;
+    std::lock_guard lock(opening_->mu);
+    if (!opening_->done) return false;
+    audio_ = std::move(opening_->track);
+    sound_known_ = true;
+    return true;
 }
 
 void VideoPlayer::SetOutputSize(int width, int height) {
@@ -150,6 +179,12 @@ void VideoPlayer::Run() {
             continue;
         }
         lock.unlock();
+        if (!TakeSound()) {
+            // Nothing moves until the sound can follow.
+            lock.lock();
+            cv_.wait_for(lock, std::chrono::duration<double>(kMaxWait), [&] { return quit_ || mode_ != XAV_MODE_PLAYING; });
+            continue;
+        }
 
         StartClock();
         if (audio_) audio_->Fill();

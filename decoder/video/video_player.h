@@ -2,7 +2,10 @@
 // One open video: the host's commands set the wanted mode; a thread of the
 // player decodes, keeps the sound's buffer full and hands out each picture
 // when the sound's clock reaches its time, dropping pictures that come too
-// late rather than falling behind.
+// late rather than falling behind. The sound's output is opened on a
+// thread of its own, as the sound server may be slow to answer: the open
+// and every command return at once meanwhile, and playing starts once the
+// output is there (or known to be missing).
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -19,6 +22,15 @@ namespace xav {
 
 class AudioTrack;
 class VideoStream;
+
+// The sound's output being opened: handed over when done, or closed by the
+// opening thread itself when the video was closed first.
+struct SoundOpening {
+    std::mutex mu;
+    bool done = false;
+    bool abandoned = false;
+    std::unique_ptr<AudioTrack> track;  // null: no sound to be had
+};
 
 class VideoPlayer {
 public:
@@ -43,6 +55,8 @@ public:
 private:
     VideoPlayer(xav_frame_fn on_frame, void* user);
     void Run();
+    // The player's thread: true once the sound's output is known.
+    bool TakeSound();
     double ClockNow();
     void StartClock();
     void PauseClock();
@@ -56,6 +70,8 @@ private:
     void* const user_;
     std::unique_ptr<xa::FileSource> source_;
     std::unique_ptr<VideoStream> video_;
+    std::shared_ptr<SoundOpening> opening_;
+    bool sound_known_ = false;
     std::unique_ptr<AudioTrack> audio_;  // null for a silent file or without a device
     int64_t length_ms_ = 0;
     std::atomic<int64_t> position_ms_{0};
