@@ -245,7 +245,10 @@ public:
     // Adding files and the action row.
     void FilesClick(TObject* Sender);
     void OpenClick(TObject* Sender);
-    void AddAudioFiles(const QList<QByteArray>& Names);
+    // Appends the accepted audio names; returns how many were left out.
+    int AddAudioFiles(const QList<QByteArray>& Names);
+    // Says in the status line how many names were left out, if any.
+    void ShowSkippedNames(int Skipped);
     void ClearClick(TObject* Sender);
     void DelClick(TObject* Sender);
     void LoadClick(TObject* Sender);
@@ -370,6 +373,11 @@ private:
     TForm1Setup setup_;
     // The list file was read at start (or did not exist yet).
     bool listFileRead_ = false;
+    // Whether the decoder's next answer to an open is a playlist track's,
+    // and how many tracks in a row failed to open: continuous play passes
+    // over such tracks, but goes round a list of them only once.
+    bool trackOpenAwaited_ = false;
+    int failedTrackOpens_ = 0;
 };
 
 extern TForm1* Form1;

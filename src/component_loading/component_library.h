@@ -30,8 +30,7 @@ public:
 
     // Asks the library's version entry; true when it reports exactly the
     // wanted pair. The reported pair is written either way.
-    static bool VersionIs(void (*get_api_version)(int*, int*), int wantMajor, int wantMinor, int* major,
-                          int* minor);
+    static bool VersionIs(void (*get_api_version)(int*, int*), int wantMajor, int wantMinor, int* major, int* minor);
 
     // The library stays mapped after the release: threads it started may
     // outlive what they served.

@@ -9,7 +9,7 @@ TControl::TControl(QWidget* parent) : QWidget(parent) {
     QWidget::setFont(font_.ToQFont());
 }
 
-void TControl::SetVisible(bool v) {
+void TControl::SetVisible(bool v) {  // NOLINT(bugprone-virtual-near-miss)
     visible_ = v;
     setVisible(v);
 }

@@ -28,7 +28,9 @@ public:
 
     // The control's own flag, independent of whether its parent shows.
     bool Visible() const { return visible_; }
-    void SetVisible(bool v);
+    // Not QWidget::setVisible: the flag is the control's own, and Qt's
+    // virtual is left to mean what Qt means by it.
+    void SetVisible(bool v);  // NOLINT(bugprone-virtual-near-miss)
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
     bool Enabled() const { return isEnabled(); }

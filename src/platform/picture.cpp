@@ -9,7 +9,7 @@ QImage Normalized(const QImage& image) {
 }
 }  // namespace
 
-TPicture::TPicture(QImage bitmap, bool transparent) : bitmap_(Normalized(bitmap)), transparent_(transparent) {}
+TPicture::TPicture(const QImage& bitmap, bool transparent) : bitmap_(Normalized(bitmap)), transparent_(transparent) {}
 
 QImage& TPicture::Canvas() {
     masked_ = QImage();

@@ -7,7 +7,7 @@
 class TPicture {
 public:
     TPicture() = default;
-    explicit TPicture(QImage bitmap, bool transparent = false);
+    explicit TPicture(const QImage& bitmap, bool transparent = false);
 
     bool Empty() const { return bitmap_.isNull(); }
     int Width() const { return bitmap_.width(); }

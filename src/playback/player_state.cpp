@@ -12,7 +12,11 @@ void TForm1::SetTransportColors(bool active) {
 }
 
 void TForm1::XaudioPlayerNotifyInputState(TObject*, int State) {
+    // Closing the last input is no answer to the open that closed it.
+    const bool track = trackOpenAwaited_ && State != XA_INPUT_CLOSED;
+    if (State != XA_INPUT_CLOSED) trackOpenAwaited_ = false;
     if (State == 0) {
+        failedTrackOpens_ = 0;
         XaudioPlayer->Play();
         Label8->SetCaption(QString("  %1/%2").arg(ListBox2->ItemIndex() + 1).arg(ListBox2->Count()));
         PeakTimer->SetEnabled(true);
@@ -24,6 +28,15 @@ void TForm1::XaudioPlayerNotifyInputState(TObject*, int State) {
     } else {
         ListBox2->SetFontColor(clSilver);
         Label9->SetCaption("Is not stream music uploaded");
+        if (!track || Image39->Tag() != 1) return;
+        // Continuous play passes over a track that cannot be opened, and
+        // stops once every track of the list has failed in a row.
+        if (++failedTrackOpens_ >= TrackPaths.Count()) {
+            failedTrackOpens_ = 0;
+            return;
+        }
+        PlayTrackAt(ListBox2->ItemIndex() + 1);
+        SetTitleFromSelectedRow();
     }
 }
 

@@ -5,7 +5,7 @@
 #include "app/unit1.h"
 #include "platform/file_dialogs.h"
 #include "platform/rx_slider.h"
-#include "playlist/list_file.h"
+#include "playlist_formats/playlist_file.h"
 
 void TForm1::ClearClick(TObject*) {
     if (ListBox2->Visible()) {
@@ -45,15 +45,19 @@ void TForm1::DelClick(TObject*) {
 }
 
 void TForm1::LoadClick(TObject*) {
-    OpenDialog->Filter = "Playlist *.Pls|*.Pls|Playlist *.m3u|*.m3u";
+    OpenDialog->Filter =
+        "All playlists|*.pls;*.m3u;*.m3u8;*.xspf|Playlist *.Pls|*.Pls|Playlist *.m3u|*.m3u;*.m3u8|"
+        "Playlist *.xspf|*.xspf";
     if (!OpenDialog->Execute()) return;
-    // Read first: a file that cannot be read leaves the playlist as it was.
-    std::vector<QByteArray> entries = ReadListFile(OpenDialog->Files().front());
-    TrackPaths.Assign(std::move(entries));
+    // Read first: a file that cannot be read, or is no list, leaves the
+    // playlist as it was.
+    PlaylistEntries list = ReadPlaylistFile(OpenDialog->Files().front());
+    TrackPaths.Assign(std::move(list.entries));
     ListBox2->Items().Clear();
     AppendTrackRows(0);
     ListBox2->SetItemIndex(0);
     Label6->SetFontColor(clLime);
+    ShowSkippedNames(list.skipped);
 }
 
 void TForm1::SaveClick(TObject*) {
@@ -67,5 +71,8 @@ void TForm1::SaveClick(TObject*) {
     dialog.Filter = "All playlist(*.Pls)|*.Pls|M3U playlist(*.m3u)|*.m3u";
     dialog.DefaultExt = "*.Pls;*.M3u";
     dialog.OverwritePrompt = true;
-    if (dialog.Execute()) WriteListFile(dialog.FileName, TrackPaths.Paths());
+    // Choosing moves the current folder; relative entries were opened from
+    // the one before.
+    const QByteArray openedFrom = CurrentDir();
+    if (dialog.Execute()) WritePlaylistFile(dialog.FileName, TrackPaths.Paths(), openedFrom);
 }

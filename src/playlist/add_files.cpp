@@ -1,5 +1,6 @@
 // The Files menu and adding audio files to the playlist.
 #include "app/unit1.h"
+#include "audio_names/accepted_audio.h"
 #include "platform/file_dialogs.h"
 
 void TForm1::FilesClick(TObject*) {
@@ -7,24 +8,30 @@ void TForm1::FilesClick(TObject*) {
     RxPopupMenu1->Popup(p.x(), p.y());
 }
 
-void TForm1::AddAudioFiles(const QList<QByteArray>& names) {
+int TForm1::AddAudioFiles(const QList<QByteArray>& names) {
+    int skipped = 0;
     for (const QByteArray& name : names) {
-        if (name.startsWith('#')) continue;
-        const qsizetype slash = name.lastIndexOf('/');
-        const qsizetype dot = name.lastIndexOf('.');
-        const QByteArray ext = dot > slash ? name.mid(dot) : QByteArray();
-        if (ext == ".wav" || ext == ".mp3") TrackPaths.Add(name);
+        if (IsAcceptedAudioName(name))
+            TrackPaths.Add(name);
+        else
+            ++skipped;
     }
+    return skipped;
+}
+
+void TForm1::ShowSkippedNames(int skipped) {
+    if (skipped > 0) Label9->SetCaption(SkippedNamesText(skipped));
 }
 
 void TForm1::OpenClick(TObject*) {
     OpenDialog->InitialDir = CurrentDir();
     OpenDialog->FileName.clear();
-    OpenDialog->Filter = "All Valid Files |*.Mp3|Files Mp3|*.Mp3";
+    OpenDialog->Filter = AudioFilesFilter();
     if (!OpenDialog->Execute()) return;
     const int before = TrackPaths.Count();
-    AddAudioFiles(OpenDialog->Files());
+    const int skipped = AddAudioFiles(OpenDialog->Files());
     AppendTrackRows(before);
     ListBox2->SetItemIndex(0);
     Label6->SetFontColor(clLime);
+    ShowSkippedNames(skipped);
 }

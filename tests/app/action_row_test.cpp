@@ -5,6 +5,7 @@
 #include <QTest>
 #include <unistd.h>
 
+#include "audio_names/accepted_audio.h"
 #include "form_fixture.h"
 #include "platform/file_dialogs.h"
 
@@ -26,17 +27,24 @@ protected:
 };
 }  // namespace
 
-TEST_F(ActionRow, OpenAddsOnlyLowerCaseMp3AndWav) {
+TEST_F(ActionRow, OpenAddsAudioNamesInAnyLetterCaseAndSaysWhatItLeftOut) {
     StartForm();
-    Answer({"/m/a.mp3", "/m/b.MP3", "/m/c.wav", "/m/d.Mp3", "/m/e.WAV", "/m/f.ogg", "#/m/g.mp3", "/m.mp3/noext", "/m/h.wav"});
+    Answer({"/m/a.mp3", "/m/b.MP3", "/m/c.wav", "/m/d.Mp3", "/m/e.WAV", "/m/f.ogg", "#/m/g.mp3", "/m.mp3/noext",
+            "/m/h.flac", "/m/notes.txt"});
     form->OpenClick(form.get());
     ASSERT_EQ(dialogs->fileRequests.size(), 1u);
-    EXPECT_EQ(dialogs->fileRequests[0].filter, "All Valid Files |*.Mp3|Files Mp3|*.Mp3");
+    EXPECT_EQ(dialogs->fileRequests[0].filter, AudioFilesFilter());
+    EXPECT_TRUE(dialogs->fileRequests[0].filter.startsWith("All Valid Files |*.mp3;*.wav;*.flac;"));
     EXPECT_TRUE(dialogs->fileRequests[0].allowMultiSelect);
-    EXPECT_EQ(Paths(), (std::vector<QByteArray>{"/m/a.mp3", "/m/c.wav", "/m/h.wav"}));
-    EXPECT_EQ(Rows(), (QStringList{"1. a.mp3", "2. c.wav", "3. h.wav"}));
+    EXPECT_EQ(Paths(), (std::vector<QByteArray>{"/m/a.mp3", "/m/b.MP3", "/m/c.wav", "/m/d.Mp3", "/m/e.WAV",
+                                                "/m/f.ogg", "/m/h.flac"}));
+    EXPECT_EQ(Rows(), (QStringList{"1. a.mp3", "2. b.MP3", "3. c.wav", "4. d.Mp3", "5. e.WAV", "6. f.ogg",
+                                   "7. h.flac"}));
     EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
     EXPECT_EQ(form->Label6->FontColor(), clLime);
+    // The names left out are told in the status line, not in a box.
+    EXPECT_EQ(form->Label9->Caption(), "3 names skipped: not audio files");
+    EXPECT_TRUE(dialogs->boxes.empty());
     EXPECT_TRUE(CommandsMatching("input_open").empty());
 }
 
@@ -44,15 +52,18 @@ TEST_F(ActionRow, OpenContinuesNumberingAndCancelChangesNothing) {
     WriteProgramFile("Corvanel.pls", "/a.mp3\r\n/b.mp3\r\n/c.mp3\r\n");
     StartForm();
     form->ListBox2->SetItemIndex(2);
+    const QString status = form->Label9->Caption();
     form->OpenClick(form.get());  // cancelled
     EXPECT_EQ(form->ListBox2->ItemIndex(), 2);
     EXPECT_EQ(form->Label6->FontColor(), 0);
+    EXPECT_EQ(form->Label9->Caption(), status);
 
-    Answer({"/x/only.MP3"});
+    Answer({"/x/only.txt"});
     form->OpenClick(form.get());
     EXPECT_EQ(Paths().size(), 3u);
     EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
     EXPECT_EQ(form->Label6->FontColor(), clLime);
+    EXPECT_EQ(form->Label9->Caption(), "1 name skipped: not an audio file");
 
     Answer({"/x/d.mp3", "/x/d.mp3"});
     form->OpenClick(form.get());
@@ -110,7 +121,7 @@ TEST_F(ActionRow, ClearEmptiesThePlaylistInThePlaylistView) {
     EXPECT_TRUE(Commands().empty());
 }
 
-TEST_F(ActionRow, SaveNeedsTwoSongsAndWritesThePlainList) {
+TEST_F(ActionRow, SaveNeedsTwoSongsAndWritesTheFormatItsExtensionNames) {
     WriteProgramFile("Corvanel.pls", "/a b/one.mp3\r\n");
     StartForm();
     form->Label6Click(form.get());
@@ -121,30 +132,68 @@ TEST_F(ActionRow, SaveNeedsTwoSongsAndWritesThePlainList) {
 
     Answer({"/m/caf\xc3\xa9 \xff.mp3"});
     form->OpenClick(form.get());
-    const QByteArray target = ProgramPath("mine.m3u");
-    Answer({target});
-    form->Save->Click();
-    ASSERT_EQ(dialogs->fileRequests.size(), 2u);
-    const FileDialogRequest& r = dialogs->fileRequests[1];
-    EXPECT_TRUE(r.save);
-    EXPECT_EQ(r.fileName, "Corvanel.Pls");
-    EXPECT_EQ(r.filter, "All playlist(*.Pls)|*.Pls|M3U playlist(*.m3u)|*.m3u");
-    EXPECT_TRUE(r.overwritePrompt);
-    EXPECT_EQ(r.defaultExt, "*.Pls;*.M3u");
-    EXPECT_EQ(ReadProgramFile("mine.m3u"), QByteArray("/a b/one.mp3\r\n/m/caf\xc3\xa9 \xff.mp3\r\n"));
+    const QByteArray m3u =
+        "#EXTM3U\n#EXTINF:-1,one.mp3\n/a b/one.mp3\n#EXTINF:-1,caf\xc3\xa9 \xff.mp3\n/m/caf\xc3\xa9 \xff.mp3\n";
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"mine.m3u", m3u},
+        {"mine.M3U8", m3u},
+        {"Corvanel.Pls", "[playlist]\nFile1=/a b/one.mp3\nTitle1=one.mp3\nLength1=-1\n"
+                         "File2=/m/caf\xc3\xa9 \xff.mp3\nTitle2=caf\xc3\xa9 \xff.mp3\nLength2=-1\n"
+                         "NumberOfEntries=2\nVersion=2\n"},
+        {"mine.lst", "/a b/one.mp3\r\n/m/caf\xc3\xa9 \xff.mp3\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answer({ProgramPath(c.name)});
+        form->Save->Click();
+        const FileDialogRequest& r = dialogs->fileRequests.back();
+        EXPECT_TRUE(r.save);
+        EXPECT_EQ(r.fileName, "Corvanel.Pls");
+        EXPECT_EQ(r.filter, "All playlist(*.Pls)|*.Pls|M3U playlist(*.m3u)|*.m3u");
+        EXPECT_TRUE(r.overwritePrompt);
+        EXPECT_EQ(r.defaultExt, "*.Pls;*.M3u");
+        EXPECT_EQ(ReadProgramFile(c.name), c.content);
+    }
+    EXPECT_EQ(dialogs->boxes.size(), 1u);
 }
 
-TEST_F(ActionRow, LoadReplacesTheListAndEveryLineIsAnEntry) {
+TEST_F(ActionRow, LoadReadsTheListsOtherPlayersWrite) {
     WriteProgramFile("Corvanel.pls", "/1.mp3\r\n/2.mp3\r\n/3.mp3\r\n/4.mp3\r\n/5.mp3\r\n");
-    WriteProgramFile("other.m3u", "#EXTM3U\n/music/x y.mp3\n");
+    WriteProgramFile("other.m3u", "#EXTM3U\n#EXTINF:12,X - Y\n/music/x y.mp3\nsub/z.ogg\n/music/cover.jpg\n");
     StartForm();
     form->Label6Click(form.get());
     Answer({ProgramPath("other.m3u")});
     form->Load->Click();
-    EXPECT_EQ(dialogs->fileRequests.back().filter, "Playlist *.Pls|*.Pls|Playlist *.m3u|*.m3u");
-    EXPECT_EQ(Rows(), (QStringList{"1. #EXTM3U", "2. x y.mp3"}));
+    EXPECT_EQ(dialogs->fileRequests.back().filter,
+              "All playlists|*.pls;*.m3u;*.m3u8;*.xspf|Playlist *.Pls|*.Pls|Playlist *.m3u|*.m3u;*.m3u8|"
+              "Playlist *.xspf|*.xspf");
+    EXPECT_EQ(Rows(), (QStringList{"1. x y.mp3", "2. z.ogg"}));
+    EXPECT_EQ(Paths(), (std::vector<QByteArray>{"/music/x y.mp3", ProgramPath("sub/z.ogg")}));
     EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
     EXPECT_EQ(form->Label6->FontColor(), clLime);
+    EXPECT_EQ(form->Label9->Caption(), "1 name skipped: not an audio file");
+    EXPECT_TRUE(dialogs->boxes.empty());
+}
+
+TEST_F(ActionRow, LoadRefusesWhatIsNoListAndKeepsThePlaylist) {
+    WriteProgramFile("Corvanel.pls", "/1.mp3\r\n/2.mp3\r\n");
+    WriteProgramFile("song.wav", QByteArray("RIFF\x24\x08\0\0WAVEfmt \x10\0\0\0\x01\0\x02\0", 24));
+    StartForm();
+    form->Label6Click(form.get());
+    const QString status = form->Label9->Caption();
+    Answer({ProgramPath("song.wav")});
+    form->Load->Click();
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_EQ(dialogs->boxes[0].text, QString(ProgramPath("song.wav")) + " is not a playlist.");
+    EXPECT_EQ(Rows(), (QStringList{"1. 1.mp3", "2. 2.mp3"}));
+    EXPECT_EQ(Paths(), (std::vector<QByteArray>{"/1.mp3", "/2.mp3"}));
+    EXPECT_EQ(form->Label9->Caption(), status);
+    // What is kept is what the exit saves.
+    CloseForm();
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/1.mp3\r\n/2.mp3\r\n"));
 }
 
 TEST_F(ActionRow, LoadOfAnUnreadableFileKeepsThePlaylist) {

@@ -149,3 +149,88 @@ TEST_F(Playlist, MissingDecoderKeepsTheSavedList) {
     CloseForm();
     EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/a.mp3\r\n/b.mp3\r\n"));
 }
+
+TEST_F(Playlist, ContinuousPlayPassesOverTracksThatCannotBeOpened) {
+    WriteProgramFile("Corvanel.ini", "[Equalizer]\r\nLide=1\r\n");
+    StartWithList("/a.mp3\r\n/gone.mp3\r\n/empty.mp3\r\n/d.mp3\r\n");
+    ASSERT_EQ(form->Image39->Tag(), 1);
+    EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open /a.mp3"});
+    InjectInputState(0);
+    InjectPlayerState(3);  // /a.mp3 played to its end
+    EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open /gone.mp3"});
+    // Closing the finished track is no failure; each failed open shows its
+    // message, then the next row is opened.
+    InjectInputState(XA_INPUT_CLOSED);
+    EXPECT_TRUE(CommandsMatching("input_open").empty());
+    InjectInputState(XA_INPUT_FAILED);
+    EXPECT_EQ(form->Label9->Caption(), "Is not stream music uploaded");
+    EXPECT_EQ(form->ListBox2->ItemIndex(), 2);
+    EXPECT_EQ(form->SongName->Caption(), "Corvanel v1.0 (Vezodidi) - 3. empty.mp3");
+    EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open /empty.mp3"});
+    InjectInputState(XA_INPUT_FAILED);
+    EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open /d.mp3"});
+    InjectInputState(0);
+    EXPECT_EQ(form->Label9->Caption(), "Corvanel Playing...");
+    EXPECT_EQ(form->ListBox2->ItemIndex(), 3);
+}
+
+TEST_F(Playlist, ContinuousPlayStopsAfterOneRoundWhenNothingOpens) {
+    WriteProgramFile("Corvanel.ini", "[Equalizer]\r\nLide=1\r\n");
+    StartWithList("/a.mp3\r\n/b.mp3\r\n/c.mp3\r\n");
+    std::vector<std::string> opens = CommandsMatching("input_open");
+    for (int i = 0; i < 6 && !opens.empty(); ++i) {
+        InjectInputState(XA_INPUT_FAILED);
+        const std::vector<std::string> more = CommandsMatching("input_open");
+        opens.insert(opens.end(), more.begin(), more.end());
+        if (more.empty()) break;
+    }
+    EXPECT_EQ(opens, (std::vector<std::string>{"input_open /a.mp3", "input_open /b.mp3", "input_open /c.mp3"}));
+    EXPECT_EQ(form->Label9->Caption(), "Is not stream music uploaded");
+    // Play on the user's word starts a new round.
+    form->GradBtn4->Click();
+    EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open /a.mp3"});
+    InjectInputState(XA_INPUT_FAILED);
+    EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open /b.mp3"});
+}
+
+TEST_F(Playlist, WithoutContinuousPlayAFailedOpenStaysWhereItIs) {
+    WriteProgramFile("Corvanel.ini", "[Equalizer]\r\nLide=0\r\n");
+    StartWithList("/a.mp3\r\n/b.mp3\r\n");
+    ASSERT_EQ(form->Image39->Tag(), 0);
+    Commands();
+    InjectInputState(XA_INPUT_FAILED);
+    EXPECT_TRUE(CommandsMatching("input_open").empty());
+    EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
+}
+
+TEST_F(Playlist, AFailedStationOpenDoesNotMoveThePlaylist) {
+    WriteProgramFile("Corvanel.ini", "[Equalizer]\r\nLide=1\r\n");
+    StartWithList("/a.mp3\r\n/b.mp3\r\n");
+    InjectInputState(0);
+    Commands();
+    form->ListBox1->SetItemIndex(0);
+    form->ListBox1Click(form.get());
+    EXPECT_EQ(CommandsMatching("input_open").size(), 1u);
+    InjectInputState(XA_INPUT_FAILED);
+    EXPECT_TRUE(CommandsMatching("input_open").empty());
+    EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
+}
+
+TEST_F(Playlist, OwnListFileIsReadAndWrittenAsItsLinesWhateverTheyLookLike) {
+    // Other players' list syntax in the program's own file is no syntax
+    // here: every line is an entry, and the exit writes the same bytes.
+    const QByteArray lists[] = {
+        "[playlist]\r\nFile1=/m/a.mp3\r\nNumberOfEntries=1\r\n",
+        "#EXTM3U\r\n#EXTINF:-1,a\r\nrelative/a.MP3\r\nfile:///m/b%20c.flac\r\n",
+        "<?xml version=\"1.0\"?>\r\n<playlist><trackList/></playlist>\r\n",
+        "/m/caf\xe9.ogg\r\nhttp://radio.example/live\r\n",
+    };
+    for (const QByteArray& list : lists) {
+        SCOPED_TRACE(list.toStdString());
+        fake_xa_reset();
+        StartWithList(list);
+        EXPECT_EQ(form->TrackPaths.Count(), list.count("\r\n"));
+        CloseForm();
+        EXPECT_EQ(ReadProgramFile("Corvanel.pls"), list);
+    }
+}

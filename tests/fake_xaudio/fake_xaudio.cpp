@@ -1,6 +1,8 @@
 #include "fake_xaudio.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -52,12 +54,19 @@ State &S() {
     return state;
 }
 
+// A type outside the enum is injected too, and may not be read as one.
+std::underlying_type_t<xa_message_type> TypeOf(const xa_message &message) {
+    std::underlying_type_t<xa_message_type> type;
+    std::memcpy(&type, &message.type, sizeof type);
+    return type;
+}
+
 // The message with everything it points to copied into the note.
 xa::Note Copy(const xa_message &message) {
     xa::Note note;
     note.message = message;
     const auto text = [](const char *t) { return std::string(t ? t : ""); };
-    switch (message.type) {
+    switch (TypeOf(message)) {
         case XA_MSG_OUTPUT_ERROR:
         case XA_MSG_INPUT_ERROR:
             note.text = text(message.u.text);
@@ -139,7 +148,7 @@ const xa_message *xa_next_message(xa_player *player) {
     const xa_message *next = player->messages.Next();
     if (!next) return nullptr;
     player->current = *next;
-    if (next->type == XA_MSG_STREAM_PROPERTIES) {
+    if (TypeOf(*next) == XA_MSG_STREAM_PROPERTIES) {
         {
             std::lock_guard<std::mutex> guard(player->listsLock);
             player->currentList = std::move(player->lists.front());
@@ -224,7 +233,7 @@ int fake_xa_inject(const xa_message *message) {
     }
     // Injections run one at a time (the delivery lock): the lists queue in
     // the order of their messages.
-    if (message->type == XA_MSG_STREAM_PROPERTIES) {
+    if (TypeOf(*message) == XA_MSG_STREAM_PROPERTIES) {
         PropertyList list;
         for (uint32_t i = 0; message->u.properties.items && i < message->u.properties.count; ++i) {
             const xa_property &p = message->u.properties.items[i];

@@ -45,6 +45,9 @@ struct SyncCase {
     std::string (*make)();
 };
 
+// Listings show the case, not the bytes of its pointers.
+void PrintTo(const SyncCase& c, std::ostream* os) { *os << c.name; }
+
 class AvSync : public ::testing::TestWithParam<SyncCase> {};
 
 TEST_P(AvSync, BeepsAreHeardWithTheirWhitePictures) {

@@ -122,6 +122,9 @@ struct FormatCase {
     std::string (*make)();
 };
 
+// Listings show the case, not the bytes of its pointers.
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 class VideoPanelFormats : public VideoPanel, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(VideoPanelFormats, PlayInTheVideoViewPausesTheTrackAndShowsMovingPictures) {

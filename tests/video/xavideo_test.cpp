@@ -31,6 +31,9 @@ struct FormatCase {
     std::string (*make)();
 };
 
+// Listings show the case, not the bytes of its pointers.
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 class EachFormat : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(EachFormat, PlaysToTheEndAndAgainFromTheStart) {

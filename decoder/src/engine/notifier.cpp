@@ -1,15 +1,26 @@
 #include "engine/notifier.h"
 
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace xa {
 namespace {
 
+// A host's stand-in may post a type this header does not know, which may
+// not be read as the enum: the raw integer is compared instead.
+using TypeCode = std::underlying_type_t<xa_message_type>;
+TypeCode CodeOf(const xa_message& m) {
+    TypeCode code;
+    std::memcpy(&code, &m.type, sizeof code);
+    return code;
+}
+
 // The answers posted on the host's own thread, which must never wait for
 // itself to read. With the ring full, each merges with the newest unread
 // one of its type, or takes one of these slots past XA_MESSAGE_SLOTS:
 // after that one of its type is unread, so one slot per type is enough.
-bool AnswersHost(xa_message_type type) {
+bool AnswersHost(TypeCode type) {
     switch (type) {
     case XA_MSG_OUTPUT_VOLUME:
     case XA_MSG_OUTPUT_BALANCE:
@@ -32,14 +43,14 @@ constexpr size_t kMergeFrom = XA_MESSAGE_SLOTS / 4;
 Notifier::Notifier(xa_wakeup_fn wakeup, void* user)
     : wakeup_(wakeup), user_(user), ring_(wakeup ? XA_MESSAGE_SLOTS + kHostReserve : 0) {}
 
-Note* Notifier::Unread(size_t back, xa_message_type type) {
+Note* Notifier::Unread(size_t back, TypeCode type) {
     if (back >= count_) return nullptr;
     Note& note = ring_[(head_ + count_ - 1 - back) % ring_.size()];
-    return note.message.type == type ? &note : nullptr;
+    return CodeOf(note.message) == type ? &note : nullptr;
 }
 
 bool Notifier::WaitForRoom(std::unique_lock<std::mutex>& lock, const Note& note, size_t slots) {
-    if (!AnswersHost(note.message.type))
+    if (!AnswersHost(CodeOf(note.message)))
         room_.wait(lock, [&] { return closed_ || count_ + slots <= XA_MESSAGE_SLOTS; });
     return !closed_;
 }
@@ -55,7 +66,7 @@ void Notifier::Post(Note note) {
     bool wake = false;
     {
         std::unique_lock lock(mu_);
-        const xa_message_type type = note.message.type;
+        const TypeCode type = CodeOf(note.message);
         if (AnswersHost(type) && count_ >= XA_MESSAGE_SLOTS) {
             // The ring is full and the host's own thread may not wait.
             for (size_t back = 0; back < count_; ++back) {
@@ -128,7 +139,7 @@ const xa_message* Notifier::Next() {
     }
     room_.notify_all();
     xa_message& m = current_.message;
-    switch (m.type) {
+    switch (CodeOf(m)) {
     case XA_MSG_OUTPUT_ERROR:
     case XA_MSG_INPUT_ERROR: m.u.text = current_.text.c_str(); break;
     case XA_MSG_PROGRESS: m.u.progress.text = current_.text.c_str(); break;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/byte_source.h"
@@ -52,7 +53,7 @@ public:
 private:
     // With mu_ held: the unread note of this type `back` places from the
     // newest (0 the newest), or null.
-    Note* Unread(size_t back, xa_message_type type);
+    Note* Unread(size_t back, std::underlying_type_t<xa_message_type> type);
     // With mu_ held: waits for `slots` free ones unless the note answers
     // the host; false once closed.
     bool WaitForRoom(std::unique_lock<std::mutex>& lock, const Note& note, size_t slots);

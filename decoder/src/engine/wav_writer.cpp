@@ -1,6 +1,6 @@
 #include "engine/wav_writer.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace xa {
 namespace {
@@ -55,9 +55,9 @@ void WavWriter::WriteHeader() {
     // A WAV cannot say more than 4 GiB; past that the sizes stay at the top.
     const uint32_t data = bytes > 0xFFFFFFFFull - kHeaderSize ? 0xFFFFFFFFu - kHeaderSize : static_cast<uint32_t>(bytes);
     uint8_t h[kHeaderSize];
-    std::memcpy(h, "RIFF", 4);
+    std::copy_n("RIFF", 4, h);
     Put32(h + 4, data + kHeaderSize - 8);
-    std::memcpy(h + 8, "WAVEfmt ", 8);
+    std::copy_n("WAVEfmt ", 8, h + 8);
     Put32(h + 16, 16);
     Put16(h + 20, kFormatFloat);
     Put16(h + 22, kChannels);
@@ -65,7 +65,7 @@ void WavWriter::WriteHeader() {
     Put32(h + 28, static_cast<uint32_t>(rate_) * kChannels * (kBits / 8));
     Put16(h + 32, kChannels * (kBits / 8));
     Put16(h + 34, kBits);
-    std::memcpy(h + 36, "data", 4);
+    std::copy_n("data", 4, h + 36);
     Put32(h + 40, data);
     std::fseek(file_, 0, SEEK_SET);
     if (std::fwrite(h, 1, sizeof h, file_) != sizeof h) failed_ = true;
