@@ -65,7 +65,10 @@ std::unique_ptr<AudioTrack> AudioTrack::Open(std::unique_ptr<xa::FileSource> sou
     playback.renderer.SetRate(track->rate_);
     playback.output = xa::MakeSdlOutput(playback.renderer);
     std::string error;
-    if (!playback.output->Open(track->rate_, &error)) return nullptr;
+    const bool opened = playback.output->Open(track->rate_, &error);
+    // Opened on a thread that ends soon after: what SDL keeps for it goes now.
+    playback.output->ThreadEnding();
+    if (!opened) return nullptr;
     return track;
 }
 
