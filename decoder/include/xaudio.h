@@ -153,7 +153,8 @@ typedef enum xa_message_type {
        equalizer is off. */
     XA_MSG_CODEC_EQUALIZER = 13,
     /* u.text: the output could not play (no sound server or device, or
-       its start failed); sent after XA_MSG_PLAYER_STATE STOPPED. */
+       its start failed): sent after XA_MSG_PLAYER_STATE STOPPED, and right
+       before the XA_INPUT_OPEN of an input whose sound has no device. */
     XA_MSG_OUTPUT_ERROR = 14,
     /* u.text: why the input could not be opened: it cannot be read or
        decoded, or the part of the library it needs cannot be loaded;

@@ -8,6 +8,7 @@
 #include "engine/frame_fifo.h"
 #include "engine/renderer.h"
 #include "engine/sound_chain.h"
+#include "engine/stream_title.h"
 
 namespace xav {
 namespace {
@@ -54,7 +55,7 @@ AudioTrack::~AudioTrack() {
     }
 }
 
-std::unique_ptr<AudioTrack> AudioTrack::Open(std::unique_ptr<xa::FileSource> source) {
+std::unique_ptr<AudioTrack> AudioTrack::Open(std::unique_ptr<xa::FileSource> source, const std::string& path) {
     if (!source) return nullptr;
     std::unique_ptr<AudioTrack> track(new AudioTrack());
     track->source_ = std::move(source);
@@ -64,6 +65,7 @@ std::unique_ptr<AudioTrack> AudioTrack::Open(std::unique_ptr<xa::FileSource> sou
     Playback& playback = *track->playback_;
     playback.renderer.SetRate(track->rate_);
     playback.output = xa::MakeSdlOutput(playback.renderer);
+    playback.output->SetStreamLabel("video", xa::StreamTitle(track->decoder_->Info().tags, path));
     std::string error;
     const bool opened = playback.output->Open(track->rate_, &error);
     // Opened on a thread that ends soon after: what SDL keeps for it goes now.

@@ -17,8 +17,9 @@ namespace xav {
 
 class AudioTrack {
 public:
-    // Null when the file has no decodable sound or there is no output.
-    static std::unique_ptr<AudioTrack> Open(std::unique_ptr<xa::FileSource> source);
+    // Null when the file has no decodable sound or there is no output;
+    // path names the stream for the sound server.
+    static std::unique_ptr<AudioTrack> Open(std::unique_ptr<xa::FileSource> source, const std::string& path);
     ~AudioTrack();
 
     // Decodes into the output's buffer as far as it has room; never blocks.

@@ -35,8 +35,8 @@ std::unique_ptr<VideoPlayer> VideoPlayer::Open(const std::string& path, xav_fram
     if (!player->video_) return nullptr;
     player->opening_ = std::make_shared<SoundOpening>();
     try {
-        std::thread([opening = player->opening_, sound = player->source_->Another()]() mutable {
-            std::unique_ptr<AudioTrack> track = AudioTrack::Open(std::move(sound));
+        std::thread([opening = player->opening_, sound = player->source_->Another(), path]() mutable {
+            std::unique_ptr<AudioTrack> track = AudioTrack::Open(std::move(sound), path);
             std::lock_guard lock(opening->mu);
             // Closed already: the track goes here, its device closing in
             // the background.
@@ -47,7 +47,7 @@ std::unique_ptr<VideoPlayer> VideoPlayer::Open(const std::string& path, xav_fram
     } catch (const std::system_error&) {
         // No thread to be had: opened here, as the lambda went.
         player->opening_->done = true;
-        player->opening_->track = AudioTrack::Open(player->source_->Another());
+        player->opening_->track = AudioTrack::Open(player->source_->Another(), path);
     }
     const double duration = player->video_->Duration();
     player->length_ms_ = duration > 0 ? static_cast<int64_t>(duration * 1000.0 + 0.5) : 0;

@@ -2,8 +2,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "accessibility/accessible_names.h"
 #include "app/unit1.h"
 #include "controls/slider.h"
+#include "file_drops/file_drops.h"
 #include "platform/error_report.h"
 #include "platform/rx_slider.h"
 #include "radio/radio_stations.h"
@@ -11,7 +13,10 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(const TForm1Setup& setup) : TForm(nullptr), setup_(setup) {
+TForm1::TForm1(const TForm1Setup& setup)
+    : TForm(nullptr),
+      setup_(setup),
+      userFiles_(LocateUserFiles(::GetProgramDir(setup.ProgramFile), setup.ProgramDirWritable)) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     SetKeyPreview(true);
     SetCaption(AppTitle);
@@ -22,7 +27,7 @@ TForm1::TForm1(const TForm1Setup& setup) : TForm(nullptr), setup_(setup) {
     if (setup.NoOutputDevice) XaudioPlayer->OutputMode = XA_OUTPUT_NONE;
     MediaPlayer1 = new TMediaPlayer(this);
     PeakTimer = new TTimer(this);
-    Vumeter1 = new TVumeter(this);
+    Vumeter1 = new TVumeter(this, XaudioPlayer);
     RxTrayIcon1 = new TRxTrayIcon(this);
     RxPopupMenu4 = new TPopupMenu(this);
     RxPopupMenu2 = new TPopupMenu(this);
@@ -31,7 +36,9 @@ TForm1::TForm1(const TForm1Setup& setup) : TForm(nullptr), setup_(setup) {
     OpenDialog->AllowMultiSelect = true;
 
     CreateControls();
+    GiveAccessibleNames(*this);
     BindEvents();
+    AcceptFileDrops(*this);
     OnClose = [this](TObject* sender) { FormClose(sender); };
     Guarded([this] { FormCreate(); });
 }

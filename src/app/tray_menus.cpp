@@ -1,5 +1,6 @@
 // The tray icon with its owner-drawn menu, and the "Opt" menu.
 #include "app/unit1.h"
+#include "desktop_tray/status_notifier_host.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ void TForm1::CreateTrayMenu() {
     RxTrayIcon1->SetHint(AppTitle);
     RxTrayIcon1->PopupMenu = RxPopupMenu4;
     RxTrayIcon1->OnClick = [this](TObject* s) { RxTrayIcon1Click(s); };
+    RxTrayIcon1->SetMenuExported(StatusNotifierHostRegistered());
     RxTrayIcon1->SetActive(true);
 }
 

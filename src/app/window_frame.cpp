@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "app/unit1.h"
+#include "keyboard/key_commands.h"
 #include "platform/application.h"
 
 void TForm1::FormHitTest(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
@@ -118,7 +119,10 @@ void TForm1::BindFrameEvents() {
     OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormDragMove(s, sh, x, y); };
     OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormDragEnd(s, b, sh, x, y); };
     OnMoved = [this](TObject* s) { FormMoved(s); };
-    OnKeyDown = [this](TObject* s, int& key, TShiftState shift) { FormKeyDown(s, key, shift); };
+    OnKeyDown = [this](TObject* s, int& key, TShiftState shift) {
+        FormKeyDown(s, key, shift);
+        if (key != 0) RunKeyCommand(*this, key, shift);
+    };
 
     Image13->OnClick = [this](TObject* s) { Exit2Click(s); };
     Image16->OnClick = [this](TObject* s) { Minimizar1Click(s); };

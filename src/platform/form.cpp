@@ -51,22 +51,24 @@ void TForm::moveEvent(QMoveEvent* e) {
     Fire(OnMoved, this);
 }
 
-bool TForm::HandleKey(QKeyEvent* e) {
+bool TForm::HandleKey(QWidget* receiver, QKeyEvent* e) {
     int key = VirtualKeyCode(e->key());
+    keyReceiver_ = receiver;
     Fire(OnKeyDown, this, key, ToShiftState(e->modifiers(), Qt::NoButton));
+    keyReceiver_ = nullptr;
     return key == 0;  // a handler that clears the key swallows it
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (keyPreview_ && event->type() == QEvent::KeyPress && watched != this && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
-        if (w->window() == this) return HandleKey(static_cast<QKeyEvent*>(event));
+        if (w->window() == this) return HandleKey(w, static_cast<QKeyEvent*>(event));
     }
     return false;
 }
 
 void TForm::keyPressEvent(QKeyEvent* e) {
-    if (!HandleKey(e)) TControl::keyPressEvent(e);
+    if (!HandleKey(this, e)) TControl::keyPressEvent(e);
 }
 
 int VirtualKeyCode(int qtKey) {
@@ -82,6 +84,8 @@ int VirtualKeyCode(int qtKey) {
         case Qt::Key_Right: return 39;
         case Qt::Key_Down: return 40;
         case Qt::Key_Home: return 36;
+        case Qt::Key_Delete: return 46;
+        case Qt::Key_Period: return 190;
         case Qt::Key_End: return 35;
         case Qt::Key_Shift: return 16;
         case Qt::Key_Control: return 17;

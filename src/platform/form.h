@@ -26,6 +26,10 @@ public:
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool v);
 
+    // While OnKeyDown runs: the control the key goes to next (the form
+    // itself when no control has the focus).
+    QWidget* KeyReceiver() const { return keyReceiver_; }
+
     void Close() { close(); }
     // Shows the window application-modal and returns when it is hidden.
     void ShowModal();
@@ -44,10 +48,11 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
-    bool HandleKey(QKeyEvent* e);
+    bool HandleKey(QWidget* receiver, QKeyEvent* e);
 
     TWindowState state_ = TWindowState::wsNormal;
     bool keyPreview_ = false;
+    QWidget* keyReceiver_ = nullptr;
     class QEventLoop* modalLoop_ = nullptr;
 };
 

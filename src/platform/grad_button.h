@@ -1,6 +1,11 @@
 #pragma once
 // TGradBtn: a push button painted as a vertical gradient with a caption.
+// A screen reader names it by its caption unless it was given a name of
+// its own (for captions that are signs, such as ">>").
 #include "control.h"
+
+// A disabled button's caption is drawn in this colour, over a white etch.
+constexpr TColor kDisabledTextColor = clGray;
 
 class TGradBtn : public TControl {
 public:
@@ -14,6 +19,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void CaptionChanged() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
@@ -21,4 +27,6 @@ private:
     TColor begin_ = clSilver, end_ = clGray;
     TColor highlight_ = clSilver, shadow_ = clSilver;
     bool down_ = false;
+    // The caption last given as the accessible name.
+    QString spokenCaption_;
 };

@@ -14,11 +14,16 @@ TRxTrayIcon::TRxTrayIcon(QObject* owner) : QObject(owner), icon_(this) {
                     if (TMenuItem* item = PopupMenu->DefaultItem()) item->Click();
                 break;
             case QSystemTrayIcon::Context:
-                if (PopupMenu) PopupMenu->Popup(QCursor::pos().x(), QCursor::pos().y());
+                if (PopupMenu && !menuExported_) PopupMenu->Popup(QCursor::pos().x(), QCursor::pos().y());
                 break;
             default: break;
         }
     });
+}
+
+void TRxTrayIcon::SetMenuExported(bool v) {
+    menuExported_ = v;
+    icon_.setContextMenu(v && PopupMenu ? PopupMenu->Menu() : nullptr);
 }
 
 void TRxTrayIcon::SetHint(const QString& text) {

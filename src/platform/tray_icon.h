@@ -1,7 +1,9 @@
 #pragma once
 // TRxTrayIcon: the notification-area icon with a hint and a menu. A left
 // press is a click; the second press of a double click runs the menu's
-// default item after OnDblClick; a right press opens the menu.
+// default item after OnDblClick; a right press opens the menu. On a tray
+// that draws menus itself (a StatusNotifierItem host) the menu is exported
+// instead: the same items, states and handlers, drawn by the host.
 #include <QSystemTrayIcon>
 
 #include "events.h"
@@ -20,6 +22,10 @@ public:
     bool Active() const { return icon_.isVisible() && QSystemTrayIcon::isSystemTrayAvailable(); }
     void SetActive(bool v) { icon_.setVisible(v); }
     TPopupMenu* PopupMenu = nullptr;
+    // Hands PopupMenu to the tray to show (set before SetActive), instead of
+    // opening it at the pointer.
+    void SetMenuExported(bool v);
+    bool MenuExported() const { return menuExported_; }
     QSystemTrayIcon& Icon() { return icon_; }
 
     TNotifyEvent OnClick;
@@ -28,4 +34,5 @@ public:
 private:
     QSystemTrayIcon icon_;
     QString hint_;
+    bool menuExported_ = false;
 };

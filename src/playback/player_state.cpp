@@ -14,7 +14,11 @@ void TForm1::SetTransportColors(bool active) {
 void TForm1::XaudioPlayerNotifyInputState(TObject*, int State) {
     // Closing the last input is no answer to the open that closed it.
     const bool track = trackOpenAwaited_ && State != XA_INPUT_CLOSED;
-    if (State != XA_INPUT_CLOSED) trackOpenAwaited_ = false;
+    if (State != XA_INPUT_CLOSED) {
+        trackOpenAwaited_ = false;
+        OpenedInputConnected = InputConnecting;
+        InputConnecting = false;
+    }
     if (State == 0) {
         failedTrackOpens_ = 0;
         XaudioPlayer->Play();

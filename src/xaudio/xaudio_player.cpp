@@ -82,6 +82,7 @@ void TXaudioPlayer::Start() {
 }
 
 int TXaudioPlayer::InputOpen(const QByteArray& Name) {
+    inputName_ = Name;
     Start();
     return Library->input_open(Player, Name.constData());
 }
@@ -146,6 +147,11 @@ void TXaudioPlayer::DeliverNext() {
     TObject* sender = this;
     switch (m.type) {
         case XA_MSG_INPUT_STATE:
+            // The decoder tries the device before it reports an open and
+            // reports the failure first; an error of an earlier input's play
+            // is followed by that input's close.
+            OpenedWithoutDevice = m.u.state == XA_INPUT_OPEN && OutputErrorPending;
+            OutputErrorPending = false;
             Call(OnNotifyInputState, sender, int(m.u.state));
             break;
         case XA_MSG_PLAYER_STATE:
@@ -194,6 +200,7 @@ void TXaudioPlayer::DeliverNext() {
             break;
         }
         case XA_MSG_OUTPUT_ERROR:
+            OutputErrorPending = true;
             Call(OnNotifyOutputError, sender, QString::fromUtf8(Text(m.u.text)));
             break;
         case XA_MSG_INPUT_ERROR:

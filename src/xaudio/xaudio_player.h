@@ -42,6 +42,8 @@ public:
     // Each command starts the decoder first if it does not run (raising
     // Init's error if that fails) and returns the library's status.
     int InputOpen(const QByteArray& Name);
+    // The name given to the last InputOpen.
+    const QByteArray& InputName() const { return inputName_; }
     int Play();
     int Pause();
     int Stop();
@@ -55,6 +57,10 @@ public:
     // Null switches the equalizer off; the record is copied during the call.
     int SetCodecEqualizer(const XA_EqualizerInfo* Info);
     int GetCodecEqualizer();
+
+    // True from the report of an input's open on when the decoder said just
+    // before it that the input's sound has no output device to go to.
+    bool InputOpenedWithoutDevice() const { return OpenedWithoutDevice; }
 
     std::function<void(TObject* Sender, int State)> OnNotifyPlayerState;
     std::function<void(TObject* Sender, int State)> OnNotifyInputState;
@@ -87,4 +93,8 @@ private:
     std::unique_ptr<XaudioLibrary> Library;
     xa_player* Player = nullptr;
     XaudioReceiver* Inbox;
+    QByteArray inputName_;
+    // An output error since the last input state report.
+    bool OutputErrorPending = false;
+    bool OpenedWithoutDevice = false;
 };

@@ -40,6 +40,13 @@ public:
     // The thread driving the output is about to end: drop what the output
     // library keeps per thread.
     virtual void ThreadEnding() = 0;
+    // What the desktop's mixer shows of the stream a later Open makes: its
+    // role ("music", "video") and its title. A device already open keeps
+    // its label: renaming it would mean closing it between two tracks.
+    virtual void SetStreamLabel(const char* role, const std::string& title) {
+        (void)role;
+        (void)title;
+    }
 };
 
 std::unique_ptr<AudioOutput> MakeSdlOutput(FrameProducer& producer);

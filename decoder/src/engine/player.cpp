@@ -6,6 +6,7 @@
 
 #include "engine/open_source.h"
 #include "engine/read_ahead.h"
+#include "engine/stream_title.h"
 
 namespace xa {
 namespace {
@@ -257,9 +258,15 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     input_serial_ = serial;
     info_ = decoder_->Info();
     renderer_.SetRate(info_.sample_rate);
+    output_->SetStreamLabel("music", StreamTitle(info_.tags, name));
     // Before the open is reported, so that no set of the station's from
     // here on goes out without the stream's own tags.
     if (info_.live) events_.SetStreamTags(info_.tags);
+    // Whether the sound will reach a device is known now, not at the first
+    // play: a host that says so at the open tells the truth. Play tries
+    // again and reports again.
+    std::string output_error;
+    if (!output_->Open(info_.sample_rate, &output_error)) notifier_.PostText(XA_MSG_OUTPUT_ERROR, output_error);
 
     notifier_.PostState(XA_MSG_INPUT_STATE, XA_INPUT_OPEN);
     Note parameters;

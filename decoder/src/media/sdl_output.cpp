@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <system_error>
@@ -20,13 +21,36 @@ int g_sdl_users = 0;
 // Devices still closing on threads of their own.
 int g_sdl_closing = 0;
 
+// The icon the desktop entry installs, named to the sound server.
+constexpr const char* kIconName = "org.corvanel.Player";
+
+// What the sound server is told of the next device SDL opens; g_sdl_mu is
+// held. SDL's hints carry the stream's name and, to PipeWire, its role;
+// SDL 2.26's PulseAudio backend drops the role, and no hint names an icon.
+// libpulse adds PULSE_PROP to the properties of each context it makes, and
+// the server gives a stream what its client has and it lacks; SDL makes a
+// context per device, so the variable is set just before each open, after
+// what was in it at first (the last of a key wins). PipeWire's own client
+// takes PIPEWIRE_PROPS; only the icon goes there, and only if the user set
+// nothing. glibc replaces an entry that exists in place, so only the first
+// set can move the environment's array under a reader on another thread;
+// that happens once, while SDL starts.
+void LabelNextStream(const char* role, const std::string& title) {
+    static const std::string before = getenv("PULSE_PROP") ? std::string(getenv("PULSE_PROP")) + " " : "";
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, title.c_str());
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, role);
+    const std::string pulse = before + "media.role=" + role + " application.icon_name=" + kIconName;
+    setenv("PULSE_PROP", pulse.c_str(), 1);  // NOLINT(concurrency-mt-unsafe): see above
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): see above
+    setenv("PIPEWIRE_PROPS", (std::string("{ application.icon-name = ") + kIconName + " }").c_str(), 0);
+}
+
 bool AcquireSdlAudio(std::string* error) {
     std::lock_guard lock(g_sdl_mu);
     if (g_sdl_users == 0) {
         SDL_SetHint(SDL_HINT_APP_NAME, "Corvanel Player");
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Corvanel Player");
-        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Playback");
-        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "music");
+        LabelNextStream("music", "Playback");
         // The host owns the process's signals: SDL would turn SIGTERM and
         // SIGINT into quit events that nobody reads, and the player would
         // not end when asked to.
@@ -138,6 +162,10 @@ public:
         CloseDevice();
         if (!sdl_ && !(sdl_ = AcquireSdlAudio(error))) return false;
         WaitForBackgroundCloses();
+        {
+            std::lock_guard lock(g_sdl_mu);
+            LabelNextStream(role_, title_);
+        }
         auto device = std::make_unique<Device>(producer_);
         SDL_AudioSpec want{};
         want.freq = rate;
@@ -165,6 +193,10 @@ public:
     }
     // SDL keeps its error text per thread; our threads end before SDL does.
     void ThreadEnding() override { SDL_TLSCleanup(); }
+    void SetStreamLabel(const char* role, const std::string& title) override {
+        role_ = role;
+        title_ = title;
+    }
 
 private:
     // A start that failed is tried once more by Open(), which reports it.
@@ -183,6 +215,8 @@ private:
     bool sdl_ = false;
     std::unique_ptr<Device> device_;
     int rate_ = 0;
+    const char* role_ = "music";
+    std::string title_ = "Playback";
 };
 
 }  // namespace

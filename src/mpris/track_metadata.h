@@ -1,0 +1,30 @@
+#pragma once
+// What the desktop is told about the track: the MPRIS metadata map built
+// from what the decoder reported of the input.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariantMap>
+#include <cstdint>
+
+struct TrackFacts {
+    // Counts the inputs opened, so that every open is a new track id.
+    int Serial = 0;
+    // The name the input was opened with: a path or an address.
+    QByteArray Name;
+    // What the window names the track when its tags do not.
+    QString RowText;
+    // Seconds; 0 while unknown (and for live streams).
+    uint32_t DurationSeconds = 0;
+    // The stream properties as reported, name and text.
+    QList<QPair<QString, QString>> Properties;
+};
+
+// The object path that names this track.
+QString TrackIdPath(int serial);
+
+// The map for org.mpris.MediaPlayer2.Player.Metadata: track id, length
+// when known, title (a tag title, else for a station its stream title or
+// name, else the row's text), artist and album where reported, and the URL.
+QVariantMap TrackMetadata(const TrackFacts& facts);

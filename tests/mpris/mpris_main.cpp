@@ -1,0 +1,19 @@
+#include <gtest/gtest.h>
+
+#include "app/unit1.h"
+#include "platform/application.h"
+#include "private_bus.h"
+
+int main(int argc, char** argv) {
+    PrivateBus bus;
+    if (!bus.Running()) {
+        fprintf(stderr, "dbus-daemon could not be started\n");
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+    TApplication app(argc, argv);
+    app.SetTitle(AppTitle);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

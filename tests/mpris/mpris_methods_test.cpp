@@ -1,0 +1,166 @@
+// Every method runs what the window's own button or command runs.
+#include <QUrl>
+
+#include "controls/slider.h"
+#include "mpris_fixture.h"
+
+namespace {
+
+using Methods = MprisTest;
+
+TEST_F(Methods, TransportMethodsSendWhatTheButtonsSend) {
+    struct Case {
+        const char* method;
+        void (TForm1::*button)(TObject*);
+        int rowAfter;  // the selected row after either
+    };
+    const Case cases[] = {
+        {"Play", &TForm1::GradBtn1Click, 0},     {"Pause", &TForm1::GradBtn2Click, 0},
+        {"Stop", &TForm1::GradBtn3Click, 0},     {"Next", &TForm1::GradBtn4Click, 1},
+        {"Previous", &TForm1::GradBtn5Click, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        form->ListBox2->SetItemIndex(0);
+        Commands();
+        (form.get()->*c.button)(form.get());
+        const std::vector<std::string> byClick = Commands();
+        const QString titleByClick = form->SongName->Caption();
+        ASSERT_FALSE(byClick.empty());
+        EXPECT_EQ(form->ListBox2->ItemIndex(), c.rowAfter);
+
+        form->ListBox2->SetItemIndex(0);
+        form->SongName->SetCaption("");
+        const QDBusMessage reply = client->Call(kPlayer, c.method);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        EXPECT_EQ(Commands(), byClick);
+        EXPECT_EQ(form->ListBox2->ItemIndex(), c.rowAfter);
+        EXPECT_EQ(form->SongName->Caption(), c.rowAfter == 0 ? QString() : titleByClick);
+    }
+}
+
+TEST_F(Methods, PlayPauseTogglesOnTheReportedState) {
+    struct Case {
+        int state;
+        const char* command;
+    };
+    for (const Case& c : {Case{1, "pause"}, Case{2, "play"}, Case{0, "play"}}) {
+        SCOPED_TRACE(c.state);
+        InjectPlayerState(c.state);
+        Commands();
+        client->Call(kPlayer, "PlayPause");
+        EXPECT_EQ(Commands(), std::vector<std::string>{c.command});
+    }
+}
+
+TEST_F(Methods, SeekAndSetPositionMoveWithinTheTrackAndTellWhereItLanded) {
+    ReportOpen({}, 100);
+    ReportTimecode(0, 0, 10, 0);
+    const QString id = client->Get(kPlayer, "Metadata").toMap().value("mpris:trackid").toString();
+    struct Case {
+        const char* name;
+        QString method;
+        QVariantList args;
+        std::vector<std::string> commands;
+    };
+    const Case cases[] = {
+        {"forward 5 s", "Seek", {qlonglong(5000000)}, {"input_seek 15000 100000"}},
+        {"back 30 s stops at the start", "Seek", {qlonglong(-30000000)}, {"input_seek 0 100000"}},
+        {"past the end is Next", "Seek", {qlonglong(95000000)}, {"input_open " + ProgramPath("two.mp3").toStdString()}},
+        {"to 42 s",
+         "SetPosition",
+         {QVariant::fromValue(QDBusObjectPath(id)), qlonglong(42000000)},
+         {"input_seek 42000 100000"}},
+        {"another track's id",
+         "SetPosition",
+         {QVariant::fromValue(QDBusObjectPath("/org/corvanel/Player/Track/999")), qlonglong(42000000)},
+         {}},
+        {"past the length", "SetPosition", {QVariant::fromValue(QDBusObjectPath(id)), qlonglong(101000000)}, {}},
+        {"negative", "SetPosition", {QVariant::fromValue(QDBusObjectPath(id)), qlonglong(-1)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->ListBox2->SetItemIndex(0);
+        Commands();
+        client->seeked.clear();
+        const QDBusMessage reply = client->Call(kPlayer, c.method, c.args);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        EXPECT_EQ(Commands(), c.commands);
+        ReportTimecode(0, 0, 42, 50);
+        if (!c.commands.empty() && c.commands.front().rfind("input_seek", 0) == 0) {
+            EXPECT_TRUE(BusClient::WaitFor([&] { return !client->seeked.empty(); }));
+            EXPECT_EQ(client->seeked, std::vector<qlonglong>{42500000});
+        } else {
+            BusClient::WaitFor([] { return false; }, 100);
+            EXPECT_TRUE(client->seeked.empty());
+        }
+        ReportTimecode(0, 0, 10, 0);
+    }
+}
+
+TEST_F(Methods, ALiveStreamIsNotSought) {
+    form->XaudioPlayer->InputOpen("http://127.0.0.1:8000/live.mp3");
+    ReportOpen({{"Station", "Live"}}, 0);
+    Commands();
+    client->Call(kPlayer, "Seek", {qlonglong(5000000)});
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(Methods, TheSeekBarsOwnSeekIsAnnouncedToo) {
+    ReportOpen({}, 100);
+    form->SeekSlider->SetPosition(200);
+    form->SeekSlider->OnChange(form->SeekSlider);
+    ReportTimecode(0, 0, 50, 0);
+    EXPECT_TRUE(BusClient::WaitFor([&] { return !client->seeked.empty(); }));
+    EXPECT_EQ(client->seeked, std::vector<qlonglong>{50000000});
+}
+
+TEST_F(Methods, OpenUriPlaysFilesAndStations) {
+    struct Case {
+        QString uri;
+        std::vector<std::string> commands;
+        int rows;
+        bool error;
+    };
+    const QString dir = QString::fromUtf8(QFile::encodeName(this->dir.path()));
+    const Case cases[] = {
+        {QUrl::fromLocalFile(dir + "/new song.mp3").toString(),
+         {"input_open " + (dir + "/new song.mp3").toStdString()},
+         4,
+         false},
+        {"http://127.0.0.1:8000/radio.mp3", {"input_open http://127.0.0.1:8000/radio.mp3"}, 4, false},
+        {"https://127.0.0.1:8443/radio", {"input_open https://127.0.0.1:8443/radio"}, 4, false},
+        {QUrl::fromLocalFile(dir + "/notes.txt").toString(), {}, 4, true},
+        {"ftp://127.0.0.1/song.mp3", {}, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uri.toStdString());
+        Commands();
+        const QDBusMessage reply = client->Call(kPlayer, "OpenUri", {c.uri});
+        EXPECT_EQ(reply.type() == QDBusMessage::ErrorMessage, c.error) << reply.errorMessage().toStdString();
+        EXPECT_EQ(Commands(), c.commands);
+        EXPECT_EQ(form->ListBox2->Count(), c.rows);
+        EXPECT_EQ(form->TrackPaths.Count(), c.rows);
+    }
+    EXPECT_EQ(form->ListBox2->ItemIndex(), 3);
+    EXPECT_EQ(form->SongName->Caption(), TitlePrefix + "4. new song.mp3");
+}
+
+TEST_F(Methods, RaiseBringsTheWindowBackFromTheTray) {
+    // What a click on the tray icon does to a shown window.
+    form->RxTrayIcon1Click(form->RxTrayIcon1);
+    ASSERT_FALSE(form->isVisible());
+    client->Call(kRoot, "Raise");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->WindowState(), TWindowState::wsNormal);
+}
+
+TEST_F(Methods, QuitClosesTheWindowTheNormalWay) {
+    const QByteArray before = ReadProgramFile("Corvanel.ini");
+    client->Call(kRoot, "Quit");
+    EXPECT_FALSE(form->isVisible());
+    // The close wrote the settings, as every close does.
+    EXPECT_NE(ReadProgramFile("Corvanel.ini"), before);
+}
+
+}  // namespace

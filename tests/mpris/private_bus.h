@@ -1,0 +1,13 @@
+#pragma once
+// A session bus of the test's own (dbus-daemon --session), made the
+// process's session bus before Qt first connects to one; children such as
+// playerctl inherit it.
+class PrivateBus {
+public:
+    PrivateBus();
+    ~PrivateBus();
+    bool Running() const { return pid_ > 0; }
+
+private:
+    int pid_ = 0;
+};
