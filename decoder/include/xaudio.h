@@ -159,7 +159,11 @@ typedef enum xa_message_type {
     /* u.text: why the input could not be opened: it cannot be read or
        decoded, or the part of the library it needs cannot be loaded;
        sent after XA_MSG_INPUT_STATE FAILED. */
-    XA_MSG_INPUT_ERROR = 15
+    XA_MSG_INPUT_ERROR = 16,
+    /* u.state as XA_MSG_INPUT_STATE: with continuous play on, the first
+       open after an end of stream is being heard now, or failed; its own
+       messages follow. */
+    XA_MSG_NEXT_INPUT = 15
 } xa_message_type;
 
 typedef struct xa_message {
@@ -244,6 +248,19 @@ XA_EXPORT int xa_output_unmute(xa_player *player);
 XA_EXPORT int xa_set_codec_equalizer(xa_player *player, const xa_equalizer *equalizer);
 /* Answered by an XA_MSG_CODEC_EQUALIZER message. */
 XA_EXPORT int xa_get_codec_equalizer(xa_player *player);
+
+/*
+ * Continuous play (since 3.9; off at creation), for a host that opens the
+ * next input when it is told of the end. While on, the end of a file
+ * (XA_PLAYER_EOS) is told as soon as it is decoded, while its last half
+ * second still plays. A file opened before that has been played follows it
+ * without a break: the output stays open at its rate (the new input is
+ * resampled to it), and the new input's messages, from its XA_MSG_INPUT_STATE
+ * on, come when its first sample is played; a seek to its start is then
+ * nothing to do. A seek that comes instead is done once the last audio has
+ * been played; a play is nothing to do meanwhile.
+ */
+XA_EXPORT int xa_set_continuous_play(xa_player *player, int on);
 
 #ifdef __cplusplus
 }

@@ -221,6 +221,7 @@ public:
     void XaudioPlayerNotifyInputState(TObject* Sender, int State);
     void XaudioPlayerNotifyPlayerState(TObject* Sender, int State);
     void XaudioPlayerNotifyOutputError(TObject* Sender, const QString& Message);
+    void XaudioPlayerNotifyNextInput(TObject* Sender, int State);
 
     // Position, time and seeking.
     void XaudioPlayerNotifyInputPosition(TObject* Sender, uint32_t Offset, uint32_t Range);

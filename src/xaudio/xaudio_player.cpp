@@ -133,6 +133,11 @@ int TXaudioPlayer::GetCodecEqualizer() {
     return Library->get_codec_equalizer(Player);
 }
 
+int TXaudioPlayer::SetContinuousPlay(bool On) {
+    Start();
+    return Library->set_continuous_play(Player, On ? 1 : 0);
+}
+
 // Nothing may touch the component after a handler call: the handler may
 // have destroyed it. Whatever the handler needs of the message is taken out
 // of it first, as the next read, in a nested loop, ends its life.
@@ -205,6 +210,9 @@ void TXaudioPlayer::DeliverNext() {
             break;
         case XA_MSG_INPUT_ERROR:
             Call(OnNotifyInputError, sender, QString::fromUtf8(Text(m.u.text)));
+            break;
+        case XA_MSG_NEXT_INPUT:
+            Call(OnNotifyNextInput, sender, int(m.u.state));
             break;
     }
 }

@@ -57,6 +57,9 @@ public:
     // Null switches the equalizer off; the record is copied during the call.
     int SetCodecEqualizer(const XA_EqualizerInfo* Info);
     int GetCodecEqualizer();
+    // On: the end of a track is told while its last half second still
+    // plays, and the track opened then follows it without a break.
+    int SetContinuousPlay(bool On);
 
     // True from the report of an input's open on when the decoder said just
     // before it that the input's sound has no output device to go to.
@@ -85,6 +88,9 @@ public:
     std::function<void(TObject* Sender, const QString& Message)> OnNotifyInputError;
     // Info is null when the equalizer is off; it lives during the call only.
     std::function<void(TObject* Sender, const XA_EqualizerInfo* Info)> OnNotifyCodecEqualizer;
+    // With continuous play on: the first input opened after an end is heard
+    // from now on (State 0), or could not be opened; its own events follow.
+    std::function<void(TObject* Sender, int State)> OnNotifyNextInput;
 
 private:
     void Start();

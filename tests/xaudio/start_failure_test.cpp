@@ -110,6 +110,7 @@ const CommandCase kCommands[] = {
      "set_codec_equalizer 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
      "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"},
     {"GetCodecEqualizer", [](TXaudioPlayer& p) { return p.GetCodecEqualizer(); }, "get_codec_equalizer"},
+    {"SetContinuousPlay", [](TXaudioPlayer& p) { return p.SetContinuousPlay(true); }, "set_continuous_play 1"},
 };
 
 std::string CommandError(TXaudioPlayer& player, const CommandCase& command) {
@@ -198,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(EveryEntryPoint, MissingEntryPoint,
                                            "xa_next_message", "xa_input_open",
                                            "xa_input_seek", "xa_play", "xa_pause", "xa_stop", "xa_set_output_volume",
                                            "xa_output_mute", "xa_output_unmute", "xa_set_codec_equalizer",
-                                           "xa_get_codec_equalizer"),
+                                           "xa_get_codec_equalizer", "xa_set_continuous_play"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
