@@ -76,7 +76,7 @@ std::unique_ptr<AudioTrack> AudioTrack::Open(std::unique_ptr<xa::FileSource> sou
 
 void AudioTrack::Fill() {
     while (!decoded_all_) {
-        switch (feed_.Next(*decoder_, playback_->fifo)) {
+        switch (feed_.Next(*decoder_, playback_->fifo, nullptr, nullptr)) {
         case xa::FrameFeed::Step::kMoved: break;
         case xa::FrameFeed::Step::kFull: return;
         case xa::FrameFeed::Step::kEnded: decoded_all_ = true; return;

@@ -3,10 +3,12 @@
 // fifo had no room for yet waits here for the next step. The audio engine's
 // input thread and the video player's thread fill their fifos through it.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/decoder.h"
 #include "engine/frame_fifo.h"
+#include "engine/rate_converter.h"
 
 namespace xa {
 
@@ -17,8 +19,10 @@ public:
         kFull,   // the fifo had no room for any
         kEnded,  // the decoder has no more: the fifo is marked at its end
     };
-    // Decodes when nothing waits, then writes what the fifo takes.
-    Step Next(Decoder& decoder, FrameFifo& fifo);
+    // Decodes when nothing waits, through the converter when there is one
+    // (at the end, what it still holds goes out first), then writes what the
+    // fifo takes and adds the frames written to *written, if given.
+    Step Next(Decoder& decoder, FrameFifo& fifo, RateConverter* converter, uint64_t* written);
     // Forgets what waits, after a flush of the fifo.
     void Clear();
 

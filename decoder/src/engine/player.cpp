@@ -304,8 +304,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     const StreamInfo info = decoder_->Info();
     output_->SetStreamLabel("music", StreamTitle(info.tags, name));
     if (follows) {
-        pending_.clear();
-        pending_done_ = 0;
+        feed_.Clear();
         decoded_all_ = false;
         end_told_ = false;
         converter_ = info.sample_rate == out_rate_ ? nullptr
@@ -390,8 +389,7 @@ void Player::CloseInput() {
     decoder_.reset();
     source_.reset();
     fifo_.Flush();
-    pending_.clear();
-    pending_done_ = 0;
+    feed_.Clear();
     decoded_all_ = false;
     at_end_ = false;
     end_told_ = false;
@@ -412,8 +410,7 @@ void Player::CloseInput() {
 void Player::SeekTo(double seconds) {
     if (!decoder_->Seek(seconds)) return;
     fifo_.Flush();
-    pending_.clear();
-    pending_done_ = 0;
+    feed_.Clear();
     if (converter_) converter_->Reset();
     decoded_all_ = false;
     at_end_ = false;
@@ -490,28 +487,13 @@ void Player::SetState(int state) {
 }
 
 bool Player::Fill() {
-    if (pending_done_ >= pending_.size()) {
-        pending_.clear();
-        pending_done_ = 0;
-        const bool more = decoder_->Decode(pending_);
-        if (converter_) {
-            // At the end, what the converter still holds goes out first.
-            if (more)
-                converter_->Convert(pending_);
-            else
-                converter_->Finish(pending_);
-        }
-        if (!more && pending_.empty()) {
-            decoded_all_ = true;
-            fifo_.MarkEnd();
-            return true;
-        }
+    switch (feed_.Next(*decoder_, fifo_, converter_.get(), &written_)) {
+    case FrameFeed::Step::kMoved: return true;
+    case FrameFeed::Step::kFull: return false;
+    case FrameFeed::Step::kEnded: break;
     }
-    const size_t frames = (pending_.size() - pending_done_) / 2;
-    const size_t written = fifo_.Write(pending_.data() + pending_done_, frames);
-    pending_done_ += written * 2;
-    written_ += written;
-    return written > 0;
+    decoded_all_ = true;
+    return true;
 }
 
 void Player::FollowPlayback(const FrameFifo::Progress& progress) {

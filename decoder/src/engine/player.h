@@ -17,6 +17,7 @@
 #include "engine/audio_output.h"
 #include "engine/byte_source.h"
 #include "engine/decoder.h"
+#include "engine/frame_feed.h"
 #include "engine/frame_fifo.h"
 #include "engine/media_backend.h"
 #include "engine/notifier.h"
@@ -148,8 +149,7 @@ private:
     int state_ = XA_PLAYER_STOPPED;
     bool decoded_all_ = false;   // the decoder reached the end; the fifo knows
     bool at_end_ = false;        // everything was played and no seek came since
-    std::vector<float> pending_;  // decoded frames not yet in the fifo
-    size_t pending_done_ = 0;    // floats of pending_ already written
+    FrameFeed feed_;             // decoded frames not yet in the fifo
     double base_time_ = 0;       // stream time of the first frame after a flush
     uint64_t next_report_ = 0;   // played frames at which the next position is due
     uint64_t reported_played_ = 0;  // played frames of the last position sent
