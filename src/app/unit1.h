@@ -18,7 +18,7 @@
 #include "platform/label.h"
 #include "platform/led_meter.h"
 #include "platform/list_box.h"
-#include "platform/media_player.h"
+#include "xavideo/media_player.h"
 #include "platform/menu.h"
 #include "platform/panel.h"
 #include "platform/screw_panel.h"

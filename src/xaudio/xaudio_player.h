@@ -18,8 +18,7 @@ using XA_Property = xa_property;
 using PXA_Property = const XA_Property*;
 
 class XaudioLibrary;
-class XaudioMailbox;
-class XaudioNotification;
+class XaudioReceiver;
 
 class TXaudioPlayer : public QObject {
     Q_OBJECT
@@ -85,8 +84,11 @@ public:
     // A station's connection was lost, came back or cannot be had
     // (XA_CONNECTION_*), with the reason for the user.
     std::function<void(TObject* Sender, int State, const QString& Reason)> OnNotifyConnection;
-    // The output device could not be opened.
+    // The output could not play; Message says why.
     std::function<void(TObject* Sender, const QString& Message)> OnNotifyOutputError;
+    // After an input state of failure, why the input could not be opened
+    // (unreadable, undecodable, or a part of the library missing).
+    std::function<void(TObject* Sender, const QString& Message)> OnNotifyInputError;
     // Info is null when the equalizer is off; it lives during the call only.
     std::function<void(TObject* Sender, const XA_EqualizerInfo* Info)> OnNotifyCodecEqualizer;
     // With continuous play on: the first input opened after an end is heard
@@ -95,11 +97,11 @@ public:
 
 private:
     void Start();
-    void Deliver(const XaudioNotification& notification);
+    void DeliverNext();
 
     std::unique_ptr<XaudioLibrary> Library;
     xa_player* Player = nullptr;
-    XaudioMailbox* Inbox;
+    XaudioReceiver* Inbox;
     QByteArray inputName_;
     // An output error since the last input state report.
     bool OutputErrorPending = false;

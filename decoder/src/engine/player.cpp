@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/open_source.h"
 #include "engine/read_ahead.h"
@@ -41,8 +42,8 @@ void Ramp(std::vector<float>& frames, size_t from, size_t count, bool rising) {
 
 }  // namespace
 
-Player::Player(int output, const char* capture_path, xa_notify_fn notify, void* user)
-    : notifier_(notify, user),
+Player::Player(int output, const char* capture_path, xa_wakeup_fn wakeup, void* user)
+    : notifier_(wakeup, user),
       fifo_(kFifoFrames),
       capture_(capture_path ? std::make_unique<WavWriter>(capture_path) : nullptr),
       // Without a device the output pulls as fast as frames decode: an empty
@@ -54,6 +55,8 @@ Player::Player(int output, const char* capture_path, xa_notify_fn notify, void* 
       thread_([this] { Run(); }) {}
 
 Player::~Player() {
+    // A thread waiting for the host to read goes on, so that it can end.
+    notifier_.Close();
     {
         std::lock_guard lock(mu_);
         quit_ = true;
@@ -121,7 +124,16 @@ void Player::SetVolume(int balance, int pcm, int master) {
     note.message.u.volume.master = static_cast<uint8_t>(levels.master);
     note.message.u.volume.pcm = static_cast<uint8_t>(levels.pcm);
     note.message.u.volume.balance = static_cast<uint8_t>(levels.balance);
-    notifier_.Post(std::move(note));
+    notifier_.Post(note);
+    // Then one report for each level the command named.
+    const std::pair<int, xa_message_type> named[] = {
+        {balance, XA_MSG_OUTPUT_BALANCE}, {pcm, XA_MSG_OUTPUT_PCM_LEVEL}, {master, XA_MSG_OUTPUT_MASTER_LEVEL}};
+    for (const auto& [level, type] : named) {
+        if (level < 0) continue;
+        Note single = note;
+        single.message.type = type;
+        notifier_.Post(std::move(single));
+    }
 }
 
 void Player::SetMuted(bool muted) { chain_.SetMuted(muted); }
@@ -195,7 +207,7 @@ void Player::Handle(Command& c) {
         if (c.open_serial == opens_posted_) OpenInput(c.name, c.open_serial);
         break;
     case Command::kSeek:
-        if (!decoder_ || c.range == 0) break;
+        if (!decoder_) break;
         if (next_) {
             // The input that follows is at its start and not heard yet.
             if (c.offset == 0) break;
@@ -249,10 +261,9 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     // keeps some 20 MiB less; the host goes on meanwhile, and what it posts
     // waits in the queue.
     if (!EnsureBackend()) {
-        // Nothing can be decoded; the reason goes out as the only text a
-        // host shows of the engine.
+        // Nothing can be decoded; the reason goes out with the failure.
         notifier_.PostState(XA_MSG_INPUT_STATE, XA_INPUT_FAILED);
-        notifier_.PostText(XA_MSG_OUTPUT_ERROR, backend_error_);
+        notifier_.PostText(XA_MSG_INPUT_ERROR, backend_error_);
         return;
     }
     if (!follows) output_->Prepare();
@@ -308,7 +319,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     if (!decoder) {
         if (serial == follows_serial_) notifier_.PostState(XA_MSG_NEXT_INPUT, XA_INPUT_FAILED);
         notifier_.PostState(XA_MSG_INPUT_STATE, XA_INPUT_FAILED);
-        if (!part_error.empty()) notifier_.PostText(XA_MSG_OUTPUT_ERROR, part_error);
+        if (!part_error.empty()) notifier_.PostText(XA_MSG_INPUT_ERROR, part_error);
         return;
     }
     decoder_.reset();
@@ -625,7 +636,10 @@ void Player::FollowPlayback(const FrameFifo::Progress& progress) {
 void Player::ReportPosition(double seconds) {
     std::vector<Note> notes;
     AddPositionNotes(notes, seconds, info_);
-    for (Note& note : notes) notifier_.Post(std::move(note));
+    // The time code comes last, after its position when there is one.
+    std::optional<Note> position;
+    if (notes.size() == 2) position = std::move(notes.front());
+    notifier_.PostPlace(std::move(position), std::move(notes.back()));
 }
 
 void Player::AddPositionNotes(std::vector<Note>& notes, double seconds, const StreamInfo& info) const {

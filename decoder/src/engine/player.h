@@ -33,7 +33,7 @@ class ReadAhead;
 
 class Player {
 public:
-    Player(int output, const char* capture_path, xa_notify_fn notify, void* user);
+    Player(int output, const char* capture_path, xa_wakeup_fn wakeup, void* user);
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
@@ -47,6 +47,8 @@ public:
     void SetMuted(bool muted);
     void SetEqualizer(const xa_equalizer* equalizer);
     void ReportEqualizer();
+    // The host's thread: see Notifier::Next.
+    const xa_message* NextMessage() { return notifier_.Next(); }
     // On: the host opens the next input when it learns of the end, so the
     // end is told as soon as it is decoded and an open that comes while
     // the last audio still plays follows it without a break.
@@ -103,8 +105,9 @@ private:
     // source lock held. The only other nesting is SDL's device lock, held
     // by SDL around the output callback, above the fifo's, the chain's and
     // (when the sound runs dry) source_mu_ with the source's own; no
-    // thread calls SDL holding any of ours. No lock is held
-    // while the host's callback runs (it runs on the notifier's thread).
+    // thread calls SDL holding any of ours. The host's wake-up function
+    // runs with none of them held but, for a message posted from inside a
+    // read, the source's own.
     Notifier notifier_;
     SoundChain chain_;
     FrameFifo fifo_;
