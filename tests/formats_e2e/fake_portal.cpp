@@ -24,7 +24,8 @@ QDBusObjectPath FakePortal::OpenFile(const QString& parentWindow, const QString&
                                      const QDBusMessage& message) {
     OpenFileCall call{parentWindow, title, options.value("multiple").toBool(), {}, {}, {}};
     if (options.contains("filters")) options.value("filters").value<QDBusArgument>() >> call.filters;
-    if (options.contains("current_filter")) options.value("current_filter").value<QDBusArgument>() >> call.currentFilter;
+    if (options.contains("current_filter"))
+        options.value("current_filter").value<QDBusArgument>() >> call.currentFilter;
     call.currentFolder = options.value("current_folder").toByteArray();
     calls.push_back(call);
     if (reply == Reply::Fail) {

@@ -32,7 +32,7 @@ public:
     bool Registered() const { return registered_; }
 
     Reply reply = Reply::Choose;
-    QStringList uris;          // answered on Choose
+    QStringList uris;           // answered on Choose
     PortalFilter chosenFilter;  // answered as current_filter when named
     std::vector<OpenFileCall> calls;
 
