@@ -26,7 +26,7 @@ extern "C" {
 #endif
 
 #define XA_API_VERSION_MAJOR 3
-#define XA_API_VERSION_MINOR 8
+#define XA_API_VERSION_MINOR 9
 
 #if defined(__GNUC__)
 #define XA_EXPORT __attribute__((visibility("default")))
@@ -101,7 +101,13 @@ typedef enum xa_message_type {
     XA_MSG_OUTPUT_PCM_LEVEL = 11, /* u.volume.pcm */
     XA_MSG_OUTPUT_MASTER_LEVEL = 12, /* u.volume.master */
     XA_MSG_CODEC_EQUALIZER = 13,  /* u.equalizer, null when switched off */
-    XA_MSG_OUTPUT_ERROR = 14      /* u.text: the output device could not be opened */
+    XA_MSG_OUTPUT_ERROR = 14,     /* u.text: the output device could not be opened;
+                                     also sent right before the XA_INPUT_OPEN
+                                     of an input whose sound has no device */
+    XA_MSG_NEXT_INPUT = 15        /* u.state as XA_MSG_INPUT_STATE (since 3.9): with
+                                     continuous play on, the first open after an
+                                     end of stream is being heard now, or failed;
+                                     its own messages follow */
 } xa_message_type;
 
 typedef struct xa_message {
@@ -162,6 +168,19 @@ XA_EXPORT int xa_output_unmute(xa_player *player);
 XA_EXPORT int xa_set_codec_equalizer(xa_player *player, const xa_equalizer *equalizer);
 /* Answered by an XA_MSG_CODEC_EQUALIZER message. */
 XA_EXPORT int xa_get_codec_equalizer(xa_player *player);
+
+/*
+ * Continuous play (since 3.9; off at creation), for a host that opens the
+ * next input when it is told of the end. While on, the end of a file
+ * (XA_PLAYER_EOS) is told as soon as it is decoded, while its last half
+ * second still plays. A file opened before that has been played follows it
+ * without a break: the output stays open at its rate (the new input is
+ * resampled to it), and the new input's messages, from its XA_MSG_INPUT_STATE
+ * on, come when its first sample is played; a seek to its start is then
+ * nothing to do. A seek that comes instead is done once the last audio has
+ * been played; a play is nothing to do meanwhile.
+ */
+XA_EXPORT int xa_set_continuous_play(xa_player *player, int on);
 
 #ifdef __cplusplus
 }

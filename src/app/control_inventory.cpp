@@ -210,6 +210,16 @@ void TForm1::CreateControls() {
     for (TImage* i : {Image25, Image26, Image27, Image30}) {
         i->SetCursor(TCursor::crHandPoint);
         i->SetShowHint(true);
+        // The preset's name lies over whatever look is copied onto the
+        // button, so the chosen and the other looks need carry no name and
+        // every button stays readable after a press. Clicks go through it.
+        auto* name = new TLabel(i);
+        name->SetBounds(1, 1, i->Width() - 2, 10);
+        name->SetAlignment(TAlignment::taCenter);
+        name->SetTransparent(true);
+        name->SetFont(MakeFont("MS Sans Serif", 9, RGBColor(222, 226, 232)));
+        name->SetCaption(i->Hint());
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     ScrewPanel2 = new TScrewPanel(Panel2);
     ScrewPanel2->SetBounds(170, 1, 75, 147);

@@ -22,6 +22,7 @@ void TForm1::BindEvents() {
     XaudioPlayer->OnNotifyOutputVolume = Bind(this, &TForm1::XaudioPlayerNotifyOutputVolume);
     XaudioPlayer->OnNotifyOutputBalance = Bind(this, &TForm1::XaudioPlayerNotifyOutputBalance);
     XaudioPlayer->OnNotifyOutputError = Bind(this, &TForm1::XaudioPlayerNotifyOutputError);
+    XaudioPlayer->OnNotifyNextInput = Bind(this, &TForm1::XaudioPlayerNotifyNextInput);
 
     GradBtn1->OnClick = Bind(this, &TForm1::GradBtn1Click);
     GradBtn2->OnClick = Bind(this, &TForm1::GradBtn2Click);

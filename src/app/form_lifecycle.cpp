@@ -5,6 +5,7 @@
 #include "accessibility/accessible_names.h"
 #include "app/unit1.h"
 #include "controls/slider.h"
+#include "file_drops/file_drops.h"
 #include "platform/error_report.h"
 #include "platform/rx_slider.h"
 #include "radio/radio_stations.h"
@@ -12,7 +13,10 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(const TForm1Setup& setup) : TForm(nullptr), setup_(setup) {
+TForm1::TForm1(const TForm1Setup& setup)
+    : TForm(nullptr),
+      setup_(setup),
+      userFiles_(LocateUserFiles(::GetProgramDir(setup.ProgramFile), setup.ProgramDirWritable)) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     SetKeyPreview(true);
     SetCaption(AppTitle);
@@ -23,7 +27,7 @@ TForm1::TForm1(const TForm1Setup& setup) : TForm(nullptr), setup_(setup) {
     if (setup.NoOutputDevice) XaudioPlayer->OutputMode = XA_OUTPUT_NONE;
     MediaPlayer1 = new TMediaPlayer(this);
     PeakTimer = new TTimer(this);
-    Vumeter1 = new TVumeter(this);
+    Vumeter1 = new TVumeter(this, XaudioPlayer);
     RxTrayIcon1 = new TRxTrayIcon(this);
     RxPopupMenu4 = new TPopupMenu(this);
     RxPopupMenu2 = new TPopupMenu(this);
@@ -34,6 +38,7 @@ TForm1::TForm1(const TForm1Setup& setup) : TForm(nullptr), setup_(setup) {
     CreateControls();
     GiveAccessibleNames(*this);
     BindEvents();
+    AcceptFileDrops(*this);
     OnClose = [this](TObject* sender) { FormClose(sender); };
     Guarded([this] { FormCreate(); });
 }
@@ -123,8 +128,11 @@ void TForm1::FormCreate() {
     // 10.
     ReadSettings();
 
-    // 11.
-    if (Image39->Tag() == 1) Image39->AssignPicture(Image40->Picture());
+    // 11. The decoder starts with continuous play off.
+    if (Image39->Tag() == 1) {
+        Image39->AssignPicture(Image40->Picture());
+        Guarded([this] { XaudioPlayer->SetContinuousPlay(true); });
+    }
 
     // 12.
     if (ListBox2->Visible()) Label6Click(this);

@@ -4,8 +4,17 @@
 #include "platform/ini_file.h"
 #include "platform/rx_slider.h"
 
+namespace {
+// The levels of a first start. The level law is cubic, so 1 and 1 would be
+// digital silence: a new user would see "Playing" and hear nothing. The
+// wave level stays at unity and the volume bar at 70 (about -9 dB), clearly
+// heard and not at full scale.
+constexpr int kFirstStartVolume = 70;
+constexpr int kFirstStartWaveLevel = 100;
+}  // namespace
+
 void TForm1::ReadSettings() {
-    const TIniFile ini(GetProgramDir() + "Corvanel.ini");
+    const TIniFile ini(UserFiles().Settings);
     ListBox1->SetVisible(ini.ReadBool("Radio", "Playlist", false));
     Label3->SetFontColor(ini.ReadInteger("Radio", "Color", 0));
     const int station = ini.ReadInteger("Radio", "Items", 0);
@@ -15,14 +24,15 @@ void TForm1::ReadSettings() {
     Label6->SetFontColor(ini.ReadInteger("Playlist", "Color", 0));
     Panel2->SetVisible(ini.ReadBool("Control", "Painel", false));
     Label2->SetFontColor(ini.ReadInteger("Control", "Color", 0));
-    VolumeSlider->SetPosition(std::clamp(ini.ReadInteger("Control", "Vol", 1), 0, 100));
-    PcmTrackBar->SetValue(ini.ReadInteger("Control", "VolM", 1));
+    VolumeSlider->SetPosition(std::clamp(ini.ReadInteger("Control", "Vol", kFirstStartVolume), 0, 100));
+    PcmTrackBar->SetValue(ini.ReadInteger("Control", "VolM", kFirstStartWaveLevel));
     Image39->SetTag(ini.ReadInteger("Equalizer", "Lide", 0));
     Image26->SetTag(ini.ReadInteger("Equalizer", "Rock", 0));
 }
 
 void TForm1::WriteSettings() {
-    TIniFile ini(GetProgramDir() + "Corvanel.ini");
+    MakeFolderFor(UserFiles().Settings);
+    TIniFile ini(UserFiles().Settings);
     ini.WriteInteger("Equalizer", "lide", Image39->Tag());
     ini.WriteInteger("Equalizer", "Rock", Image26->Tag());
     ini.WriteBool("Playlist", "Playlist", ListBox2->Visible());

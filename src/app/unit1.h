@@ -27,7 +27,8 @@
 #include "platform/secret_panel.h"
 #include "platform/timer.h"
 #include "platform/tray_icon.h"
-#include "platform/vumeter.h"
+#include "peak_meter/vumeter.h"
+#include "file_locations/user_files.h"
 #include "playlist/track_paths.h"
 
 class TRxSlider;
@@ -48,6 +49,8 @@ struct TForm1Setup {
     // Extra decoder start options for tests: a capture file and no device.
     QByteArray CapturePath;
     bool NoOutputDevice = false;
+    // Decides whether the settings and the list stay beside the program.
+    TFolderCheck ProgramDirWritable = FolderIsWritable;
 };
 
 // The program folder of a program file: the file name and the separator
@@ -208,6 +211,8 @@ public:
     void FormClose(TObject* Sender);
     void FormDestroy();
     QByteArray GetProgramDir() const;
+    // Where the settings file and the list file are read and written.
+    const TUserFiles& UserFiles() const { return userFiles_; }
 
     // Transport and player state.
     void GradBtn1Click(TObject* Sender);
@@ -216,6 +221,7 @@ public:
     void XaudioPlayerNotifyInputState(TObject* Sender, int State);
     void XaudioPlayerNotifyPlayerState(TObject* Sender, int State);
     void XaudioPlayerNotifyOutputError(TObject* Sender, const QString& Message);
+    void XaudioPlayerNotifyNextInput(TObject* Sender, int State);
 
     // Position, time and seeking.
     void XaudioPlayerNotifyInputPosition(TObject* Sender, uint32_t Offset, uint32_t Range);
@@ -229,6 +235,12 @@ public:
     void XaudioPlayerNotifyStreamParameters(TObject* Sender, uint32_t Frequency, int16_t Bitrate, uint8_t NbChannels);
     void XaudioPlayerNotifyStreamProperties(TObject* Sender, uint32_t NbProperties, const xa_property* Properties);
     void XaudioPlayerNotifyProgress(TObject* Sender, uint8_t Source, uint8_t Code, int16_t Value, const QString& Msg);
+    // Whether the input being opened has reported "Connecting...", and
+    // whether the input that opened last had: a stream that connects shows
+    // its buffering until its buffer is full, any other input its parameters
+    // at once.
+    bool InputConnecting = false;
+    bool OpenedInputConnected = false;
 
     // Track list and navigation.
     void PlayTrackAt(int Index);
@@ -371,6 +383,7 @@ private:
     void SetViewLabels(TLabel* lit);
 
     TForm1Setup setup_;
+    TUserFiles userFiles_;
     // The list file was read at start (or did not exist yet).
     bool listFileRead_ = false;
     // Whether the decoder's next answer to an open is a playlist track's,

@@ -15,10 +15,9 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     QPixmapCache::setCacheLimit(kPixmapCacheKiB);
 }
 
-void TApplication::SetTitle(const QString& title) {
-    setApplicationName(title);
-    setApplicationDisplayName(title);
-}
+// Only the name: a display name set as well is added by Qt to the title of
+// every other window ("UrlStream — Corvanel v1.0"); unset, it is the name.
+void TApplication::SetTitle(const QString& title) { setApplicationName(title); }
 
 void TApplication::Minimize() {
     for (QWidget* w : topLevelWidgets())

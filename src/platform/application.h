@@ -7,7 +7,7 @@ class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
 
-    QString Title() const { return applicationDisplayName(); }
+    QString Title() const { return applicationName(); }
     void SetTitle(const QString& title);
     void Minimize();
     void BringToFront();

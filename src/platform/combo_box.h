@@ -26,5 +26,4 @@ protected:
 
 private:
     QComboBox* combo_;
-    bool assigning_ = false;
 };

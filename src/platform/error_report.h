@@ -13,8 +13,15 @@
 // in one or in a character that sorts below it.
 QString ErrorBoxText(const QString& message);
 
-// Shows the error box (through the dialog seam, so tests can see it).
+// Shows the error box (through the dialog seam, so tests can see it), or
+// writes the text to the standard error stream while errors are reported
+// unattended.
 void ReportError(const QString& message);
+
+// For a close that nobody asked for at the window (a termination signal,
+// the session's end): nobody may be there to answer a box, and the close
+// must not wait for one.
+void ReportErrorsUnattended(bool unattended);
 
 template <class Handler, class... Args>
 void Fire(const Handler& handler, Args&&... args) {

@@ -48,6 +48,16 @@ void TGradBtn::paintEvent(QPaintEvent*) {
     p.drawLine(0, r.height() - 1, r.width() - 1, r.height() - 1);
     p.drawLine(r.width() - 1, 0, r.width() - 1, r.height() - 1);
     p.setFont(font());
+    const int flags = Qt::AlignCenter | Qt::TextSingleLine;
+    if (!isEnabled()) {
+        // Etched like the class library's disabled buttons: a white copy one
+        // pixel down and right under a grey caption, whatever the font colour.
+        p.setPen(ToQColor(clWhite));
+        p.drawText(r.translated(1, 1), flags, Caption());
+        p.setPen(ToQColor(kDisabledTextColor));
+        p.drawText(r, flags, Caption());
+        return;
+    }
     p.setPen(ToQColor(FontColor()));
-    p.drawText(r.translated(down_ ? 1 : 0, down_ ? 1 : 0), Qt::AlignCenter | Qt::TextSingleLine, Caption());
+    p.drawText(r.translated(down_ ? 1 : 0, down_ ? 1 : 0), flags, Caption());
 }

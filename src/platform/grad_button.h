@@ -4,6 +4,9 @@
 // its own (for captions that are signs, such as ">>").
 #include "control.h"
 
+// A disabled button's caption is drawn in this colour, over a white etch.
+constexpr TColor kDisabledTextColor = clGray;
+
 class TGradBtn : public TControl {
 public:
     explicit TGradBtn(QWidget* parent);

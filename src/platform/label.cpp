@@ -38,11 +38,23 @@ void TLabel::AdjustBounds() {
         resize(w, h);
 }
 
+QFont TLabel::TextFont() const {
+    // The boxes were laid out for a narrower face than the ones this
+    // platform has: a caption that does not fit is drawn narrower, never cut.
+    QFont f = font();
+    const int advance = QFontMetrics(f).horizontalAdvance(Caption());
+    if (autoSize_ || advance <= width() || width() <= 0) return f;
+    int stretch = width() * 100 / advance;
+    f.setStretch(std::max(1, stretch));
+    while (stretch > 1 && QFontMetrics(f).horizontalAdvance(Caption()) > width()) f.setStretch(--stretch);
+    return f;
+}
+
 void TLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!transparent_) p.fillRect(rect(), ToQColor(Color()));
     p.setPen(ToQColor(FontColor()));
-    p.setFont(font());
+    p.setFont(TextFont());
     p.drawText(rect(), ToQtAlignment(alignment_) | Qt::AlignTop | Qt::TextSingleLine, Caption());
 }
 

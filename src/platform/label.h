@@ -17,6 +17,9 @@ public:
     // right edge where it was.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v);
+    // The font the caption is drawn in: the label's own, narrowed when the
+    // caption would not fit otherwise.
+    QFont TextFont() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -20,6 +20,28 @@ bool WriteAll(int fd, const char* data, size_t size) {
         size -= size_t(n);
     }
     return true;
+}
+
+// Links stop being followed after this many, as the kernel's own lookup does.
+constexpr int kMaxLinks = 40;
+
+// The file that a path names once every link at its end is followed, also
+// a link to a file that does not exist yet, so that a link always has its
+// target written and is never replaced itself. Empty for a loop of links.
+QByteArray LinkTarget(const QByteArray& path) {
+    QByteArray current = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat st {};
+        if (::lstat(current.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(current.constData(), target, sizeof target);
+        if (n <= 0 || size_t(n) == sizeof target) return {};
+        // A relative link is read from the folder that holds it.
+        const qsizetype slash = current.lastIndexOf('/');
+        const QByteArray folder = target[0] == '/' || slash < 0 ? QByteArray() : current.left(slash + 1);
+        current = folder + QByteArray(target, n);
+    }
+    return {};
 }
 }  // namespace
 
@@ -48,18 +70,18 @@ bool ReadWholeFile(const QByteArray& path, QByteArray& content) {
 }
 
 bool ReplaceFileContent(const QByteArray& givenPath, const QByteArray& content) {
-    // A link is followed so that the file it names is replaced, not the link.
-    QByteArray path = givenPath;
-    if (char* real = ::realpath(givenPath.constData(), nullptr)) {
-        path = real;
-        ::free(real);
-    }
+    const QByteArray path = LinkTarget(givenPath);
+    if (path.isEmpty()) return false;
     // A file the user made read-only stays untouched.
     if (::access(path.constData(), F_OK) == 0 && ::access(path.constData(), W_OK) != 0) return false;
     // One fixed name beside the target: a write cut short by a crash leaves
-    // at most this one file, which the next write replaces.
+    // at most this one file. Whatever holds that name now (such a leftover,
+    // or a link someone planted) is removed unread, and the exclusive create
+    // neither follows a link nor opens a file that someone else has open.
+    // A folder in its place is not removed: the write fails instead.
     const QByteArray temp = path + ".tmp";
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (::unlink(temp.constData()) != 0 && errno != ENOENT) return false;
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     // Keep the permissions of a file that is being replaced.
     struct stat st {};

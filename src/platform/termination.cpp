@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
+
+#include "error_report.h"
 
 namespace {
 
@@ -19,7 +22,31 @@ void OnSignal(int) {
     [[maybe_unused]] const ssize_t n = ::write(wakeFd[1], &byte, 1);
 }
 
+// Sees the window's own close before its handlers run, and the
+// application's quit before Qt closes the windows for it.
+class OutsideQuitWatch : public QObject {
+public:
+    explicit OutsideQuitWatch(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Close) closed_ = true;
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit && !closed_)
+            ReportErrorsUnattended(true);
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    bool closed_ = false;
+};
+
 }  // namespace
+
+void ReportUnattendedOnOutsideQuit(QWidget* window) { new OutsideQuitWatch(window); }
 
 void CloseOnTerminationSignals(QWidget* window) {
     if (wakeFd[0] >= 0 || ::pipe2(wakeFd, O_CLOEXEC | O_NONBLOCK) != 0) return;
@@ -29,6 +56,7 @@ void CloseOnTerminationSignals(QWidget* window) {
         char buf[16];
         while (::read(wakeFd[0], buf, sizeof buf) > 0) {
         }
+        ReportErrorsUnattended(true);
         if (target) target->close();
         // Also ends a box that may still be open over the closed window.
         QCoreApplication::quit();

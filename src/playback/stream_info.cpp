@@ -9,6 +9,9 @@ const QString ProgressMessages[8] = {
 
 void TForm1::XaudioPlayerNotifyStreamParameters(TObject*, uint32_t Frequency, int16_t Bitrate, uint8_t NbChannels) {
     StreamParametersText->SetCaption(QString("%1 Hz, %2 Ch, %3 kbps").arg(Frequency).arg(NbChannels).arg(Bitrate));
+    // After a station the progress line stays up; a file played next has no
+    // buffering to show, and its parameters replace the station's last text.
+    if (!OpenedInputConnected) StreamParametersText->SetVisible(true);
 }
 
 void TForm1::XaudioPlayerNotifyStreamProperties(TObject*, uint32_t NbProperties, const xa_property* Properties) {
@@ -30,7 +33,10 @@ void TForm1::XaudioPlayerNotifyProgress(TObject*, uint8_t, uint8_t Code, int16_t
 
     const QString text = Label1->Caption();
     if (text == "Buffer full") StreamParametersText->SetVisible(true);
-    if (text == "Connecting...") Image32->AssignPicture(Image38->Picture());
+    if (text == "Connecting...") {
+        Image32->AssignPicture(Image38->Picture());
+        InputConnecting = true;
+    }
     if (text == "Buffer underflow !") Image32->AssignPicture(Image37->Picture());
     if (text == "Buffer Ok") Image32->AssignPicture(Image36->Picture());
     if (text == "Prebuffer full") Image32->AssignPicture(Image36->Picture());

@@ -44,7 +44,7 @@ void TForm1::ListBox2DblClick(TObject*) {
 }
 
 void TForm1::LoadTrackList() {
-    const QByteArray path = GetProgramDir() + "Corvanel.pls";
+    const QByteArray& path = UserFiles().List;
     // Before the first exit there is no list yet: that is an empty playlist,
     // not an error.
     if (!ListFileExists(path)) {
@@ -60,5 +60,6 @@ void TForm1::SaveTrackList() {
     // A list that could not be read at start is not replaced by the empty
     // playlist that start-up was left with: nothing the user chose is lost.
     if (!listFileRead_ && TrackPaths.Count() == 0) return;
-    WriteListFile(GetProgramDir() + "Corvanel.pls", TrackPaths.Paths());
+    MakeFolderFor(UserFiles().List);
+    WriteListFile(UserFiles().List, TrackPaths.Paths());
 }

@@ -1,6 +1,7 @@
 #include "unit2.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QWindow>
 
@@ -38,4 +39,12 @@ void TUrlStream::ComboBox1Change(TObject*) {
 void TUrlStream::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TForm::MouseDown(button, shift, x, y);
     if (button == TMouseButton::mbLeft && windowHandle()) windowHandle()->startSystemMove();
+}
+
+void TUrlStream::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        Close();
+        return;
+    }
+    TForm::keyPressEvent(e);
 }

@@ -16,6 +16,9 @@ public:
 protected:
     // Dragged by its body like by a title bar.
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    // Escape closes it like its close box, which has no window manager to
+    // draw it on a bare display.
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 extern TUrlStream* UrlStream;

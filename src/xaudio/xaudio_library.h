@@ -28,6 +28,7 @@ public:
     decltype(&xa_output_unmute) output_unmute = nullptr;
     decltype(&xa_set_codec_equalizer) set_codec_equalizer = nullptr;
     decltype(&xa_get_codec_equalizer) get_codec_equalizer = nullptr;
+    decltype(&xa_set_continuous_play) set_continuous_play = nullptr;
 
 private:
     explicit XaudioLibrary(void* handle) : Handle(handle) {}

@@ -14,7 +14,7 @@ bool XaudioNotification::Known(const xa_message& message) {
     // range may not be read as the C++ enum: read the raw integer.
     std::underlying_type_t<xa_message_type> type;
     std::memcpy(&type, &message.type, sizeof type);
-    return type >= XA_MSG_INPUT_STATE && type <= XA_MSG_OUTPUT_ERROR;
+    return type >= XA_MSG_INPUT_STATE && type <= XA_MSG_NEXT_INPUT;
 }
 
 XaudioNotification::XaudioNotification(const xa_message& message) : Copy(message) {

@@ -104,6 +104,11 @@ int TXaudioPlayer::GetCodecEqualizer() {
     return Library->get_codec_equalizer(Player);
 }
 
+int TXaudioPlayer::SetContinuousPlay(bool On) {
+    Start();
+    return Library->set_continuous_play(Player, On ? 1 : 0);
+}
+
 // Nothing may touch the component after a handler call: the handler may
 // have destroyed it.
 void TXaudioPlayer::Deliver(const XaudioNotification& notification) {
@@ -111,6 +116,11 @@ void TXaudioPlayer::Deliver(const XaudioNotification& notification) {
     TObject* sender = this;
     switch (m.type) {
         case XA_MSG_INPUT_STATE:
+            // The decoder tries the device before it reports an open and
+            // reports the failure first; an error of an earlier input's play
+            // is followed by that input's close.
+            OpenedWithoutDevice = m.u.state == XA_INPUT_OPEN && OutputErrorPending;
+            OutputErrorPending = false;
             Call(OnNotifyInputState, sender, int(m.u.state));
             break;
         case XA_MSG_PLAYER_STATE:
@@ -153,7 +163,11 @@ void TXaudioPlayer::Deliver(const XaudioNotification& notification) {
             Call(OnNotifyCodecEqualizer, sender, m.u.equalizer);
             break;
         case XA_MSG_OUTPUT_ERROR:
+            OutputErrorPending = true;
             Call(OnNotifyOutputError, sender, QString::fromUtf8(m.u.text));
+            break;
+        case XA_MSG_NEXT_INPUT:
+            Call(OnNotifyNextInput, sender, int(m.u.state));
             break;
     }
 }

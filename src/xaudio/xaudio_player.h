@@ -58,6 +58,13 @@ public:
     // Null switches the equalizer off; the record is copied during the call.
     int SetCodecEqualizer(const XA_EqualizerInfo* Info);
     int GetCodecEqualizer();
+    // On: the end of a track is told while its last half second still
+    // plays, and the track opened then follows it without a break.
+    int SetContinuousPlay(bool On);
+
+    // True from the report of an input's open on when the decoder said just
+    // before it that the input's sound has no output device to go to.
+    bool InputOpenedWithoutDevice() const { return OpenedWithoutDevice; }
 
     std::function<void(TObject* Sender, int State)> OnNotifyPlayerState;
     std::function<void(TObject* Sender, int State)> OnNotifyInputState;
@@ -79,6 +86,9 @@ public:
     std::function<void(TObject* Sender, const QString& Message)> OnNotifyOutputError;
     // Info is null when the equalizer is off; it lives during the call only.
     std::function<void(TObject* Sender, const XA_EqualizerInfo* Info)> OnNotifyCodecEqualizer;
+    // With continuous play on: the first input opened after an end is heard
+    // from now on (State 0), or could not be opened; its own events follow.
+    std::function<void(TObject* Sender, int State)> OnNotifyNextInput;
 
 private:
     void Start();
@@ -88,4 +98,7 @@ private:
     xa_player* Player = nullptr;
     XaudioMailbox* Inbox;
     QByteArray inputName_;
+    // An output error since the last input state report.
+    bool OutputErrorPending = false;
+    bool OpenedWithoutDevice = false;
 };

@@ -57,7 +57,7 @@ TEST_F(ErrorReport, DecoderThatCannotLoadIsReportedAndTheWindowStillOpens) {
     // It ends in ")", which sorts below ".", so no full stop is added.
     EXPECT_EQ(dialogs->boxes[0].text, "Cannot Load Xaudio DLL (" + QString(ProgramPath("missing-xaudio.so")) + ")");
     EXPECT_EQ(form->ListBox1->Count(), 18);
-    EXPECT_EQ(form->Label20->Caption(), "Volume: 1%");
+    EXPECT_EQ(form->Label20->Caption(), "Volume: 70%");
     // Every later command retries the start and shows the same error again.
     dialogs->boxes.clear();
     form->GradBtn1->Click();

@@ -1,5 +1,5 @@
 // The memory-load readout and the peak meter's preparation.
-#include <QDir>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include "form_fixture.h"
@@ -20,7 +20,13 @@ TEST(MemoryLoad, SharesOfMemoryNotAvailable) {
     EXPECT_LE(now, 100);
 }
 
-class Meters : public FormTest {};
+// The decoder's messages, as it sends them, for the peak meter's rule.
+enum class Sent { OutputError, Open, Closed, Failed, LevelReport };
+
+class Meters : public FormTest {
+protected:
+    static void Send(Sent what);
+};
 
 TEST_F(Meters, ReadoutStartsAsDesignedThenShowsTheLoad) {
     StartForm();
@@ -48,42 +54,77 @@ TEST_F(Meters, FreshWindowShowsTheDesignCaption) {
     EXPECT_EQ(fresh.Label4->Caption(), "mu");
 }
 
-TEST_F(Meters, PeakMeterNamesWhatTheSystemLacks) {
-    StartForm();
-    QDir root(dir.path());
-    form->Vumeter1->SystemRoot = QFile::encodeName(dir.path()) + "/";
-    InjectInputState(0);
-    ASSERT_EQ(dialogs->boxes.size(), 1u);
-    EXPECT_EQ(dialogs->boxes[0].text, "No Wave Devices to open");
+void Meters::Send(Sent what) {
+    xa_message m{};
+    switch (what) {
+    case Sent::OutputError:
+        m.type = XA_MSG_OUTPUT_ERROR;
+        m.u.text = "No audio output device: no server";
+        FormTest::Inject(m);
+        return;
+    case Sent::LevelReport:
+        m.type = XA_MSG_OUTPUT_VOLUME;
+        m.u.volume = {70, 100, 50};
+        FormTest::Inject(m);
+        return;
+    case Sent::Open: return FormTest::InjectInputState(XA_INPUT_OPEN);
+    case Sent::Closed: return FormTest::InjectInputState(XA_INPUT_CLOSED);
+    case Sent::Failed: return FormTest::InjectInputState(XA_INPUT_FAILED);
+    }
+}
 
-    ASSERT_TRUE(root.mkpath("proc/asound"));
-    QFile pcm(dir.path() + "/proc/asound/pcm");
-    ASSERT_TRUE(pcm.open(QIODevice::WriteOnly));
-    pcm.write("00-00: ALC892 Analog : ALC892 Analog : playback 1 : capture 1\n");
-    pcm.close();
-    InjectInputState(0);
-    ASSERT_EQ(dialogs->boxes.size(), 2u);
-    EXPECT_EQ(dialogs->boxes[1].text, "Unable to get mixer ID");
-
-    ASSERT_TRUE(root.mkpath("dev/snd"));
-    QFile control(dir.path() + "/dev/snd/controlC0");
-    ASSERT_TRUE(control.open(QIODevice::WriteOnly));
-    control.close();
-    InjectInputState(0);
-    EXPECT_EQ(dialogs->boxes.size(), 2u);
-    // Playing leaves both LED meters dark.
-    EXPECT_EQ(form->PeakLeft->Position(), 0);
-    EXPECT_EQ(form->PeakRight->Position(), 0);
+TEST_F(Meters, PeakMeterSaysSoWhenTheDecoderFoundNoDeviceForTheInput) {
+    using enum Sent;
+    const struct {
+        const char* what;
+        std::vector<Sent> sent;
+        bool box;
+    } cases[] = {
+        {"a device was opened", {Open}, false},
+        {"no device for this input", {OutputError, Open}, true},
+        {"a level report in between", {OutputError, LevelReport, Open}, true},
+        {"an earlier input's play found none", {Open, OutputError, Closed, Open}, false},
+        {"an earlier open failed", {OutputError, Failed, Open}, false},
+        {"a device again after none", {OutputError, Open, Closed, Open}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartForm();
+        dialogs->boxes.clear();
+        // Only what the last open found counts.
+        size_t boxesBeforeLast = 0;
+        for (size_t i = 0; i < c.sent.size(); ++i) {
+            if (c.sent[i] == Open) boxesBeforeLast = dialogs->boxes.size();
+            Send(c.sent[i]);
+        }
+        const size_t shown = dialogs->boxes.size() - boxesBeforeLast;
+        ASSERT_EQ(shown, c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(dialogs->boxes.back().text, "No Wave Devices to open");
+            EXPECT_EQ(dialogs->boxes.back().caption, QCoreApplication::applicationName());
+        }
+        // Playing leaves both LED meters dark.
+        EXPECT_EQ(form->PeakLeft->Position(), 0);
+        EXPECT_EQ(form->PeakRight->Position(), 0);
+        form.reset();
+        Form1 = nullptr;
+    }
 }
 
 TEST_F(Meters, TracksOpeningWhileTheBoxIsOpenAddNoFurtherBox) {
     StartForm();
-    form->Vumeter1->SystemRoot = QFile::encodeName(dir.path()) + "/";
-    // The next track opens while the first box still waits for its OK.
-    dialogs->whileBoxOpen = [] { InjectInputState(0); };
-    InjectInputState(0);
+    // The next track opens, without a device either, while the first box
+    // still waits for its OK.
+    dialogs->whileBoxOpen = [] {
+        Send(Sent::OutputError);
+        Send(Sent::Open);
+    };
+    Send(Sent::OutputError);
+    Send(Sent::Open);
     EXPECT_EQ(dialogs->boxes.size(), 1u);
-    // Once it is closed, the next open shows it again.
-    InjectInputState(0);
+    // Once it is closed, the next open without a device shows it again.
+    dialogs->whileBoxOpen = nullptr;
+    Send(Sent::OutputError);
+    Send(Sent::Open);
     EXPECT_EQ(dialogs->boxes.size(), 2u);
 }

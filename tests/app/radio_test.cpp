@@ -1,6 +1,9 @@
 // Stations, typed addresses, the stream-address dialog and the stream
 // information list, against the fake decoder.
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "controls/slider.h"
 #include "form_fixture.h"
@@ -69,6 +72,55 @@ TEST_F(Radio, ClickingAStationOpensItAndParksTheSeekBar) {
     EXPECT_TRUE(form->StreamParametersText->Visible());
 }
 
+// After a chosen station the progress line shows until a stream's buffer is
+// full; an input that does not connect (a file) shows its parameters at once.
+TEST_F(Radio, TheNextInputsParametersReplaceTheProgressLine) {
+    enum Step { Connecting, Opened, Closed, Failed, Parameters, BufferFull };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        bool parametersShown;
+    };
+    const Case cases[] = {
+        {"the station opens", {Connecting, Opened, Parameters}, false},
+        {"the station fills its buffer", {Connecting, Opened, Parameters, BufferFull}, true},
+        {"the station fails, then a file opens", {Connecting, Failed, Opened, Parameters}, true},
+        {"the station plays, then a file opens", {Connecting, Opened, Parameters, Opened, Parameters}, true},
+        {"the station fails, then a typed stream opens", {Connecting, Failed, Connecting, Opened, Parameters}, false},
+        {"the file before closes while the station connects", {Connecting, Closed, Opened, Parameters}, false},
+        {"the station closes, then a file opens", {Connecting, Opened, Parameters, Closed, Opened, Parameters}, true},
+        {"the station fails, then a file fails, then a file opens",
+         {Connecting, Failed, Failed, Opened, Parameters}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->ListBox1->SetItemIndex(3);
+        form->ListBox1Click(form->ListBox1);
+        ASSERT_FALSE(form->StreamParametersText->Visible());
+        for (Step step : c.steps) {
+            xa_message m{};
+            switch (step) {
+                case Connecting:
+                case BufferFull:
+                    m.type = XA_MSG_PROGRESS;
+                    m.u.progress = {0, uint8_t(step == Connecting ? 16 : 22), 0, ""};
+                    Inject(m);
+                    break;
+                case Opened: InjectInputState(XA_INPUT_OPEN); break;
+                case Closed: InjectInputState(XA_INPUT_CLOSED); break;
+                case Failed: InjectInputState(XA_INPUT_FAILED); break;
+                case Parameters:
+                    m.type = XA_MSG_STREAM_PARAMETERS;
+                    m.u.parameters = {22050, 64, 1};
+                    Inject(m);
+                    break;
+            }
+        }
+        EXPECT_EQ(form->StreamParametersText->Visible(), c.parametersShown);
+        EXPECT_EQ(form->StreamParametersText->Caption(), "22050 Hz, 1 Ch, 64 kbps");
+    }
+}
+
 TEST_F(Radio, ArrowKeysOpenEveryStationPassedOver) {
     form->ListBox1->SetItemIndex(0);
     form->ListBox1->View()->setFocus();
@@ -128,6 +180,32 @@ TEST_F(Radio, DialogListsItsTenAddressesAndActsOnTheMainWindow) {
     EXPECT_EQ(opened.back(), "input_open " + RadioStations[4].Address.toStdString());
     EXPECT_FALSE(form->ListBox1->Visible());
     EXPECT_TRUE(form->TextListBox1->Visible());
+}
+
+TEST_F(Radio, DialogHasOnlyTheCloseBoxAndEscapeClosesIt) {
+    const Qt::WindowFlags flags = UrlStream->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(UrlStream->minimumSize(), UrlStream->maximumSize());
+
+    // Escape from the address list, as typed while the dialog is up.
+    bool pressed = false;
+    QTimer::singleShot(0, UrlStream, [&] {
+        ASSERT_TRUE(UrlStream->isVisible());
+        QTest::keyClick(UrlStream->ComboBox1->Combo()->lineEdit(), Qt::Key_Escape);
+        pressed = true;
+    });
+    // Only so that a dialog Escape leaves open does not hang the test.
+    bool stillOpen = false;
+    QTimer::singleShot(5000, UrlStream, [&] {
+        stillOpen = UrlStream->isVisible();
+        UrlStream->hide();
+    });
+    form->UrlClick(form.get());
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(stillOpen) << "Escape left the dialog open";
+    // It keeps its text for the next time.
+    EXPECT_EQ(UrlStream->ComboBox1->Text(), "Enter here the url of radio. example:" + RadioStations[17].Address);
 }
 
 TEST_F(Radio, StreamLineGoesToTheTitleOnlyForTheFirstElevenStations) {

@@ -27,10 +27,10 @@ TEST_F(Settings, ValuesAreClampedParsedAndDefaulted) {
         {"[Control]\nVol=250\n", 100, 0, 0},
         {"[Control]\nVol=0x20\n", 32, 0, 0},
         {"[Control]\nVol=-4\n[Radio]\nItems=25\n", 0, -1, 0},
-        {"[Radio]\nItems=-1\n", 1, -1, 0},
-        {"[Radio]\nItems=5\n[Equalizer]\nLide=2\n", 1, 5, 2},
-        {"[EQUALIZER]\nLIDE=1\n", 1, 0, 1},
-        {"[Control]\nVol=garbage\n", 1, 0, 0},
+        {"[Radio]\nItems=-1\n", 70, -1, 0},
+        {"[Radio]\nItems=5\n[Equalizer]\nLide=2\n", 70, 5, 2},
+        {"[EQUALIZER]\nLIDE=1\n", 70, 0, 1},
+        {"[Control]\nVol=garbage\n", 70, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
@@ -61,14 +61,14 @@ TEST_F(Settings, WaveLevelIsSentOnlyWhenItDiffersFromZero) {
     EXPECT_EQ(form->PcmTrackBar->Value(), 0);
     EXPECT_EQ(form->Label7->Caption(), "00%");
     // Only the saved master level goes to the decoder.
-    EXPECT_EQ(CommandsMatching("set_output_volume"), std::vector<std::string>{"set_output_volume -1 -1 1"});
+    EXPECT_EQ(CommandsMatching("set_output_volume"), std::vector<std::string>{"set_output_volume -1 -1 70"});
     form.reset();
     fake_xa_reset();
     StartWith("[Control]\nVolM=140\n");
     EXPECT_EQ(form->PcmTrackBar->Value(), 100);
     EXPECT_EQ(form->Label7->Caption(), "100%");
     EXPECT_EQ(CommandsMatching("set_output_volume"),
-              (std::vector<std::string>{"set_output_volume -1 100 -1", "set_output_volume -1 -1 1"}));
+              (std::vector<std::string>{"set_output_volume -1 100 -1", "set_output_volume -1 -1 70"}));
 }
 
 TEST_F(Settings, FirstCloseWritesTheTwelveKeysInOrder) {
@@ -77,7 +77,7 @@ TEST_F(Settings, FirstCloseWritesTheTwelveKeysInOrder) {
     EXPECT_EQ(ReadProgramFile("Corvanel.ini"),
               QByteArray("[Equalizer]\nlide=0\nRock=0\n[Playlist]\nPlaylist=0\nColor=0\n"
                          "[Radio]\nPlaylist=0\nColor=0\nItems=0\nEdit=0\n"
-                         "[Control]\nPainel=0\nColor=0\nVol=1\nVolM=1\n"));
+                         "[Control]\nPainel=0\nColor=0\nVol=70\nVolM=100\n"));
 }
 
 TEST_F(Settings, PlaylistViewSurvivesARestart) {

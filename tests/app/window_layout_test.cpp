@@ -101,7 +101,12 @@ TEST_F(WindowLayout, ControlsStandAtTheirPlaces) {
 }
 
 TEST_F(WindowLayout, LabelRowHoldsItsLabelsAtTheirPlaces) {
-    StartForm();
+    // The memory readout's first tick would replace "mu" on a slow start.
+    TForm1Setup setup;
+    setup.XaudioPath = FAKE_XAUDIO_PATH;
+    ShowForm(setup);
+    form->PeakTimer->SetEnabled(false);
+    Deliver();
     const std::tuple<TLabel*, int, int, const char*> labels[] = {
         {form->Label13, 3, 1, "Opt"}, {form->Label2, 25, 1, "Ctl"}, {form->Label3, 44, 1, "Radio"},
         {form->Label17, 74, 1, "Video"}, {form->Label6, 104, 1, "Pls"}, {form->Label4, 153, 0, "mu"},
@@ -143,9 +148,9 @@ TEST_F(WindowLayout, FirstStartWithoutFiles) {
     EXPECT_EQ(form->Label6->FontColor(), 0);
     EXPECT_EQ(form->Label13->FontColor(), clTeal);
     EXPECT_EQ(form->Label17->FontColor(), clTeal);
-    EXPECT_EQ(form->VolumeSlider->Position(), 1);
-    EXPECT_EQ(form->Label20->Caption(), "Volume: 1%");
-    EXPECT_EQ(form->Gauge2->Progress(), 1);
+    EXPECT_EQ(form->VolumeSlider->Position(), 70);
+    EXPECT_EQ(form->Label20->Caption(), "Volume: 70%");
+    EXPECT_EQ(form->Gauge2->Progress(), 70);
     EXPECT_EQ(form->ListBox1->Count(), 18);
     EXPECT_EQ(form->ListBox1->ItemIndex(), 0);
     EXPECT_EQ(form->ListBox2->Count(), 0);

@@ -86,7 +86,7 @@ TEST_F(BadSettingsFile, BinaryJunkGivesDefaultsAndIsKept) {
     const QByteArray marker = "\x01\x02marker-that-must-stay\xfe\xff";
     WriteProgramFile("Corvanel.ini", junk + "\n" + marker + "\n");
     StartForm();
-    EXPECT_EQ(form->VolumeSlider->Position(), 1);
+    EXPECT_EQ(form->VolumeSlider->Position(), 70);
     EXPECT_EQ(form->Image39->Tag(), 0);
     EXPECT_TRUE(dialogs->boxes.empty());
     ExpectSettingsSurviveARestart();
@@ -106,7 +106,7 @@ TEST_F(BadSettingsFile, GarbageValuesGiveTheDefaults) {
     WriteProgramFile("Corvanel.ini",
                      QByteArray("[Control]\r\nVol=12abc\r\nVolM=\xff\xfe\r\n[Equalizer]\r\nLide=0x\r\nRock=99999999999\r\n"));
     StartForm();
-    EXPECT_EQ(form->VolumeSlider->Position(), 1);
+    EXPECT_EQ(form->VolumeSlider->Position(), 70);
     EXPECT_EQ(form->Image39->Tag(), 0);
     EXPECT_EQ(form->Image26->Tag(), 0);
     ExpectSettingsSurviveARestart();

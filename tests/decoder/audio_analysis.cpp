@@ -93,4 +93,24 @@ double ZeroCrossingFrequency(const std::vector<float>& x, int rate) {
 
 double Db(double ratio) { return 20 * std::log10(ratio); }
 
+double ResidualBelowTone(const std::vector<float>& x, double freq, int rate) {
+    // Least squares for a*sin + b*cos: exact also when the segment does not
+    // hold whole periods.
+    double ss = 0, sc = 0, cc = 0, xs = 0, xc = 0;
+    const double w = 2 * M_PI * freq / rate;
+    for (size_t n = 0; n < x.size(); ++n) {
+        const double s = std::sin(w * n), c = std::cos(w * n);
+        ss += s * s, sc += s * c, cc += c * c, xs += x[n] * s, xc += x[n] * c;
+    }
+    const double det = ss * cc - sc * sc;
+    const double a = (xs * cc - xc * sc) / det, b = (xc * ss - xs * sc) / det;
+    double tone = 0, rest = 0;
+    for (size_t n = 0; n < x.size(); ++n) {
+        const double fit = a * std::sin(w * n) + b * std::cos(w * n);
+        tone += fit * fit;
+        rest += (x[n] - fit) * (x[n] - fit);
+    }
+    return 10 * std::log10(rest / tone);
+}
+
 }  // namespace xa_test

@@ -23,5 +23,8 @@ double ToneAmplitude(const std::vector<float>& x, double freq, int rate);
 // Frequency from the count of rising zero crossings.
 double ZeroCrossingFrequency(const std::vector<float>& x, int rate);
 double Db(double ratio);
+// What is left of x once the best-fitting sinusoid at freq is taken out
+// (harmonics, other products, noise), in dB against that sinusoid.
+double ResidualBelowTone(const std::vector<float>& x, double freq, int rate);
 
 }  // namespace xa_test

@@ -6,9 +6,11 @@ void MessageRecorder::Callback(void* user, const xa_message* m) {
     auto* self = static_cast<MessageRecorder*>(user);
     Message copy;
     copy.type = m->type;
+    copy.at = std::chrono::steady_clock::now();
     switch (m->type) {
     case XA_MSG_INPUT_STATE:
-    case XA_MSG_PLAYER_STATE: copy.state = m->u.state; break;
+    case XA_MSG_PLAYER_STATE:
+    case XA_MSG_NEXT_INPUT: copy.state = m->u.state; break;
     case XA_MSG_INPUT_POSITION:
         copy.offset = m->u.position.offset;
         copy.range = m->u.position.range;

@@ -29,6 +29,7 @@ struct Message {
     uint8_t master = 0, pcm = 0, balance = 0;
     std::optional<xa_equalizer> equalizer;
     std::string text;
+    std::chrono::steady_clock::time_point at;  // when the callback had it
 
     double TimecodeSeconds() const { return hours * 3600.0 + minutes * 60.0 + seconds + fractions / 100.0; }
 };

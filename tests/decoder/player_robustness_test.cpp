@@ -239,6 +239,34 @@ TEST(Teardown, DeviceWorksAgainAfterAnotherPlayerLetItGo) {
 }
 
 // Run with SDL_AUDIODRIVER naming no driver.
+// What comes before the report of an open: an output error exactly when
+// the sound has no device to go to. Each player opens twice, so a device
+// kept from the first open counts too.
+void ExpectOutputErrorBeforeEachOpen(int output, bool expected) {
+    TestPlayer p(output, false);
+    for (const char* file : {"short.wav", "tone.mp3"}) {
+        SCOPED_TRACE(file);
+        const size_t from = p.recorder().Count();
+        ASSERT_TRUE(p.Open(TestMedia::Path(file)));
+        const std::vector<Message> all = p.recorder().All();
+        bool error = false;
+        size_t i = from;
+        for (; i < all.size() && !(all[i].type == XA_MSG_INPUT_STATE && all[i].state == XA_INPUT_OPEN); ++i)
+            if (all[i].type == XA_MSG_OUTPUT_ERROR) {
+                error = true;
+                EXPECT_EQ(all[i].text.rfind("No audio output device: ", 0), 0u) << all[i].text;
+            }
+        ASSERT_LT(i, all.size());
+        EXPECT_EQ(error, expected);
+    }
+}
+
+TEST(OutputDevice, AnOpenedDeviceIsNotReportedMissing) { ExpectOutputErrorBeforeEachOpen(XA_OUTPUT_DEVICE, false); }
+
+TEST(OutputDevice, PulledOutputIsNotReportedMissing) { ExpectOutputErrorBeforeEachOpen(XA_OUTPUT_NONE, false); }
+
+TEST(NoOutputDevice, EachOpenSaysSoBeforeItIsReported) { ExpectOutputErrorBeforeEachOpen(XA_OUTPUT_DEVICE, true); }
+
 TEST(NoOutputDevice, PlayReportsTheErrorAndStaysStoppedEachTime) {
     TestPlayer p(XA_OUTPUT_DEVICE, false);
     ASSERT_TRUE(p.Open(TestMedia::Path("short.wav")));

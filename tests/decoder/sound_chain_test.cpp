@@ -2,6 +2,7 @@
 // smooth changes, headroom, balance, levels and mute.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -62,11 +63,14 @@ TEST_P(EqualizerBandTest, ChangesItsBandAndLeavesDistantBands) {
     chain.SetEqualizer(g);
     ProcessInChunks(chain, x);
     const size_t settle = 2048;
+    // A boost brings headroom for itself: every band of both channels goes
+    // down by the largest boost.
+    const double headroom = std::max(0, int{c.value}) * 12.0 / 100.0;
     for (int p : probes) {
         const double before = ToneAmplitude(ChannelOf(dry, 0, settle), BandCentre(p), kRate);
         const double left = ToneAmplitude(ChannelOf(x, 0, settle), BandCentre(p), kRate);
         const double right = ToneAmplitude(ChannelOf(x, 1, settle), BandCentre(p), kRate);
-        const double expected = p == c.band ? c.value * 12.0 / 100.0 : 0.0;
+        const double expected = (p == c.band ? c.value * 12.0 / 100.0 : 0.0) - headroom;
         if (std::abs(p - c.band) >= 2 || p == c.band) {
             EXPECT_NEAR(Db(left / before), expected, p == c.band ? 1.0 : 0.5) << "probe band " << p;
             // The right channel follows its own gains: the same, or flat.
@@ -75,7 +79,7 @@ TEST_P(EqualizerBandTest, ChangesItsBandAndLeavesDistantBands) {
             }
         }
         if (!c.both) {
-            EXPECT_NEAR(Db(right / before), 0.0, 0.5) << "probe band " << p;
+            EXPECT_NEAR(Db(right / before), -headroom, 0.5) << "probe band " << p;
         }
     }
 }
@@ -124,7 +128,7 @@ TEST(Equalizer, SwitchedOffAfterUseIsBitExactAgain) {
     // The equalized part differs; one crossfade block after the switch the
     // delayed input comes through untouched.
     EXPECT_GT(std::abs(Db(ToneAmplitude(ChannelOf(std::vector<float>(x.begin(), x.begin() + 2 * half), 0, 4096),
-                                        BandCentre(3), kRate) /
+                                        BandCentre(24), kRate) /
                           0.2)),
               6.0);
     for (size_t i = half + SoundChain::kLatency + Equalizer::kBlock * 2; i < 2 * half; ++i)
@@ -139,12 +143,12 @@ TEST(SoundChainSmoothing, EqualizerGainChangeRamps) {
     chain.SetEqualizer(Flat());
     chain.Process(x.data(), 10000);
     Equalizer::Gains g = Flat();
-    g.left[0] = g.right[0] = 100;
+    g.left[0] = g.right[0] = -100;
     chain.SetEqualizer(g);
     chain.Process(x.data() + 20000, 10000);
     float largest_step = 0;
     for (size_t i = 5000; i < 20000; ++i) largest_step = std::max(largest_step, std::abs(x[2 * i] - x[2 * (i - 1)]));
-    EXPECT_NEAR(x[2 * 19999], 0.1f * std::pow(10.0f, 12.0f / 20.0f), 0.02f);  // the boost arrived
+    EXPECT_NEAR(x[2 * 19999], 0.1f * std::pow(10.0f, -12.0f / 20.0f), 0.005f);  // the cut arrived
     EXPECT_LT(largest_step, 0.01f);
 }
 
@@ -166,21 +170,41 @@ TEST(SoundChainSmoothing, LevelChangeRamps) {
     EXPECT_GE(ramp, 64u);
 }
 
-TEST(SoundChainHeadroom, FullBoostOfLoudSignalStaysInRange) {
+// The headroom for the largest boost takes as much off as the boost adds:
+// a loud signal, boosted everywhere, comes out as loud and no louder.
+TEST(SoundChainHeadroom, FullBoostOfLoudSignalKeepsItsLevel) {
     std::vector<float> x = Tones({4, 12}, 0.45, kRate / 2);
+    const std::vector<float> dry = x;
     SoundChain chain;
     Equalizer::Gains g;
     g.left.fill(100);
     g.right.fill(100);
     chain.SetEqualizer(g);
     ProcessInChunks(chain, x);
+    for (int b : {4, 12})
+        EXPECT_NEAR(Db(ToneAmplitude(ChannelOf(x, 0, 4096), BandCentre(b), kRate) /
+                       ToneAmplitude(ChannelOf(dry, 0, 4096), BandCentre(b), kRate)),
+                    0.0, 0.5)
+            << "band " << b;
     float peak = 0;
-    for (float v : x) {
+    for (float v : x) peak = std::max(peak, std::abs(v));
+    EXPECT_LT(peak, 0.92f);
+}
+
+// What comes in beyond full scale is bent below it rather than wrapped.
+TEST(SoundChainHeadroom, ASignalPastFullScaleIsBentBelowIt) {
+    std::vector<float> x = Tones({4, 12}, 0.6, kRate / 2);
+    SoundChain chain;
+    chain.SetEqualizer(Flat());
+    ProcessInChunks(chain, x);
+    float peak = 0;
+    // Once the switch-on's crossfade from the dry input is over.
+    for (float v : ChannelOf(x, 0, 4096)) {
         ASSERT_TRUE(std::isfinite(v));
         peak = std::max(peak, std::abs(v));
     }
     EXPECT_LE(peak, 1.0f);
-    EXPECT_GT(peak, 0.9f);  // boosted, and bent below full scale rather than wrapped
+    EXPECT_GT(peak, 0.9f);
 }
 
 struct BalanceCase {

@@ -2,6 +2,7 @@
 // level, the equalizer's bands, exact bypass, balance, levels and mute.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -87,22 +88,35 @@ TEST(EqualizerOutput, SwitchedOffIsBitExactToTheDecodedSamples) {
 
 TEST(EqualizerOutput, BoostsAndCutsItsBandsAndLeavesTheRest) {
     const Audio flat = Capture("bands.wav");
-    const Audio shaped = Capture("bands.wav", [](xa_player* p) {
-        xa_equalizer eq{};
-        eq.left[8] = eq.right[8] = 100;
-        eq.left[20] = eq.right[20] = -100;
-        xa_set_codec_equalizer(p, &eq);
-    });
     struct Expect {
         int band;
         double db;
         double tolerance;
     };
-    for (const Expect e : {Expect{3, 0, 0.5}, Expect{8, 12, 1}, Expect{20, -12, 1}}) {
-        for (int c = 0; c < 2; ++c) {
-            const double before = ToneAmplitude(flat.Channel(c, kSettle), kBandCentreHz(e.band), 44100);
-            const double after = ToneAmplitude(shaped.Channel(c, kSettle), kBandCentreHz(e.band), 44100);
-            EXPECT_NEAR(Db(after / before), e.db, e.tolerance) << "band " << e.band << " channel " << c;
+    const struct {
+        const char* what;
+        int boost;  // of band 8
+        std::vector<Expect> expect;
+    } cases[] = {
+        // The headroom for a 12 dB boost takes 12 dB off every band.
+        {"boost and cut", 100, {{3, -12, 0.5}, {8, 0, 1}, {20, -24, 1}}},
+        // Cuts alone need none: the rest stays at unity.
+        {"cut only", 0, {{3, 0, 0.5}, {8, 0, 0.5}, {20, -12, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Audio shaped = Capture("bands.wav", [&](xa_player* p) {
+            xa_equalizer eq{};
+            eq.left[8] = eq.right[8] = static_cast<int8_t>(c.boost);
+            eq.left[20] = eq.right[20] = -100;
+            xa_set_codec_equalizer(p, &eq);
+        });
+        for (const Expect& e : c.expect) {
+            for (int ch = 0; ch < 2; ++ch) {
+                const double before = ToneAmplitude(flat.Channel(ch, kSettle), kBandCentreHz(e.band), 44100);
+                const double after = ToneAmplitude(shaped.Channel(ch, kSettle), kBandCentreHz(e.band), 44100);
+                EXPECT_NEAR(Db(after / before), e.db, e.tolerance) << "band " << e.band << " channel " << ch;
+            }
         }
     }
 }
@@ -148,6 +162,81 @@ TEST(LevelOutput, LevelsScaleAndMultiply) {
     EXPECT_NEAR(rms_db(both_half), 2 * rms_db(pcm_half), 0.05);
     EXPECT_EQ(MaxAbs(silent.samples), 0.0);
     EXPECT_EQ(silent.Frames(), full.Frames());
+}
+
+// Inputs of many channels: what has a known arrangement is mixed down to
+// the two speakers and heard; what has none is refused at the open, as any
+// input that cannot be played, and the player goes on.
+TEST(ManyChannels, AreMixedDownOrRefusedAtTheOpen) {
+    const struct {
+        int channels;
+        bool plays;
+    } cases[] = {{6, true}, {8, true}, {10, false}, {16, true}, {64, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channels);
+        const std::string file = "channels-" + std::to_string(c.channels) + ".wav";
+        TestPlayer p;
+        ASSERT_EQ(p.Open(TestMedia::Path(file)), c.plays);
+        if (c.plays) {
+            const Message parameters = p.recorder().OfType(XA_MSG_STREAM_PARAMETERS).back();
+            EXPECT_EQ(parameters.channels, c.channels);
+            ASSERT_TRUE(p.PlayToEnd());
+            p.Delete();
+            const Audio out = ReadWav(p.capture_path());
+            ASSERT_EQ(out.channels, 2);
+            ASSERT_GT(out.Frames(), 44100u - kSettle);
+            for (int ch = 0; ch < 2; ++ch) {
+                std::vector<float> x = out.Channel(ch, kSettle);
+                x.resize(x.size() - kSettle);
+                // Heard, and no louder than full scale.
+                EXPECT_GT(ToneAmplitude(x, 1000.0, out.rate), 0.05) << "channel " << ch;
+                EXPECT_LE(MaxAbs(x), 1.0) << "channel " << ch;
+            }
+        } else {
+            EXPECT_TRUE(p.recorder().OfType(XA_MSG_STREAM_PARAMETERS).empty());
+            EXPECT_TRUE(p.Open(TestMedia::Path("tone.wav")));
+        }
+    }
+}
+
+// Boosting keeps headroom: a tone at -8 dBFS in the boosted entry comes out
+// with no sample at full scale and all that is not the tone at least 60 dB
+// below it. Each entry alone at +100, and all of them.
+TEST(EqualizerHeadroom, ATonePastAFullBoostStaysClean) {
+    struct Case {
+        std::string what;
+        std::vector<int> boosted;  // entries at +100
+        int tone;                  // the entry whose centre the tone is at
+    };
+    std::vector<Case> cases;
+    for (int k = 0; k < 32; ++k) cases.push_back({"entry " + std::to_string(k), {k}, k});
+    std::vector<int> all(32);
+    for (int k = 0; k < 32; ++k) all[k] = k;
+    cases.push_back({"all entries", all, 8});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Audio out = Capture("minus8-" + std::to_string(c.tone) + ".wav", [&](xa_player* p) {
+            xa_equalizer eq{};
+            for (int k : c.boosted) eq.left[k] = eq.right[k] = 100;
+            xa_set_codec_equalizer(p, &eq);
+        });
+        ASSERT_GT(out.Frames(), 44100u);
+        for (int ch = 0; ch < 2; ++ch) {
+            std::vector<float> x = out.Channel(ch, kSettle);
+            x.resize(x.size() - 2 * kSettle);  // the tone's end rings
+            const double peak = MaxAbs(x);
+            // Full scale of a 16-bit device is 32767/32768.
+            const auto at_full_scale =
+                std::count_if(x.begin(), x.end(), [](float v) { return std::abs(v) >= 32767.0f / 32768; });
+            const double residual = ResidualBelowTone(x, kBandCentreHz(c.tone), out.rate);
+            ::testing::Test::RecordProperty(c.what + " channel " + std::to_string(ch),
+                                            "peak " + std::to_string(Db(peak)) + " dBFS, residual " +
+                                                std::to_string(residual) + " dB, " + std::to_string(at_full_scale) +
+                                                " samples at full scale");
+            EXPECT_EQ(at_full_scale, 0) << "channel " << ch;
+            EXPECT_LE(residual, -60.0) << "channel " << ch;
+        }
+    }
 }
 
 }  // namespace

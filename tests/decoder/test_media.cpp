@@ -93,6 +93,19 @@ void Make(const std::string& name, const std::string& path) {
             }
         }
         WriteAll(path, bytes);
+    } else if (name.rfind("minus8-", 0) == 0) {
+        // minus8-<entry>.wav: 1 s of a tone at -8 dBFS at the centre of
+        // equalizer entry <entry>, both channels, 32-bit float.
+        char expr[128];
+        std::snprintf(expr, sizeof expr, "0.398107*sin(2*PI*%.3f*t)", kBandCentreHz(std::stoi(name.substr(7))));
+        Run(std::string("-f lavfi -i 'aevalsrc=") + expr + "|" + expr + ":s=44100:d=1' -c:a pcm_f32le", path);
+    } else if (name.rfind("channels-", 0) == 0) {
+        // channels-<n>.wav: the same 1 kHz tone at 0.1 in each of n channels,
+        // their positions unnamed.
+        const int count = std::stoi(name.substr(9));
+        std::string expr;
+        for (int c = 0; c < count; ++c) expr += (c ? "|" : "") + std::string("0.1*sin(2*PI*1000*t)");
+        Run("-f lavfi -i 'aevalsrc=" + expr + ":s=44100:d=1' -c:a pcm_s16le", path);
     } else {
         throw std::invalid_argument("unknown test medium " + name);
     }

@@ -23,6 +23,10 @@ public:
     //   empty.mp3      0 bytes
     //   folder.mp3     a directory
     //   huge.wav       1 s of audio under a header claiming 4 GiB
+    //   minus8-<k>.wav 1 s, a tone at -8 dBFS at the centre of equalizer
+    //                  entry k, stereo, 32-bit float
+    //   channels-<n>.wav  1 s, 1 kHz at 0.1 in each of n channels of no
+    //                  named position, 16 bit
     static std::string Path(const std::string& name);
     static std::string Folder();
 };

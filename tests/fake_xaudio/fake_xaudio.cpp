@@ -120,6 +120,10 @@ int xa_set_codec_equalizer(xa_player *player, const xa_equalizer *equalizer) {
 
 int xa_get_codec_equalizer(xa_player *player) { return Command(player, "get_codec_equalizer"); }
 
+int xa_set_continuous_play(xa_player *player, int on) {
+    return Command(player, "set_continuous_play " + std::to_string(on));
+}
+
 void fake_xa_reset(void) {
     std::lock_guard<std::mutex> guard(S().lock);
     S().log.clear();

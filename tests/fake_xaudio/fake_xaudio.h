@@ -47,7 +47,7 @@
 extern "C" {
 #endif
 
-/* Forgets the log and restores the defaults: version 3.8, xa_player_new
+/* Forgets the log and restores the defaults: version 3.9, xa_player_new
    accepted. Players that exist stay alive and keep receiving injections. */
 XA_EXPORT void fake_xa_reset(void);
 

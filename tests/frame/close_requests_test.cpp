@@ -1,10 +1,13 @@
 // Every close request ends the window and writes the settings; other key
 // combinations with Q do nothing.
 #include <QFile>
+#include <sys/stat.h>
 #include <QListView>
 #include <QTest>
 
 #include "form_fixture.h"
+#include "platform/error_report.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -69,6 +72,51 @@ TEST_F(CloseRequests, ExitItemsAndClosePicture) {
         Deliver();
         EXPECT_FALSE(form->isVisible());
         EXPECT_TRUE(SettingsWritten());
+        form.reset();
+    }
+}
+
+// The settings cannot be written (a folder holds their name, even for
+// root): a close asked for at the window shows the error box, a quit from
+// outside the window (as the session manager's) writes the error to the
+// standard error stream and shows nothing.
+TEST_F(CloseRequests, AQuitFromOutsideNeverWaitsOnABox) {
+    struct Case {
+        const char* what;
+        void (*request)(TForm1&);
+        bool outside;
+    };
+    const Case cases[] = {
+        {"the session manager's quit",
+         [](TForm1&) {
+             QEvent quit(QEvent::Quit);
+             QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+         },
+         true},
+        {"Opt Exit", [](TForm1& f) { f.Exit2->Action()->trigger(); }, false},
+        {"Ctrl+Q", [](TForm1& f) { QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier); }, false},
+    };
+    ASSERT_EQ(::mkdir(ProgramPath("Corvanel.ini").constData(), 0700), 0);
+    const QString error = "Unable to write to " + QString(ProgramPath("Corvanel.ini")) + ".";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartForm();
+        ReportUnattendedOnOutsideQuit(form.get());
+        dialogs->boxes.clear();
+        ::testing::internal::CaptureStderr();
+        c.request(*form);
+        Deliver();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        ReportErrorsUnattended(false);
+        EXPECT_FALSE(form->isVisible());
+        if (c.outside) {
+            EXPECT_TRUE(dialogs->boxes.empty());
+            EXPECT_NE(errors.find(error.toStdString()), std::string::npos) << errors;
+        } else {
+            ASSERT_EQ(dialogs->boxes.size(), 1u);
+            EXPECT_EQ(dialogs->boxes[0].text, error);
+            EXPECT_EQ(errors.find("Unable to write"), std::string::npos) << errors;
+        }
         form.reset();
     }
 }

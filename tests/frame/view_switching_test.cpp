@@ -4,6 +4,7 @@
 #include <string>
 
 #include "form_fixture.h"
+#include "platform/grad_button.h"
 
 namespace {
 
@@ -111,6 +112,33 @@ TEST_F(ViewSwitching, EachViewFromEachOther) {
             }
         if (f.Edit1->Visible()) {
             EXPECT_EQ(f.Edit1->pos(), QPoint(12, 267));
+        }
+        form.reset();
+    }
+}
+
+// What the row shows of each button matches what a click on it does: a
+// disabled button looks the same whatever its font colour (grey), and not
+// like itself enabled.
+TEST_F(ViewSwitching, DisabledActionButtonsLookDisabled) {
+    auto render = [](TGradBtn* b) { return b->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(std::string(Name(row.from)) + " -> " + Name(row.to));
+        StartForm();
+        TForm1& f = *form;
+        Choose(f, row.from);
+        Choose(f, row.to);
+        for (TGradBtn* b : {f.Clear, f.Del, f.Load, f.Save}) {
+            if (b->Enabled()) continue;
+            SCOPED_TRACE(b->Caption().toStdString());
+            const QImage shown = render(b);
+            const TColor colour = b->FontColor();
+            b->SetFontColor(colour == clRed ? clBlue : clRed);
+            EXPECT_EQ(render(b), shown) << "the caption keeps its font colour";
+            b->SetFontColor(colour);
+            b->SetEnabled(true);
+            EXPECT_NE(render(b), shown);
+            b->SetEnabled(false);
         }
         form.reset();
     }

@@ -85,8 +85,11 @@ TEST_F(RadioFaultWindow, StationClosingMidStreamEndsTheStream) {
         EXPECT_EQ(form->Label1->Caption(), "End of stream");
         const int row = continuous ? 1 : 0;
         EXPECT_EQ(form->ListBox2->ItemIndex(), row);
-        EXPECT_EQ(form->SongName->Caption(), TitlePrefix + form->ListBox2->Items().Text(row))
-            << "the title line names the selected row";
+        // With continuous play the title names the next row once it is heard.
+        EXPECT_TRUE(WaitUntil([&] {
+            return form->SongName->Caption() == TitlePrefix + form->ListBox2->Items().Text(row);
+        })) << "the title line names the selected row: "
+            << form->SongName->Caption().toStdString();
         if (continuous) {
             EXPECT_TRUE(WaitUntil([&] { return form->StreamParametersText->Caption() == localParameters; }));
         } else {

@@ -13,6 +13,15 @@ bool MakeNoise(const QString& path, double seconds) {
     return ffmpeg.waitForFinished(30000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
 }
 
+bool MakeTone(const QString& path, double frequency, double dbfs, double seconds) {
+    const QString tone =
+        QString("%1*sin(2*PI*%2*t)").arg(std::pow(10.0, dbfs / 20), 0, 'f', 6).arg(frequency, 0, 'f', 3);
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                            QString("aevalsrc=%1|%1:s=44100:d=%2").arg(tone).arg(seconds), "-c:a", "pcm_f32le", path});
+    return ffmpeg.waitForFinished(30000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+}
+
 namespace {
 uint32_t Le32(const char* p) {
     uint32_t v;

@@ -7,6 +7,8 @@
 
 // Stereo white noise, the same in both channels, as a 16-bit WAV.
 bool MakeNoise(const QString& path, double seconds);
+// A sine tone at `dbfs`, the same in both channels, as a 32-bit float WAV.
+bool MakeTone(const QString& path, double frequency, double dbfs, double seconds);
 
 struct CapturedSound {
     int rate = 0;

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "controls/slider.h"
+#include "platform/label.h"
 #include "platform/rx_slider.h"
 #include "sound_form.h"
 
@@ -183,7 +184,7 @@ TEST_F(Equalizer, DefaultOnFlatBandsSendsNothingButRedraws) {
     QTest::mouseClick(form->Image25, Qt::LeftButton);
     EXPECT_TRUE(Commands().empty());
     EXPECT_EQ(MarkedPreset(), 0);
-    EXPECT_EQ(form->Label20->Caption(), "Volume: 1%");
+    EXPECT_EQ(form->Label20->Caption(), "Volume: 70%");
     const CurveTrace trace = TraceCurve(Curve(), 0, 149);
     EXPECT_EQ(trace.rows, std::set<int>{16});
 }
@@ -206,7 +207,7 @@ TEST_F(Equalizer, RockFromFlatBandsShowsTheTopBandUntilRelease) {
     QTest::mouseRelease(form->Image26, Qt::LeftButton);
     EXPECT_EQ(BandValues(), kRock);
     EXPECT_EQ(readoutAtRelease, "Freq 16khz: 100");
-    EXPECT_EQ(form->Label20->Caption(), "Volume: 1%");
+    EXPECT_EQ(form->Label20->Caption(), "Volume: 70%");
     const auto records = EqualizerRecords(Commands());
     ASSERT_EQ(records.size(), 8u);
     ASSERT_TRUE(records.back().has_value());
@@ -235,7 +236,35 @@ TEST_F(Equalizer, EachPresetSetsItsBandsAndMarksItsButton) {
         QTest::mouseClick((*form).*c.button, Qt::LeftButton);
         EXPECT_EQ(BandValues(), *c.values);
         EXPECT_EQ(MarkedPreset(), c.index);
-        EXPECT_EQ(form->Label20->Caption(), "Volume: 1%");
+        EXPECT_EQ(form->Label20->Caption(), "Volume: 70%");
+    }
+}
+
+// The chosen and the other looks are copied onto the buttons as pictures;
+// each button's name stays readable over them, whole, and the chosen
+// button is the one that shows the chosen look.
+TEST_F(Equalizer, PresetNamesStayReadableAfterAnyPress) {
+    TImage* buttons[] = {form->Image25, form->Image26, form->Image27, form->Image30};
+    const char* names[] = {"Default", "Rock", "Pop", "Dance"};
+    for (int pressed = -1; pressed < 4; ++pressed) {
+        SCOPED_TRACE(pressed < 0 ? "at start" : names[pressed]);
+        if (pressed >= 0) QTest::mouseClick(buttons[pressed], Qt::LeftButton);
+        EXPECT_EQ(MarkedPreset(), pressed);
+        QImage shown[4];
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(names[i]);
+            shown[i] = buttons[i]->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage bare = buttons[i]->Picture().Bitmap().convertToFormat(QImage::Format_RGB32);
+            EXPECT_NE(shown[i], bare) << "nothing drawn over the copied look";
+            const auto* name = buttons[i]->findChild<TLabel*>();
+            ASSERT_NE(name, nullptr);
+            EXPECT_TRUE(name->isVisible());
+            EXPECT_EQ(name->Caption(), names[i]);
+            EXPECT_LE(QFontMetrics(name->TextFont()).horizontalAdvance(name->Caption()), buttons[i]->Width());
+            EXPECT_TRUE(buttons[i]->rect().contains(name->geometry()));
+        }
+        for (int i = 0; i < 4; ++i)
+            for (int j = i + 1; j < 4; ++j) EXPECT_NE(shown[i], shown[j]) << names[i] << " looks like " << names[j];
     }
 }
 
@@ -245,7 +274,7 @@ TEST_F(Equalizer, PresetReleasedOutsideOnlyMarksIt) {
     EXPECT_EQ(MarkedPreset(), 2);
     EXPECT_EQ(BandValues(), kFlat);
     EXPECT_TRUE(Commands().empty());
-    EXPECT_EQ(form->Label20->Caption(), "Volume: 1%");
+    EXPECT_EQ(form->Label20->Caption(), "Volume: 70%");
 }
 
 TEST_F(Equalizer, CurveRunsThroughTheBandLevels) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "audio_analysis.h"
 #include "captured_sound.h"
 #include "controls/slider.h"
 #include "platform/rx_slider.h"
@@ -27,7 +28,13 @@ protected:
     // Full wave and master levels, and an empty playlist: nothing plays
     // before the controls are set.
     void StartOnTheRealDecoder(const QByteArray& capture) {
-        WriteProgramFile("Corvanel.ini", "[Control]\r\nVolM=100\r\nVol=100\r\n");
+        ini = "[Control]\r\nVolM=100\r\nVol=100\r\n";
+        StartOnTheRealDecoderWith(capture);
+    }
+    // The same with the settings file `ini`; none when it is empty.
+    void StartOnTheRealDecoderWith(const QByteArray& capture) {
+        if (ini.isEmpty()) QFile::remove(QFile::decodeName(ProgramPath("Corvanel.ini")));
+        else WriteProgramFile("Corvanel.ini", ini);
         QFile::remove(QFile::decodeName(ProgramPath("Corvanel.pls")));
         TForm1Setup setup;
         setup.XaudioPath = XAUDIO_PATH;
@@ -56,8 +63,13 @@ protected:
     // then the noise is added and played. Returns what the decoder put out,
     // once the noise has played to its end.
     CapturedSound Play(const std::function<void()>& prepare) {
+        ini = "[Control]\r\nVolM=100\r\nVol=100\r\n";
+        return PlayWith(prepare);
+    }
+    // The same with the settings file `ini`.
+    CapturedSound PlayWith(const std::function<void()>& prepare) {
         const QString capture = QFile::decodeName(ProgramPath(QString("capture%1.wav").arg(++runs).toUtf8()));
-        StartOnTheRealDecoder(QFile::encodeName(capture));
+        StartOnTheRealDecoderWith(QFile::encodeName(capture));
         bool ended = false;
         const auto stateHandler = form->XaudioPlayer->OnNotifyPlayerState;
         form->XaudioPlayer->OnNotifyPlayerState = [&](TObject* sender, int state) {
@@ -71,13 +83,12 @@ protected:
         EXPECT_EQ(levelReports, 2);
         form->Label2Click(form.get());
         prepare();
-        form->AddAudioFiles({noise});
+        form->AddAudioFiles({track.isEmpty() ? noise : track});
         form->PlayTrackAt(0);
         while (!ended && !deadline.hasExpired()) QTest::qWait(5);
         EXPECT_TRUE(ended) << "the noise did not play to its end";
-        // Without a sound device the level meter says so; nothing else may.
-        for (const ShownBox& box : dialogs->boxes)
-            EXPECT_EQ(box.text, "No Wave Devices to open");
+        // The capture output always opens: no box.
+        EXPECT_TRUE(dialogs->boxes.empty());
         // Deleting the decoder completes the capture file.
         form.reset();
         Form1 = nullptr;
@@ -94,6 +105,8 @@ protected:
     static double Db(double ratio) { return 10 * std::log10(ratio); }
 
     QByteArray noise;
+    QByteArray track;  // played instead of the noise when set
+    QByteArray ini;
     int runs = 0;
 };
 
@@ -110,7 +123,8 @@ TEST_F(SoundOutput, RockPresetRaisesAndLowersTheBandsOfItsRecord) {
 
     // Entry k of the record acts on k·rate/64 to (k+1)·rate/64, with 12 dB
     // at ±100. Rock puts 15 into entry 1, -59 into 3, -63 into 4, -40 into
-    // 5 and 6, 50 into 7 to 10, and 100 from 11 up.
+    // 5 and 6, 50 into 7 to 10, and 100 from 11 up; the headroom for its
+    // largest boost takes 12 dB off every entry.
     const struct {
         int entry;
         int value;
@@ -122,7 +136,7 @@ TEST_F(SoundOutput, RockPresetRaisesAndLowersTheBandsOfItsRecord) {
         const double before = BandPower(plain.left, kFrom, kCount, plain.rate, f0, f1);
         const double after = BandPower(rock.left, kFrom, kCount, rock.rate, f0, f1);
         ASSERT_GT(before, 0);
-        EXPECT_NEAR(Db(after / before), e.value * 12.0 / 100, 1.0);
+        EXPECT_NEAR(Db(after / before), e.value * 12.0 / 100 - 12.0, 1.0);
         const double afterRight = BandPower(rock.right, kFrom, kCount, rock.rate, f0, f1);
         EXPECT_NEAR(Db(afterRight / after), 0, 0.5);
     }
@@ -181,4 +195,87 @@ TEST_F(SoundOutput, QuickLevelChangesAreAnsweredOnceEach) {
     QTest::qWait(300);
     EXPECT_EQ(levelReports, 4);
     EXPECT_EQ(form->BalanceTrackBar->Value(), 30);
+}
+
+TEST_F(SoundOutput, AFirstStartIsHeardAndStoredLevelsAreUsedAsStored) {
+    const CapturedSound full = Play([] {});
+    ASSERT_TRUE(LongEnough(full));
+    const double fullLevel = Rms(full.left, kFrom, kCount);
+    ASSERT_GT(fullLevel, 0.05);
+    // The level law is cubic: volume bar 70 with the wave level at 100 is
+    // 0.343, about -9 dB.
+    const struct {
+        const char* ini;
+        double db;
+    } cases[] = {
+        {"", -9.3},
+        {"[Control]\r\nVol=50\r\n", -18.1},
+        {"[Control]\r\nVolM=50\r\nVol=100\r\n", -18.1},
+        {"[Control]\r\nVolM=1\r\nVol=1\r\n", -240},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        ini = c.ini;
+        const CapturedSound sound = PlayWith([] {});
+        ASSERT_TRUE(LongEnough(sound));
+        const double level = Rms(sound.left, kFrom, kCount);
+        if (c.db < -200) EXPECT_LT(level, fullLevel * 1e-10);
+        else EXPECT_NEAR(20 * std::log10(level / fullLevel), c.db, 0.3);
+        EXPECT_NEAR(Rms(sound.right, kFrom, kCount), level, level * 0.02 + 1e-12);
+    }
+}
+
+// The window's presets and its bands at full boost keep headroom: a tone at
+// -8 dBFS where the boost is largest comes out with no sample at full scale
+// and all that is not the tone at least 60 dB below it.
+TEST_F(SoundOutput, PresetsAndFullBandBoostsDoNotClip) {
+    struct Case {
+        const char* what;
+        std::function<void(TForm1&)> set;
+        int entry;  // of the record, at whose centre the tone is
+    };
+    std::vector<Case> cases = {
+        {"Default", [](TForm1& f) { QTest::mouseClick(f.Image25, Qt::LeftButton); }, 14},
+        {"Rock", [](TForm1& f) { QTest::mouseClick(f.Image26, Qt::LeftButton); }, 14},
+        {"Pop", [](TForm1& f) { QTest::mouseClick(f.Image27, Qt::LeftButton); }, 14},
+        {"the fourth preset", [](TForm1& f) { QTest::mouseClick(f.Image30, Qt::LeftButton); }, 14},
+    };
+    // Each band's first entry of the record.
+    const int firstEntry[8] = {0, 1, 2, 3, 4, 5, 7, 11};
+    TRxSlider* TForm1::*bands[8] = {&TForm1::RxSlider1, &TForm1::RxSlider2, &TForm1::RxSlider3, &TForm1::RxSlider4,
+                                    &TForm1::RxSlider5, &TForm1::RxSlider6, &TForm1::RxSlider7, &TForm1::RxSlider8};
+    static const char* const names[8] = {"band 1", "band 2", "band 3", "band 4",
+                                         "band 5", "band 6", "band 7", "band 8"};
+    for (int b = 0; b < 8; ++b)
+        cases.push_back({names[b], [slider = bands[b]](TForm1& f) { (f.*slider)->SetValue(100); }, firstEntry[b]});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double frequency = (c.entry + 0.5) * 44100 / 64;
+        track = ProgramPath(QString("tone%1.wav").arg(c.entry).toUtf8());
+        if (!QFile::exists(QFile::decodeName(track))) {
+            ASSERT_TRUE(MakeTone(QFile::decodeName(track), frequency, -8, 1.5));
+        }
+        const CapturedSound sound = Play([this, &c] {
+            SwitchEqualizer("on");
+            c.set(*form);
+        });
+        ASSERT_TRUE(LongEnough(sound));
+        for (const std::vector<float>* channel : {&sound.left, &sound.right}) {
+            const std::vector<float> x(channel->begin() + kFrom, channel->begin() + kFrom + kCount);
+            const auto atFullScale =
+                std::count_if(x.begin(), x.end(), [](float v) { return std::abs(v) >= 32767.0f / 32768; });
+            const double residual = xa_test::ResidualBelowTone(x, frequency, sound.rate);
+            float peak = 0;
+            for (float v : x) peak = std::max(peak, std::abs(v));
+            RecordProperty(std::string(c.what) + (channel == &sound.left ? " left" : " right"),
+                           QString("peak %1 dBFS, residual %2 dB, %3 samples at full scale")
+                               .arg(20 * std::log10(peak), 0, 'f', 2)
+                               .arg(residual, 0, 'f', 1)
+                               .arg(atFullScale)
+                               .toStdString());
+            EXPECT_EQ(atFullScale, 0);
+            EXPECT_LE(residual, -60.0);
+            EXPECT_GT(xa_test::ToneAmplitude(x, frequency, sound.rate), 0.01);
+        }
+    }
 }

@@ -100,16 +100,16 @@ TEST_F(Levels, BalanceSliderHintAndReleaseReadout) {
     QTest::mouseMove(form->BalanceTrackBar, QPoint(2, 2));
     EXPECT_EQ(form->BalanceTrackBar->Hint(), "Balance: -30");
     QTest::mouseClick(form->BalanceTrackBar, Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_EQ(form->Label20->Caption(), "Volume: 1%");
+    EXPECT_EQ(form->Label20->Caption(), "Volume: 70%");
 }
 
 TEST_F(Levels, MasterReportMovesTheBarOnly) {
-    ASSERT_EQ(form->Label20->Caption(), "Volume: 1%");
-    ASSERT_EQ(form->Gauge2->Progress(), 1);
+    ASSERT_EQ(form->Label20->Caption(), "Volume: 70%");
+    ASSERT_EQ(form->Gauge2->Progress(), 70);
     ReportVolume(40, uint8_t(form->PcmTrackBar->Value()), uint8_t(form->BalanceTrackBar->Value()));
     EXPECT_EQ(form->VolumeSlider->Position(), 40);
-    EXPECT_EQ(form->Gauge2->Progress(), 1);
-    EXPECT_EQ(form->Label20->Caption(), "Volume: 1%");
+    EXPECT_EQ(form->Gauge2->Progress(), 70);
+    EXPECT_EQ(form->Label20->Caption(), "Volume: 70%");
     EXPECT_TRUE(Commands().empty());
 }
 
@@ -172,7 +172,8 @@ TEST_F(Levels, SavedLevelsAtStart) {
     };
     const Case cases[] = {
         {"[Control]\r\nVolM=0\r\nVol=77\r\n", {"set_output_volume -1 -1 77"}, "00%", "Volume: 77%", 77},
-        {"", {"set_output_volume -1 1 -1", "set_output_volume -1 -1 1"}, "1%", "Volume: 1%", 1},
+        // A first start: levels a new user hears.
+        {"", {"set_output_volume -1 100 -1", "set_output_volume -1 -1 70"}, "100%", "Volume: 70%", 70},
         {"[Control]\r\nVolM=35\r\nVol=0\r\n",
          {"set_output_volume -1 35 -1", "set_output_volume -1 -1 0"},
          "35%",

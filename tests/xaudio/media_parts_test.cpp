@@ -75,12 +75,15 @@ TEST_F(MediaParts, AMissingPartIsNamedUntilItIsBack) {
     const QString flac = dir.filePath("tone.flac");
     ASSERT_TRUE(MakeTone(flac, 1, {"-c:a", "flac"}));
 
+    // The reason may arrive after the first input state of a failed open.
     EXPECT_NE(Open(flac), XA_INPUT_OPEN);
+    ASSERT_TRUE(WaitUntil([&] { return errors.size() >= 1u; }));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors.back().startsWith("Cannot load the media library: ")) << errors.back().toStdString();
     EXPECT_TRUE(errors.back().contains("libxaudio_ffmpeg.so")) << errors.back().toStdString();
 
     EXPECT_NE(Open("http://127.0.0.1:9/station"), XA_INPUT_OPEN);
+    ASSERT_TRUE(WaitUntil([&] { return errors.size() >= 2u; }));
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_TRUE(errors.back().contains("libxaudio_http.so")) << errors.back().toStdString();
 

@@ -255,11 +255,16 @@ QImage programIcon16() {
     return img;
 }
 
-QImage programIcon32() {
-    QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
+QImage programIcon32() { return programIcon(32); }
+
+QImage programIcon(int size) {
+    if (size == 16) return programIcon16();
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    // Drawn on a 32-unit grid: the design of the 32 x 32 icon at any size.
+    p.scale(size / 32.0, size / 32.0);
     p.setPen(QPen(QColor(128, 128, 128), 1.5));
     p.setBrush(kTeal);
     p.drawEllipse(QPointF(16, 16), 15.2, 15.2);
@@ -273,11 +278,35 @@ QImage programIcon32() {
     const int heights[] = {7, 15, 11};
     for (int i = 0; i < 3; ++i) {
         const int x = 8 + i * 6, bottom = 23;
-        p.fillRect(QRect(x, bottom - heights[i], 4, heights[i]), kLime);
-        p.fillRect(QRect(x, bottom, 4, 2), QColor(0, 128, 0));
+        p.fillRect(QRectF(x, bottom - heights[i], 4, heights[i]), kLime);
+        p.fillRect(QRectF(x, bottom, 4, 2), QColor(0, 128, 0));
     }
     p.end();
     return img.convertToFormat(QImage::Format_ARGB32);
+}
+
+QByteArray programIconSvg() {
+    QByteArray svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">\n"
+        "  <defs>\n"
+        "    <radialGradient id=\"face\" gradientUnits=\"userSpaceOnUse\" cx=\"11\" cy=\"9\" r=\"24\">\n"
+        "      <stop offset=\"0\" stop-color=\"#282c30\"/>\n"
+        "      <stop offset=\"1\" stop-color=\"#000000\"/>\n"
+        "    </radialGradient>\n"
+        "  </defs>\n"
+        "  <circle cx=\"16\" cy=\"16\" r=\"15.2\" fill=\"#008080\" stroke=\"#808080\" stroke-width=\"1.5\"/>\n"
+        "  <circle cx=\"16\" cy=\"16\" r=\"12.2\" fill=\"url(#face)\"/>\n";
+    const int heights[] = {7, 15, 11};
+    for (int i = 0; i < 3; ++i) {
+        const int x = 8 + i * 6, bottom = 23;
+        svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"4\" height=\"%3\" fill=\"#00ff00\"/>\n")
+                   .arg(x).arg(bottom - heights[i]).arg(heights[i]).toUtf8();
+        svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"4\" height=\"2\" fill=\"#008000\"/>\n")
+                   .arg(x).arg(bottom).toUtf8();
+    }
+    svg += "</svg>\n";
+    return svg;
 }
 
 QImage trayPicture(int index) {

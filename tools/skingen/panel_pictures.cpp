@@ -3,7 +3,6 @@
 #include "painting.h"
 #include "pixel_map.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
 namespace skingen {
@@ -44,21 +43,6 @@ QImage presetPlate(bool chosen) {
     QPainter p(&img);
     p.fillRect(QRect(7, 11, 11, 2), chosen ? kLime : QColor(0, 70, 70));
     p.fillRect(QRect(7, 11, 11, 1), chosen ? QColor(170, 255, 170) : QColor(0, 96, 96));
-    return img;
-}
-
-QImage presetDesign(const QString& label) {
-    QImage img = presetPlate(false);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    // Narrowed so that "Default" fits the plate at a legible size.
-    QFont f = skinFont(8, false);
-    f.setStretch(85);
-    p.setFont(f);
-    const QFontMetrics fm(f);
-    const int x = (25 - fm.horizontalAdvance(label) + 1) / 2;
-    p.setPen(QColor(222, 226, 232));
-    p.drawText(QPoint(x, 9), label);
     return img;
 }
 

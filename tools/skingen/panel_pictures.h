@@ -11,7 +11,6 @@ enum class StepLook { Normal, Hot, Pressed };
 enum class StepDirection { Left, Right };
 
 QImage presetPlate(bool chosen);              // 25 x 15
-QImage presetDesign(const QString& label);    // 25 x 15, not-chosen plate with its name
 QImage equalizerBackground();                 // 150 x 32
 QImage equalizerFirstLook();                  // 150 x 32, the flat curve on the background
 QImage balanceStep(StepDirection d, StepLook look);  // 12 x 11

@@ -1,3 +1,5 @@
+#include "desktop_icons.h"
+#include "icon_pictures.h"
 #include "panel_pictures.h"
 #include "skin_set.h"
 
@@ -5,6 +7,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -178,3 +181,31 @@ TEST_F(SkinTest, OutputIsReproducibleAndMatchesTheCommittedSkin) {
 }
 
 }  // namespace
+
+// The scalable icon is the smoothed design: well-formed SVG whose bars stand
+// where the 256-pixel icon shows lime, eight pixels to a unit.
+TEST_F(SkinTest, ScalableIconDrawsTheBarsOfThePixelIcons) {
+    QXmlStreamReader svg(skingen::programIconSvg());
+    std::vector<QRectF> lime;
+    while (!svg.atEnd()) {
+        svg.readNext();
+        if (svg.isStartElement() && svg.name() == u"rect" && svg.attributes().value("fill") == u"#00ff00") {
+            const auto a = svg.attributes();
+            lime.emplace_back(a.value("x").toDouble(), a.value("y").toDouble(), a.value("width").toDouble(),
+                              a.value("height").toDouble());
+        }
+    }
+    ASSERT_FALSE(svg.hasError()) << svg.errorString().toStdString();
+    ASSERT_EQ(lime.size(), 3u);
+    const QImage big = argb(skingen::programIcon(256));
+    const QRgb green = qRgb(0, 255, 0);
+    for (const QRectF& bar : lime) {
+        const QPoint inside((bar.center() * 8).toPoint());
+        EXPECT_EQ(big.pixel(inside), green) << bar.x();
+        EXPECT_EQ(big.pixel(int(bar.left() * 8) + 2, int(bar.top() * 8) + 2), green) << bar.x();
+        EXPECT_NE(big.pixel(int(bar.left() * 8) + 2, int(bar.top() * 8) - 3), green) << bar.x();
+    }
+    for (int size : skingen::kDesktopIconSizes) EXPECT_EQ(skingen::programIcon(size).size(), QSize(size, size));
+    // The 32-pixel skin icon and the desktop's are one picture.
+    EXPECT_EQ(argb(skingen::programIcon(32)), argb(findPicture(skin(), "Corvanel32")));
+}

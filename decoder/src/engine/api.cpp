@@ -108,4 +108,10 @@ XA_EXPORT int xa_get_codec_equalizer(xa_player* player) {
     return XA_OK;
 }
 
+XA_EXPORT int xa_set_continuous_play(xa_player* player, int on) {
+    if (!player) return XA_ERR_INVALID;
+    player->impl.SetContinuous(on != 0);
+    return XA_OK;
+}
+
 }  // extern "C"

@@ -62,9 +62,17 @@ void Equalizer::SetGains(const std::optional<Gains>& gains) {
 }
 
 Equalizer::Response Equalizer::Respond(const Gains& gains) {
-    const Spectrum left = Design(gains.left);
+    // Headroom for the largest boost, the same on both channels so the
+    // balance stays: a boosted band comes out at most at the level it came
+    // in, and a signal that did not clip before the equalizer does not clip
+    // behind it. Cuts alone keep the rest at unity.
+    int8_t largest = 0;
+    for (int8_t v : gains.left) largest = std::max(largest, v);
+    for (int8_t v : gains.right) largest = std::max(largest, v);
+    const double pre_gain = 1.0 / GainOf(largest);
+    const Spectrum left = Design(gains.left, pre_gain);
     const bool same = gains.right == gains.left;
-    const Spectrum right = same ? left : Design(gains.right);
+    const Spectrum right = same ? left : Design(gains.right, pre_gain);
     Response r{Spectrum(kFft), Spectrum(kFft), same};
     constexpr float kNorm = 0.5f / kFft;
     for (size_t k = 0; k < kFft; ++k) {
@@ -83,12 +91,12 @@ void Equalizer::Reset() {
 // Frequency sampling: the wanted gain per bin, made into a zero-phase
 // impulse response, cut to kTaps with a Hann window (smooth band edges,
 // low ripple), and brought back to a per-bin real gain.
-Equalizer::Spectrum Equalizer::Design(const std::array<int8_t, kBands>& gains) {
+Equalizer::Spectrum Equalizer::Design(const std::array<int8_t, kBands>& gains, double pre_gain) {
     auto* in = reinterpret_cast<AVComplexFloat*>(fft_in_.get());
     auto* out = reinterpret_cast<AVComplexFloat*>(fft_out_.get());
     for (size_t j = 0; j <= kFft / 2; ++j) {
         const size_t band = std::min(j / kBinsPerBand, static_cast<size_t>(kBands - 1));
-        const float g = static_cast<float>(GainOf(gains[band]));
+        const float g = static_cast<float>(GainOf(gains[band]) * pre_gain);
         in[j] = {g, 0.0f};
         if (j > 0 && j < kFft / 2) in[kFft - j] = {g, 0.0f};
     }

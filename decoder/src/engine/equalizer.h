@@ -54,7 +54,7 @@ private:
         Spectrum sum, difference;
         bool same = true;
     };
-    Spectrum Design(const std::array<int8_t, kBands>& gains);
+    Spectrum Design(const std::array<int8_t, kBands>& gains, double pre_gain);
     Response Respond(const Gains& gains);
     void RunBlock();
     // Filtered output of the current history for one setting, kBlock frames.

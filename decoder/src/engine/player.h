@@ -20,6 +20,7 @@
 #include "engine/frame_fifo.h"
 #include "engine/media_backend.h"
 #include "engine/notifier.h"
+#include "engine/rate_converter.h"
 #include "engine/renderer.h"
 #include "engine/sound_chain.h"
 #include "engine/stream_events.h"
@@ -46,10 +47,14 @@ public:
     void SetMuted(bool muted);
     void SetEqualizer(const xa_equalizer* equalizer);
     void ReportEqualizer();
+    // On: the host opens the next input when it learns of the end, so the
+    // end is told as soon as it is decoded and an open that comes while
+    // the last audio still plays follows it without a break.
+    void SetContinuous(bool on);
 
 private:
     struct Command {
-        enum Kind { kOpen, kSeek, kPlay, kPause, kStop };
+        enum Kind { kOpen, kSeek, kPlay, kPause, kStop, kContinuous };
         explicit Command(Kind k) : kind(k) {}
         Kind kind;
         std::string name;
@@ -72,6 +77,12 @@ private:
     bool Fill();
     void FollowPlayback(const FrameFifo::Progress& progress);
     void ReportPosition(double seconds);
+    void AddPositionNotes(std::vector<Note>& notes, double seconds, const StreamInfo& info) const;
+    // What the host is told of a newly opened input, in order, up to its
+    // position.
+    std::vector<Note> OpeningNotes(uint64_t serial, const StreamInfo& info) const;
+    // The input that follows becomes the one heard: its notes go out.
+    void TakeOverNext();
     // While the input thread waits for a live stream's bytes.
     void ActWhileWaiting();
     bool SteersOutputOnly(const Command& command) const;
@@ -112,8 +123,25 @@ private:
     std::unique_ptr<AudioOutput> output_;
     std::unique_ptr<ByteSource> source_;
     std::unique_ptr<Decoder> decoder_;
-    StreamInfo info_;
+    StreamInfo info_;            // of the input being heard
     uint64_t input_serial_ = 0;  // the open that gave the current input
+    bool continuous_ = false;
+    bool end_told_ = false;                     // the end went out while its last audio still plays
+    bool sounding_ = false;                     // the output was started and not paused since
+    uint64_t follows_serial_ = 0;               // the open expected right after a reported end
+    int out_rate_ = 0;                          // of the frames in the fifo: the output's
+    std::unique_ptr<RateConverter> converter_;  // when the decoder's rate differs
+    uint64_t written_ = 0;                      // frames written to the fifo since its flush
+    uint64_t first_frame_ = 0;                  // played frames, since the flush, before the heard input
+    std::optional<double> deferred_seek_;       // applied once the last audio is out
+    // An input decoded behind the last frames of the one before; it is
+    // heard once the output has played up to first_frame.
+    struct NextInput {
+        StreamInfo info;
+        uint64_t first_frame = 0;
+        std::vector<Note> notes;
+    };
+    std::optional<NextInput> next_;
     int state_ = XA_PLAYER_STOPPED;
     bool decoded_all_ = false;   // the decoder reached the end; the fifo knows
     bool at_end_ = false;        // everything was played and no seek came since

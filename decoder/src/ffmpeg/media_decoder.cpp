@@ -87,6 +87,12 @@ bool MediaDecoder::Init() {
 
     info_.sample_rate = codec_->sample_rate;
     info_.channels = codec_->ch_layout.nb_channels;
+    // An input whose sound cannot reach the two speakers is refused as the
+    // open fails, not played as silence. A decoder that names its sample
+    // format only with its first frame is checked there.
+    if (codec_->sample_fmt != AV_SAMPLE_FMT_NONE &&
+        !BuildResampler(codec_->ch_layout, codec_->sample_fmt, codec_->sample_rate))
+        return false;
     const int64_t bit_rate = stream->codecpar->bit_rate > 0 ? stream->codecpar->bit_rate : format_->bit_rate;
     info_.bitrate_kbps = static_cast<int>(std::lround(static_cast<double>(std::max<int64_t>(bit_rate, 0)) / 1000.0));
     if (!info_.live && format_->duration != AV_NOPTS_VALUE && format_->duration > 0)
@@ -123,34 +129,39 @@ bool MediaDecoder::Decode(std::vector<float>& out) {
     }
 }
 
+bool MediaDecoder::BuildResampler(const AVChannelLayout& layout, int format, int rate) {
+    swr_free(&swr_);
+    const int channels = layout.nb_channels;
+    AVChannelLayout in_layout{};
+    if (layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&in_layout, channels);
+    else av_channel_layout_copy(&in_layout, &layout);
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    int ret = swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, info_.sample_rate, &in_layout,
+                                  static_cast<AVSampleFormat>(format), rate, 0, nullptr);
+    av_channel_layout_uninit(&in_layout);
+    if (ret < 0) return false;
+    if (channels == 1) {
+        // Mono goes to both speakers at full level, not 3 dB down.
+        const double matrix[2] = {1.0, 1.0};
+        swr_set_matrix(swr_, matrix, 1);
+    }
+    // Channels of no known place (more than FFmpeg has a standard
+    // arrangement for) cannot be mixed down: refused here.
+    if (swr_init(swr_) < 0) {
+        swr_free(&swr_);
+        return false;
+    }
+    swr_rate_ = rate;
+    swr_format_ = format;
+    swr_channels_ = channels;
+    return true;
+}
+
 bool MediaDecoder::Convert(std::vector<float>& out) {
     const int channels = frame_->ch_layout.nb_channels;
     if (frame_->nb_samples <= 0 || channels <= 0 || frame_->sample_rate <= 0) return false;
     if (!swr_ || frame_->sample_rate != swr_rate_ || frame_->format != swr_format_ || channels != swr_channels_) {
-        swr_free(&swr_);
-        AVChannelLayout in_layout{};
-        if (frame_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-            av_channel_layout_default(&in_layout, channels);
-        else
-            av_channel_layout_copy(&in_layout, &frame_->ch_layout);
-        AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        int ret = swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, info_.sample_rate, &in_layout,
-                                      static_cast<AVSampleFormat>(frame_->format), frame_->sample_rate, 0,
-                                      nullptr);
-        av_channel_layout_uninit(&in_layout);
-        if (ret < 0) return false;
-        if (channels == 1) {
-            // Mono goes to both speakers at full level, not 3 dB down.
-            const double matrix[2] = {1.0, 1.0};
-            swr_set_matrix(swr_, matrix, 1);
-        }
-        if (swr_init(swr_) < 0) {
-            swr_free(&swr_);
-            return false;
-        }
-        swr_rate_ = frame_->sample_rate;
-        swr_format_ = frame_->format;
-        swr_channels_ = channels;
+        if (!BuildResampler(frame_->ch_layout, frame_->format, frame_->sample_rate)) return false;
     }
     const int capacity = swr_get_out_samples(swr_, frame_->nb_samples);
     if (capacity <= 0) return false;

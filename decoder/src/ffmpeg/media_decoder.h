@@ -8,6 +8,7 @@
 
 #include "engine/decoder.h"
 
+struct AVChannelLayout;
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
@@ -34,6 +35,8 @@ public:
 private:
     explicit MediaDecoder(ByteSource* source);
     bool Init();
+    // Builds swr_ to mix this input down to stereo float at the input's rate.
+    bool BuildResampler(const AVChannelLayout& layout, int format, int rate);
     bool Convert(std::vector<float>& out);
 
     ByteSource* const source_;

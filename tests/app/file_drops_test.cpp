@@ -1,0 +1,134 @@
+// Files and folders dropped on the window, delivered as a file manager's
+// drop reaches it: through the window's own drag and drop events.
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+#include <QWindow>
+
+#include "form_fixture.h"
+
+namespace {
+
+class FileDrops : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        root = QFile::encodeName(music.path());
+        for (const char* file :
+             {"album/2 two.mp3", "album/1 one.mp3", "album/inner/3.wav", "album/cover.jpg", "single.mp3"}) {
+            const QString path = music.path() + "/" + file;
+            QDir().mkpath(QFileInfo(path).path());
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    }
+    static QMimeData* UriList(const QList<QUrl>& urls) {
+        auto* data = new QMimeData;
+        data->setUrls(urls);
+        return data;
+    }
+    QUrl Local(const char* rest) const { return QUrl::fromLocalFile(music.path() + "/" + rest); }
+    // Enter, move and drop at `at` (window coordinates); whether the drag
+    // was accepted.
+    bool DropAt(QPoint at, QMimeData* data) {
+        std::unique_ptr<QMimeData> owned(data);
+        QWindow* window = form->windowHandle();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+        if (!move.isAccepted()) return false;
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+        Deliver();
+        return drop.isAccepted();
+    }
+
+    QTemporaryDir music;
+    QByteArray root;
+};
+
+}  // namespace
+
+TEST_F(FileDrops, DroppedFilesAndFoldersAreAppendedAndPlayOnlyWhenNothingPlays) {
+    struct Case {
+        const char* name;
+        QPoint at;
+        bool playing;
+    };
+    const Case cases[] = {
+        {"on the playlist, stopped", {60, 160}, false},
+        {"on the playlist, playing", {60, 160}, true},
+        {"on the window's top, stopped", {40, 30}, false},
+        {"on the window's top, playing", {40, 30}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake_xa_reset();
+        WriteProgramFile("Corvanel.pls", "/m/saved.mp3\r\n");
+        StartForm();
+        form->Label6Click(form.get());
+        if (c.playing) InjectPlayerState(1);
+        Commands();
+        ASSERT_TRUE(DropAt(c.at, UriList({Local("single.mp3"), Local("album"), QUrl("http://r.example/x.mp3")})));
+        EXPECT_EQ(form->TrackPaths.Paths(),
+                  (std::vector<QByteArray>{"/m/saved.mp3", root + "/single.mp3", root + "/album/1 one.mp3",
+                                           root + "/album/2 two.mp3", root + "/album/inner/3.wav"}));
+        EXPECT_EQ(form->ListBox2->Count(), 5);
+        EXPECT_EQ(form->ListBox2->Items().Text(2), "3. 1 one.mp3");
+        // The folder's picture is no news.
+        EXPECT_NE(form->Label9->Caption(), "1 name skipped: not an audio file");
+        EXPECT_EQ(form->Label6->FontColor(), clLime);
+        if (c.playing) {
+            EXPECT_TRUE(CommandsMatching("input_open").empty());
+            EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
+        } else {
+            EXPECT_EQ(CommandsMatching("input_open"),
+                      std::vector<std::string>{"input_open " + (root + "/single.mp3").toStdString()});
+            EXPECT_EQ(form->ListBox2->ItemIndex(), 1);
+        }
+        form.reset();
+    }
+}
+
+TEST_F(FileDrops, NamesThatAreNotUtf8ArriveByteForByte) {
+    StartForm();
+    Commands();
+    const QByteArray encoded = QUrl::fromLocalFile(music.path()).toEncoded() + "/caf%E9.mp3";
+    ASSERT_TRUE(DropAt({40, 30}, UriList({QUrl::fromEncoded(encoded)})));
+    EXPECT_EQ(form->TrackPaths.Paths(), std::vector<QByteArray>{root + "/caf\xe9.mp3"});
+}
+
+TEST_F(FileDrops, WhatHoldsNoLocalFileIsRefused) {
+    StartForm();
+    form->Label6Click(form.get());
+    Commands();
+    auto* text = new QMimeData;
+    text->setText("/not/a/uri-list.mp3");
+    EXPECT_FALSE(DropAt({60, 160}, text));
+    EXPECT_FALSE(DropAt({60, 160}, UriList({QUrl("https://r.example/live")})));
+    EXPECT_EQ(form->TrackPaths.Count(), 0);
+    EXPECT_TRUE(CommandsMatching("input_open").empty());
+}
+
+TEST_F(FileDrops, ADroppedFileThatIsNoAudioIsToldInTheStatusLine) {
+    StartForm();
+    Commands();
+    ASSERT_TRUE(DropAt({40, 30}, UriList({Local("album/cover.jpg")})));
+    EXPECT_EQ(form->TrackPaths.Count(), 0);
+    EXPECT_EQ(form->Label9->Caption(), "1 name skipped: not an audio file");
+    EXPECT_TRUE(CommandsMatching("input_open").empty());
+}
+
+TEST_F(FileDrops, AfterAStopADropPlaysAgain) {
+    StartForm();
+    InjectPlayerState(1);
+    InjectPlayerState(0);
+    Commands();
+    ASSERT_TRUE(DropAt({40, 30}, UriList({Local("single.mp3")})));
+    EXPECT_EQ(CommandsMatching("input_open"),
+              std::vector<std::string>{"input_open " + (root + "/single.mp3").toStdString()});
+}

@@ -1,0 +1,168 @@
+// Whole-file replacement against what another user of the folder can put
+// beside the file: links and folders under the temporary name, and links as
+// the file itself.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "controls/slider.h"
+#include "form_fixture.h"
+#include "platform/safe_file.h"
+
+namespace {
+
+QByteArray Read(const QByteArray& path) {
+    QByteArray content;
+    return ReadWholeFile(path, content) ? content : QByteArray("<unreadable>");
+}
+
+bool IsLink(const QByteArray& path) {
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool Exists(const QByteArray& path) {
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+void Put(const QByteArray& path, const QByteArray& content) { ASSERT_TRUE(ReplaceFileContent(path, content)); }
+
+// A folder of its own for each case.
+struct Folder {
+    QByteArray Path(const char* name) const { return QFile::encodeName(dir.path()) + "/" + name; }
+    QTemporaryDir dir;
+};
+
+// What lies under the temporary name before the write; the write must leave
+// every file that name points at as it was.
+struct PlantedTemp {
+    const char* what;
+    std::function<void(Folder&)> plant;
+};
+
+TEST(PlantedFolder, WhatLiesUnderTheTemporaryNameIsNeitherFollowedNorKept) {
+    const PlantedTemp cases[] = {
+        {"a link to another file",
+         [](Folder& f) {
+             Put(f.Path("victim"), "precious");
+             ASSERT_EQ(::symlink(f.Path("victim").constData(), f.Path("list.pls.tmp").constData()), 0);
+         }},
+        {"a relative link to another file",
+         [](Folder& f) {
+             Put(f.Path("victim"), "precious");
+             ASSERT_EQ(::symlink("victim", f.Path("list.pls.tmp").constData()), 0);
+         }},
+        {"a link to a file not yet there",
+         [](Folder& f) { ASSERT_EQ(::symlink(f.Path("victim").constData(), f.Path("list.pls.tmp").constData()), 0); }},
+        {"a stale temporary file", [](Folder& f) { Put(f.Path("list.pls.tmp"), "half a list"); }},
+    };
+    for (const PlantedTemp& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder f;
+        Put(f.Path("list.pls"), "old\r\n");
+        c.plant(f);
+        const bool victimThere = Exists(f.Path("victim"));
+
+        EXPECT_TRUE(ReplaceFileContent(f.Path("list.pls"), "new\r\n"));
+        EXPECT_EQ(Read(f.Path("list.pls")), "new\r\n");
+        EXPECT_FALSE(IsLink(f.Path("list.pls")));
+        EXPECT_FALSE(Exists(f.Path("list.pls.tmp")));
+        EXPECT_EQ(Exists(f.Path("victim")), victimThere);
+        if (victimThere) {
+            EXPECT_EQ(Read(f.Path("victim")), "precious");
+        }
+    }
+}
+
+TEST(PlantedFolder, AFolderUnderTheTemporaryNameFailsTheWriteAndStays) {
+    const Folder f;
+    Put(f.Path("list.pls"), "old\r\n");
+    ASSERT_EQ(::mkdir(f.Path("list.pls.tmp").constData(), 0700), 0);
+    Put(f.Path("list.pls.tmp/inside"), "kept");
+    EXPECT_FALSE(ReplaceFileContent(f.Path("list.pls"), "new\r\n"));
+    EXPECT_EQ(Read(f.Path("list.pls")), "old\r\n");
+    EXPECT_EQ(Read(f.Path("list.pls.tmp/inside")), "kept");
+}
+
+// A link as the file itself: its target is written, created when missing,
+// and the link stays a link.
+struct LinkedFile {
+    const char* what;
+    const char* linkText;    // what the link holds, relative to the folder or absolute
+    const char* targetName;  // the file that must get the content
+    bool targetExists;
+};
+
+TEST(PlantedFolder, ALinkAsTheFileHasItsTargetWrittenLiveOrDangling) {
+    const LinkedFile cases[] = {
+        {"a live link", "real.pls", "real.pls", true},
+        {"a dangling link", "real.pls", "real.pls", false},
+        {"a dangling link into a subfolder", "sub/real.pls", "sub/real.pls", false},
+        {"a live absolute link", nullptr, "real.pls", true},
+        {"a dangling absolute link", nullptr, "real.pls", false},
+    };
+    for (const LinkedFile& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder f;
+        ASSERT_TRUE(QDir(f.dir.path()).mkdir("sub"));
+        if (c.targetExists) Put(f.Path(c.targetName), "old\r\n");
+        const QByteArray linkText = c.linkText ? QByteArray(c.linkText) : f.Path(c.targetName);
+        ASSERT_EQ(::symlink(linkText.constData(), f.Path("list.pls").constData()), 0);
+
+        EXPECT_TRUE(ReplaceFileContent(f.Path("list.pls"), "new\r\n"));
+        EXPECT_TRUE(IsLink(f.Path("list.pls")));
+        EXPECT_EQ(Read(f.Path(c.targetName)), "new\r\n");
+        EXPECT_FALSE(IsLink(f.Path(c.targetName)));
+        EXPECT_EQ(Read(f.Path("list.pls")), "new\r\n");
+    }
+}
+
+TEST(PlantedFolder, AChainOfLinksEndingNowhereIsFollowedToItsEnd) {
+    const Folder f;
+    ASSERT_EQ(::symlink("second", f.Path("list.pls").constData()), 0);
+    ASSERT_EQ(::symlink("third", f.Path("second").constData()), 0);
+    EXPECT_TRUE(ReplaceFileContent(f.Path("list.pls"), "new\r\n"));
+    EXPECT_TRUE(IsLink(f.Path("second")));
+    EXPECT_EQ(Read(f.Path("third")), "new\r\n");
+}
+
+TEST(PlantedFolder, ALoopOfLinksFailsAndCreatesNothing) {
+    const Folder f;
+    ASSERT_EQ(::symlink("other", f.Path("list.pls").constData()), 0);
+    ASSERT_EQ(::symlink("list.pls", f.Path("other").constData()), 0);
+    EXPECT_FALSE(ReplaceFileContent(f.Path("list.pls"), "new\r\n"));
+    EXPECT_TRUE(IsLink(f.Path("list.pls")));
+    EXPECT_TRUE(IsLink(f.Path("other")));
+    EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 2);
+}
+
+// The program's own close, with links planted under both temporary names.
+class PlantedAtClose : public FormTest {};
+
+TEST_F(PlantedAtClose, LinksUnderTheTemporaryNamesLeaveTheirTargetsUntouched) {
+    QTemporaryDir elsewhere;
+    const QByteArray victimIni = QFile::encodeName(elsewhere.path()) + "/victim.ini";
+    const QByteArray victimPls = QFile::encodeName(elsewhere.path()) + "/victim.pls";
+    Put(victimIni, "not settings");
+    Put(victimPls, "not a list");
+    ASSERT_EQ(::symlink(victimIni.constData(), ProgramPath("Corvanel.ini.tmp").constData()), 0);
+    ASSERT_EQ(::symlink(victimPls.constData(), ProgramPath("Corvanel.pls.tmp").constData()), 0);
+
+    StartForm();
+    form->VolumeSlider->SetPosition(37);
+    CloseForm();
+
+    EXPECT_EQ(Read(victimIni), "not settings");
+    EXPECT_EQ(Read(victimPls), "not a list");
+    for (const char* name : {"Corvanel.ini", "Corvanel.pls"}) EXPECT_FALSE(IsLink(ProgramPath(name))) << name;
+    EXPECT_TRUE(ReadProgramFile("Corvanel.ini").contains("Vol=37"));
+    for (const char* name : {"Corvanel.ini.tmp", "Corvanel.pls.tmp"}) EXPECT_FALSE(Exists(ProgramPath(name))) << name;
+}
+
+}  // namespace
