@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <cmath>
 #include <system_error>
 #include <vector>
 
@@ -28,7 +28,7 @@ std::unique_ptr<VideoPlayer> VideoPlayer::Open(const std::string& path, xav_fram
     player->source_ = xa::FileSource::Open(path);
     if (!player->source_) {
         // A name that opens but is no regular file leaves errno at 0.
-        *error = errno != 0 ? std::strerror(errno) : "";
+        *error = errno != 0 ? std::generic_category().message(errno) : "";
         return nullptr;
     }
     player->video_ = VideoStream::Open(player->source_.get(), error);
@@ -50,7 +50,7 @@ std::unique_ptr<VideoPlayer> VideoPlayer::Open(const std::string& path, xav_fram
         player->opening_->track = AudioTrack::Open(player->source_->Another(), path);
     }
     const double duration = player->video_->Duration();
-    player->length_ms_ = duration > 0 ? static_cast<int64_t>(duration * 1000.0 + 0.5) : 0;
+    player->length_ms_ = duration > 0 ? std::llround(duration * 1000.0) : 0;
     player->thread_ = std::thread([p = player.get()] { p->Run(); });
     return player;
 }
