@@ -84,10 +84,7 @@ prepare_homes() {
         stop_process $pid
         local reg="$w/home-audacious/.config/audacious/plugin-registry"
         [ -f "$reg" ] || fail "audacious wrote no plugin-registry"
-        # "enabled" follows the "iface PATH" line of each interface block.
-        awk '/^iface / { iface = ($2 ~ /\/skins\.so$/) ? 1 : 0; seen = 1; print; next }
-             /^enabled / && seen == 1 { print "enabled " iface; seen = 0; next }
-             /^[a-z]+ \// { seen = 0 } { print }' "$reg" > "$reg.new" && mv "$reg.new" "$reg"
+        skinned_interface "$reg"
     fi
     mkdir -p "$w/home-qmmp/.qmmp"
     printf '[Output]\ncurrent_plugin=pulse\n' > "$w/home-qmmp/.qmmp/qmmprc"

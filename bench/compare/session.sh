@@ -78,3 +78,13 @@ make_program_dir() {
     printf '%s' "$ini" > "$dir/Corvanel.ini"
     if [ -n "$pls" ]; then cp "$pls" "$dir/Corvanel.pls"; else : > "$dir/Corvanel.pls"; fi
 }
+
+# Switches audacious to its skinned interface in the plugin registry it
+# wrote at a first run: "enabled" follows the "iface PATH" line of each
+# interface block.
+skinned_interface() {
+    local reg=$1
+    awk '/^iface / { iface = ($2 ~ /\/skins\.so$/) ? 1 : 0; seen = 1; print; next }
+         /^enabled / && seen == 1 { print "enabled " iface; seen = 0; next }
+         /^[a-z]+ \// { seen = 0 } { print }' "$reg" > "$reg.new" && mv "$reg.new" "$reg"
+}

@@ -28,6 +28,7 @@
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio_output.h"
@@ -85,9 +86,18 @@ class Player {
 public:
     explicit Player(int output) {
         xa_player_options o{sizeof o, output, nullptr};
-        xa_player_new(&player_, &o, &Player::Callback, this);
+        xa_player_new(&player_, &o, &Player::Wakeup, this);
+        reader_ = std::thread([this] { Read(); });
     }
-    ~Player() { xa_player_delete(player_); }
+    ~Player() {
+        {
+            std::lock_guard lock(mu_);
+            stop_ = true;
+        }
+        woken_.notify_all();
+        reader_.join();
+        xa_player_delete(player_);
+    }
     xa_player* get() const { return player_; }
 
     // Waits until the predicate, on this object under its lock, holds. The
@@ -124,8 +134,29 @@ public:
     uint64_t states_ = 0;
 
 private:
-    static void Callback(void* user, const xa_message* m) {
+    static void Wakeup(void* user) {
         auto* self = static_cast<Player*>(user);
+        {
+            std::lock_guard lock(self->mu_);
+            ++self->wakes_;
+        }
+        self->woken_.notify_all();
+    }
+    // The host's thread, as the player program's main thread: reads every
+    // message once woken.
+    void Read() {
+        uint64_t seen = 0;
+        for (;;) {
+            {
+                std::unique_lock lock(mu_);
+                woken_.wait(lock, [&] { return stop_ || wakes_ != seen; });
+                if (stop_) return;
+                seen = wakes_;
+            }
+            while (const xa_message* m = xa_next_message(player_)) Handle(this, m);
+        }
+    }
+    static void Handle(Player* self, const xa_message* m) {
         std::lock_guard lock(self->mu_);
         switch (m->type) {
         case XA_MSG_INPUT_STATE:
@@ -156,6 +187,10 @@ private:
     std::mutex mu_;
     std::condition_variable cv_;
     std::function<bool(const Player&)> wanted_;  // what Wait() waits for
+    std::condition_variable woken_;
+    uint64_t wakes_ = 0;
+    bool stop_ = false;
+    std::thread reader_;  // last: starts once everything above exists
 };
 
 xa_equalizer SomeEqualizer() {

@@ -25,6 +25,11 @@ void CopyError(const std::string& text, char* error, size_t size) {
 
 extern "C" {
 
+XAV_EXPORT void xav_get_api_version(int* major, int* minor) {
+    if (major) *major = XAV_API_VERSION_MAJOR;
+    if (minor) *minor = XAV_API_VERSION_MINOR;
+}
+
 XAV_EXPORT xav_video* xav_open(const char* path, xav_frame_fn on_frame, void* user, char* error, size_t error_size) {
     CopyError("", error, error_size);
     if (!path) return nullptr;

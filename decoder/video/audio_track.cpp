@@ -55,10 +55,10 @@ AudioTrack::~AudioTrack() {
     }
 }
 
-std::unique_ptr<AudioTrack> AudioTrack::Open(const std::string& path) {
+std::unique_ptr<AudioTrack> AudioTrack::Open(std::unique_ptr<xa::FileSource> source, const std::string& path) {
+    if (!source) return nullptr;
     std::unique_ptr<AudioTrack> track(new AudioTrack());
-    track->source_ = xa::FileSource::Open(path);
-    if (!track->source_) return nullptr;
+    track->source_ = std::move(source);
     track->decoder_ = xa::MediaDecoder::Open(track->source_.get());
     if (!track->decoder_) return nullptr;
     track->rate_ = track->decoder_->Info().sample_rate;
@@ -67,27 +67,20 @@ std::unique_ptr<AudioTrack> AudioTrack::Open(const std::string& path) {
     playback.output = xa::MakeSdlOutput(playback.renderer);
     playback.output->SetStreamLabel("video", xa::StreamTitle(track->decoder_->Info().tags, path));
     std::string error;
-    if (!playback.output->Open(track->rate_, &error)) return nullptr;
+    const bool opened = playback.output->Open(track->rate_, &error);
+    // Opened on a thread that ends soon after: what SDL keeps for it goes now.
+    playback.output->ThreadEnding();
+    if (!opened) return nullptr;
     return track;
 }
 
 void AudioTrack::Fill() {
-    for (;;) {
-        if (pending_done_ == pending_.size()) {
-            if (decoded_all_) return;
-            pending_.clear();
-            pending_done_ = 0;
-            if (!decoder_->Decode(pending_)) {
-                decoded_all_ = true;
-                playback_->fifo.MarkEnd();
-                return;
-            }
-            continue;
+    while (!decoded_all_) {
+        switch (feed_.Next(*decoder_, playback_->fifo, nullptr, nullptr)) {
+        case xa::FrameFeed::Step::kMoved: break;
+        case xa::FrameFeed::Step::kFull: return;
+        case xa::FrameFeed::Step::kEnded: decoded_all_ = true; return;
         }
-        const size_t frames = (pending_.size() - pending_done_) / 2;
-        const size_t written = playback_->fifo.Write(pending_.data() + pending_done_, frames);
-        pending_done_ += written * 2;
-        if (written < frames) return;
     }
 }
 
@@ -110,8 +103,7 @@ void AudioTrack::Rewind() {
     Pause();
     decoder_->Seek(0);
     playback_->fifo.Flush();
-    pending_.clear();
-    pending_done_ = 0;
+    feed_.Clear();
     decoded_all_ = false;
     paused_at_ = last_clock_ = 0;
     seen_played_ = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The sound of a video file on an output stream of its own, decoded by the
-// engine's media decoder from a second reading of the file, and the clock
-// the pictures follow: the time of the sample being heard.
+// engine's media decoder from a second reader of the open file, and the
+// clock the pictures follow: the time of the sample being heard.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -10,14 +10,16 @@
 #include <vector>
 
 #include "engine/file_source.h"
+#include "engine/frame_feed.h"
 #include "ffmpeg/media_decoder.h"
 
 namespace xav {
 
 class AudioTrack {
 public:
-    // Null when the file has no decodable sound or there is no output.
-    static std::unique_ptr<AudioTrack> Open(const std::string& path);
+    // Null when the file has no decodable sound or there is no output;
+    // path names the stream for the sound server.
+    static std::unique_ptr<AudioTrack> Open(std::unique_ptr<xa::FileSource> source, const std::string& path);
     ~AudioTrack();
 
     // Decodes into the output's buffer as far as it has room; never blocks.
@@ -40,8 +42,7 @@ private:
     std::unique_ptr<xa::MediaDecoder> decoder_;
     std::unique_ptr<Playback> playback_;
     int rate_ = 0;
-    std::vector<float> pending_;
-    size_t pending_done_ = 0;
+    xa::FrameFeed feed_;
     bool decoded_all_ = false;
     bool running_ = false;
     double paused_at_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "audio_track.h"
@@ -32,7 +33,22 @@ std::unique_ptr<VideoPlayer> VideoPlayer::Open(const std::string& path, xav_fram
     }
     player->video_ = VideoStream::Open(player->source_.get(), error);
     if (!player->video_) return nullptr;
-    player->audio_ = AudioTrack::Open(path);
+    player->opening_ = std::make_shared<SoundOpening>();
+    try {
+        std::thread([opening = player->opening_, sound = player->source_->Another(), path]() mutable {
+            std::unique_ptr<AudioTrack> track = AudioTrack::Open(std::move(sound), path);
+            std::lock_guard lock(opening->mu);
+            // Closed already: the track goes here, its device closing in
+            // the background.
+            if (opening->abandoned) return;
+            opening->track = std::move(track);
+            opening->done = true;
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: opened here, as the lambda went.
+        player->opening_->done = true;
+        player->opening_->track = AudioTrack::Open(player->source_->Another(), path);
+    }
     const double duration = player->video_->Duration();
     player->length_ms_ = duration > 0 ? static_cast<int64_t>(duration * 1000.0 + 0.5) : 0;
     player->thread_ = std::thread([p = player.get()] { p->Run(); });
@@ -46,6 +62,19 @@ VideoPlayer::~VideoPlayer() {
     }
     cv_.notify_all();
     if (thread_.joinable()) thread_.join();
+    if (opening_) {
+        std::lock_guard lock(opening_->mu);
+        opening_->abandoned = true;
+    }
+}
+
+bool VideoPlayer::TakeSound() {
+    if (sound_known_) return true;
+    std::lock_guard lock(opening_->mu);
+    if (!opening_->done) return false;
+    audio_ = std::move(opening_->track);
+    sound_known_ = true;
+    return true;
 }
 
 void VideoPlayer::SetOutputSize(int width, int height) {
@@ -61,6 +90,7 @@ void VideoPlayer::Play() {
             rewind_ = true;
         }
         mode_ = XAV_MODE_PLAYING;
+        publishing_ = true;
     }
     cv_.notify_all();
 }
@@ -69,17 +99,23 @@ void VideoPlayer::Pause() {
     {
         std::lock_guard lock(mu_);
         if (mode_ == XAV_MODE_PLAYING) mode_ = XAV_MODE_PAUSED;
+        publishing_ = false;
     }
     cv_.notify_all();
+    Hold();
 }
 
 void VideoPlayer::Stop() {
     {
         std::lock_guard lock(mu_);
         mode_ = XAV_MODE_STOPPED;
+        publishing_ = false;
     }
     cv_.notify_all();
+    Hold();
 }
+
+void VideoPlayer::Hold() { std::lock_guard lock(publish_mu_); }
 
 int VideoPlayer::Mode() const {
     std::lock_guard lock(mu_);
@@ -106,11 +142,14 @@ void VideoPlayer::PauseClock() {
     if (audio_) audio_->Pause();
 }
 
-void VideoPlayer::Deliver() {
+void VideoPlayer::Publish(bool picture, int64_t position_ms) {
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
-    video_->Scale(out_width_, out_height_, pixels, &width, &height);
+    if (picture) video_->Scale(out_width_, out_height_, pixels, &width, &height);
+    std::lock_guard lock(publish_mu_);
+    if (!publishing_) return;
     if (width > 0 && on_frame_) on_frame_(user_, pixels.data(), width, height);
+    position_ms_ = position_ms;
 }
 
 void VideoPlayer::Run() {
@@ -140,6 +179,12 @@ void VideoPlayer::Run() {
             continue;
         }
         lock.unlock();
+        if (!TakeSound()) {
+            // Nothing moves until the sound can follow.
+            lock.lock();
+            cv_.wait_for(lock, std::chrono::duration<double>(kMaxWait), [&] { return quit_ || mode_ != XAV_MODE_PLAYING; });
+            continue;
+        }
 
         StartClock();
         if (audio_) audio_->Fill();
@@ -149,27 +194,30 @@ void VideoPlayer::Run() {
         }
         const double now = ClockNow();
         double wait = kMaxWait;
+        bool show = false;
         if (have_picture && picture_time <= now) {
             // A picture more than one interval behind the sound is skipped,
             // unless nothing has been shown for too long.
             const bool late = now - picture_time > video_->FrameInterval();
-            if (!late || last_shown_ < 0 || now - last_shown_ > kMaxPictureGap) {
-                Deliver();
-                last_shown_ = now;
-            }
+            show = !late || last_shown_ < 0 || now - last_shown_ > kMaxPictureGap;
+            if (show) last_shown_ = now;
             have_picture = false;
             wait = 0;
         } else if (have_picture) {
             wait = std::min(wait, picture_time - now);
         }
         const bool ended = pictures_done && (!audio_ || audio_->Ended());
-        position_ms_ = std::clamp<int64_t>(static_cast<int64_t>(now * 1000.0), 0,
-                                           length_ms_ > 0 ? length_ms_ : INT64_MAX);
+        Publish(show, std::clamp<int64_t>(static_cast<int64_t>(now * 1000.0), 0,
+                                          length_ms_ > 0 ? length_ms_ : INT64_MAX));
 
         lock.lock();
         if (ended) {
-            position_ms_ = length_ms_;
-            if (mode_ == XAV_MODE_PLAYING) mode_ = XAV_MODE_STOPPED;
+            if (mode_ == XAV_MODE_PLAYING) {
+                // Under mu_: a Pause or Stop cannot come between.
+                position_ms_ = length_ms_;
+                mode_ = XAV_MODE_STOPPED;
+                publishing_ = false;
+            }
             at_end_ = true;
             continue;
         }

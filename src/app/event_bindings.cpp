@@ -19,9 +19,11 @@ void TForm1::BindEvents() {
     XaudioPlayer->OnNotifyStreamParameters = Bind(this, &TForm1::XaudioPlayerNotifyStreamParameters);
     XaudioPlayer->OnNotifyStreamProperties = Bind(this, &TForm1::XaudioPlayerNotifyStreamProperties);
     XaudioPlayer->OnNotifyProgress = Bind(this, &TForm1::XaudioPlayerNotifyProgress);
+    XaudioPlayer->OnNotifyConnection = Bind(this, &TForm1::XaudioPlayerNotifyConnection);
     XaudioPlayer->OnNotifyOutputVolume = Bind(this, &TForm1::XaudioPlayerNotifyOutputVolume);
     XaudioPlayer->OnNotifyOutputBalance = Bind(this, &TForm1::XaudioPlayerNotifyOutputBalance);
     XaudioPlayer->OnNotifyOutputError = Bind(this, &TForm1::XaudioPlayerNotifyOutputError);
+    XaudioPlayer->OnNotifyNextInput = Bind(this, &TForm1::XaudioPlayerNotifyNextInput);
 
     GradBtn1->OnClick = Bind(this, &TForm1::GradBtn1Click);
     GradBtn2->OnClick = Bind(this, &TForm1::GradBtn2Click);

@@ -128,8 +128,11 @@ void TForm1::FormCreate() {
     // 10.
     ReadSettings();
 
-    // 11.
-    if (Image39->Tag() == 1) Image39->AssignPicture(Image40->Picture());
+    // 11. The decoder starts with continuous play off.
+    if (Image39->Tag() == 1) {
+        Image39->AssignPicture(Image40->Picture());
+        Guarded([this] { XaudioPlayer->SetContinuousPlay(true); });
+    }
 
     // 12.
     if (ListBox2->Visible()) Label6Click(this);

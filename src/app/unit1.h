@@ -18,7 +18,7 @@
 #include "platform/label.h"
 #include "platform/led_meter.h"
 #include "platform/list_box.h"
-#include "platform/media_player.h"
+#include "xavideo/media_player.h"
 #include "platform/menu.h"
 #include "platform/panel.h"
 #include "platform/screw_panel.h"
@@ -221,6 +221,7 @@ public:
     void XaudioPlayerNotifyInputState(TObject* Sender, int State);
     void XaudioPlayerNotifyPlayerState(TObject* Sender, int State);
     void XaudioPlayerNotifyOutputError(TObject* Sender, const QString& Message);
+    void XaudioPlayerNotifyNextInput(TObject* Sender, int State);
 
     // Position, time and seeking.
     void XaudioPlayerNotifyInputPosition(TObject* Sender, uint32_t Offset, uint32_t Range);
@@ -234,6 +235,8 @@ public:
     void XaudioPlayerNotifyStreamParameters(TObject* Sender, uint32_t Frequency, int16_t Bitrate, uint8_t NbChannels);
     void XaudioPlayerNotifyStreamProperties(TObject* Sender, uint32_t NbProperties, const xa_property* Properties);
     void XaudioPlayerNotifyProgress(TObject* Sender, uint8_t Source, uint8_t Code, int16_t Value, const QString& Msg);
+    void XaudioPlayerNotifyConnection(TObject* Sender, int State, const QString& Reason);
+    void AddStationReason(const QString& line);
     // Whether the input being opened has reported "Connecting...", and
     // whether the input that opened last had: a stream that connects shows
     // its buffering until its buffer is full, any other input its parameters

@@ -1,6 +1,7 @@
 // The label row: the four views of the display area, the action row's
 // captions for each, and the continuous-play switch.
 #include "app/unit1.h"
+#include "xaudio/xaudio_player.h"
 
 void TForm1::Label13Click(TObject*) {
     const QPoint p = Panel1->mapToGlobal(QPoint(Label13->Left(), Label13->Top() + Label13->Height()));
@@ -78,4 +79,5 @@ void TForm1::Image39Click(TObject*) {
         Image39->SetTag(1);
         Image39->AssignPicture(Image40->Picture());
     }
+    XaudioPlayer->SetContinuousPlay(Image39->Tag() == 1);
 }

@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "file_chooser/portal_file_chooser.h"
+
 namespace {
 
 // "Audio|*.mp3;*.wav|All|*.*" becomes "Audio (*.mp3 *.wav);;All (*.*)".
@@ -19,9 +21,39 @@ QStringList QtFilters(const QString& filter) {
     return out;
 }
 
+QList<FileChooserFilter> ChooserFilters(const QString& filter) {
+    QList<FileChooserFilter> out;
+    const QStringList parts = filter.split('|');
+    for (int i = 0; i + 1 < parts.size(); i += 2) out << FileChooserFilter{parts[i], parts[i + 1].split(';')};
+    return out;
+}
+
+// The desktop's chooser keeps a name's bytes where Qt's dialog drops names
+// that are not UTF-8, so opening goes through it whenever one answers.
+std::optional<FileDialogAnswer> OpenThroughDesktopChooser(const FileDialogRequest& r) {
+    FileChooserRequest request;
+    QWidget* window = QApplication::activeWindow();
+    if (window && QGuiApplication::platformName() == "xcb")
+        request.parentWindow = QString("x11:%1").arg(window->winId(), 0, 16);
+    request.title = r.title;
+    request.filters = ChooserFilters(r.filter);
+    request.currentFilter = r.filterIndex - 1;
+    request.folder = r.initialFolder;
+    request.multiple = r.allowMultiSelect;
+    const std::optional<FileChooserAnswer> chosen = ChooseFilesToOpen(request);
+    if (!chosen) return std::nullopt;
+    FileDialogAnswer answer;
+    answer.accepted = chosen->accepted;
+    answer.files = chosen->files;
+    answer.filterIndex = chosen->filter >= 0 ? chosen->filter + 1 : r.filterIndex;
+    return answer;
+}
+
 class QtDialogService : public TDialogService {
 public:
     FileDialogAnswer ExecuteFileDialog(const FileDialogRequest& r) override {
+        if (!r.save)
+            if (std::optional<FileDialogAnswer> chosen = OpenThroughDesktopChooser(r)) return *chosen;
         QFileDialog dialog(QApplication::activeWindow(), r.title, r.initialDir);
         dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(r.save ? QFileDialog::AnyFile

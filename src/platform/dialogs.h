@@ -22,6 +22,7 @@ struct FileDialogRequest {
     QString filter;        // "Text|*.ext|Other|*.a;*.b" as the program writes it
     int filterIndex = 1;
     QString initialDir;
+    QByteArray initialFolder;  // the same folder as the file system spells it
     QString fileName;
     QString defaultExt;
     bool allowMultiSelect = false;

@@ -20,6 +20,7 @@ bool TFileDialogBase::Execute() {
     r.filter = Filter;
     r.filterIndex = FilterIndex;
     r.initialDir = QFile::decodeName(InitialDir);
+    r.initialFolder = InitialDir;
     r.fileName = QFile::decodeName(FileName);
     r.defaultExt = DefaultExt;
     r.allowMultiSelect = AllowMultiSelect;

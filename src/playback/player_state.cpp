@@ -67,15 +67,21 @@ void TForm1::XaudioPlayerNotifyPlayerState(TObject*, int State) {
             GradBtn3->SetFontColor(clWhite);
             break;
         case 3:
-            if (Image39->Tag() == 1) PlayTrackAt(ListBox2->ItemIndex() + 1);
-            // With no row selected there is no row to name.
-            if (ListBox2->ItemIndex() >= 0) SetTitleFromSelectedRow();
+            // With continuous play the end is told while the track's last
+            // half second still plays: the title follows the sound, when
+            // the decoder says the next track is heard.
+            if (Image39->Tag() == 1)
+                PlayTrackAt(ListBox2->ItemIndex() + 1);
+            else
+                SetTitleFromSelectedRow();
             XaudioPlayer->InputSeek(0, 1);
             break;
         default:
             break;
     }
 }
+
+void TForm1::XaudioPlayerNotifyNextInput(TObject*, int) { SetTitleFromSelectedRow(); }
 
 void TForm1::XaudioPlayerNotifyOutputError(TObject*, const QString& Message) {
     Image32->AssignPicture(Image35->Picture());

@@ -1,32 +1,29 @@
 #include "xaudio_library.h"
 
-#include <dlfcn.h>
-
-#include <QByteArray>
-
+#include "component_loading/component_library.h"
 #include "platform/exception.h"
-#include "platform/shared_library.h"
 
 namespace {
 
 template <class Fn>
-void Resolve(void* handle, const char* name, Fn& slot) {
-    void* address = dlsym(handle, name);
-    if (!address) throw Exception(QStringLiteral("Cannot Find Symbol %1 in Xaudio DLL").arg(QLatin1String(name)));
-    slot = reinterpret_cast<Fn>(address);
+void Resolve(const ComponentLibrary& code, const char* name, Fn& slot) {
+    if (!code.Resolve(name, slot))
+        throw Exception(QStringLiteral("Cannot Find Symbol %1 in Xaudio DLL").arg(QLatin1String(name)));
 }
 
 }  // namespace
 
 std::unique_ptr<XaudioLibrary> XaudioLibrary::Load(const QString& path) {
-    QByteArray file;
-    void* handle = OpenSharedLibrary(path, &file);
-    if (!handle) throw Exception("Cannot Load Xaudio DLL (" + path + ")");
-    // From here on the destructor releases the handle whatever goes wrong.
-    std::unique_ptr<XaudioLibrary> library(new XaudioLibrary(handle));
+    std::unique_ptr<ComponentLibrary> code = ComponentLibrary::Open(path);
+    if (!code) throw Exception("Cannot Load Xaudio DLL (" + path + ")");
+    const ComponentLibrary& handle = *code;
+    // From here on the destructor releases the library whatever goes wrong.
+    std::unique_ptr<XaudioLibrary> library(new XaudioLibrary(std::move(code)));
     Resolve(handle, "xa_get_api_version", library->get_api_version);
+    Resolve(handle, "xa_error_string", library->error_string);
     Resolve(handle, "xa_player_new", library->player_new);
     Resolve(handle, "xa_player_delete", library->player_delete);
+    Resolve(handle, "xa_next_message", library->next_message);
     Resolve(handle, "xa_input_open", library->input_open);
     Resolve(handle, "xa_input_seek", library->input_seek);
     Resolve(handle, "xa_play", library->play);
@@ -37,11 +34,12 @@ std::unique_ptr<XaudioLibrary> XaudioLibrary::Load(const QString& path) {
     Resolve(handle, "xa_output_unmute", library->output_unmute);
     Resolve(handle, "xa_set_codec_equalizer", library->set_codec_equalizer);
     Resolve(handle, "xa_get_codec_equalizer", library->get_codec_equalizer);
+    Resolve(handle, "xa_set_continuous_play", library->set_continuous_play);
 
     int major = -1;
     int minor = -1;
-    library->get_api_version(&major, &minor);
-    if (major != XA_API_VERSION_MAJOR || minor != XA_API_VERSION_MINOR) {
+    if (!ComponentLibrary::VersionIs(library->get_api_version, XA_API_VERSION_MAJOR, XA_API_VERSION_MINOR, &major,
+                                     &minor)) {
         throw Exception(QStringLiteral("Xaudio DLL API Mismatch\rExpected %1.%2, Got %3.%4")
                             .arg(XA_API_VERSION_MAJOR)
                             .arg(XA_API_VERSION_MINOR)
@@ -52,8 +50,10 @@ std::unique_ptr<XaudioLibrary> XaudioLibrary::Load(const QString& path) {
     // outlast the player it served, and the sound library's threads run on
     // too: once accepted, the library stays mapped after our dlclose. A
     // library refused above is still released in full.
-    if (void* pinned = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(pinned);
+    handle.KeepMapped();
     return library;
 }
 
-XaudioLibrary::~XaudioLibrary() { dlclose(Handle); }
+XaudioLibrary::XaudioLibrary(std::unique_ptr<ComponentLibrary> code) : Code(std::move(code)) {}
+
+XaudioLibrary::~XaudioLibrary() = default;

@@ -5,6 +5,8 @@
 #include <memory>
 #include "xaudio.h"
 
+class ComponentLibrary;
+
 class XaudioLibrary {
 public:
     // Loads the library at path (searched as dlopen does), resolves every
@@ -16,8 +18,10 @@ public:
     XaudioLibrary& operator=(const XaudioLibrary&) = delete;
 
     decltype(&xa_get_api_version) get_api_version = nullptr;
+    decltype(&xa_error_string) error_string = nullptr;
     decltype(&xa_player_new) player_new = nullptr;
     decltype(&xa_player_delete) player_delete = nullptr;
+    decltype(&xa_next_message) next_message = nullptr;
     decltype(&xa_input_open) input_open = nullptr;
     decltype(&xa_input_seek) input_seek = nullptr;
     decltype(&xa_play) play = nullptr;
@@ -28,8 +32,9 @@ public:
     decltype(&xa_output_unmute) output_unmute = nullptr;
     decltype(&xa_set_codec_equalizer) set_codec_equalizer = nullptr;
     decltype(&xa_get_codec_equalizer) get_codec_equalizer = nullptr;
+    decltype(&xa_set_continuous_play) set_continuous_play = nullptr;
 
 private:
-    explicit XaudioLibrary(void* handle) : Handle(handle) {}
-    void* Handle;
+    explicit XaudioLibrary(std::unique_ptr<ComponentLibrary> code);
+    const std::unique_ptr<ComponentLibrary> Code;
 };

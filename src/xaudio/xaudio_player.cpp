@@ -1,20 +1,51 @@
 #include "xaudio_player.h"
 
+#include <QByteArray>
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <type_traits>
+#include <vector>
 
 #include "platform/error_report.h"
 #include "platform/exception.h"
 #include "xaudio_library.h"
-#include "xaudio_mailbox.h"
-#include "xaudio_notification.h"
+#include "xaudio_receiver.h"
 
 namespace {
 
-// Runs on the library's threads: copy, post, return.
-void Notify(void* user, const xa_message* message) {
-    if (!message || !XaudioNotification::Known(*message)) return;
-    static_cast<XaudioMailbox*>(user)->Post(std::make_unique<XaudioNotification>(*message));
+bool Known(const xa_message& message) {
+    // A C library may send any int here, and a value outside the enum's
+    // range may not be read as the C++ enum: read the raw integer.
+    std::underlying_type_t<xa_message_type> type;
+    std::memcpy(&type, &message.type, sizeof type);
+    return type >= XA_MSG_INPUT_STATE && type <= XA_MSG_CONNECTION;
 }
+
+QByteArray Text(const char* text) { return text ? QByteArray(text) : QByteArray(""); }
+
+// The properties of a message, owned: the library's stay valid only until
+// the next read, which a handler running an event loop of its own makes.
+struct OwnProperties {
+    explicit OwnProperties(const xa_message& m) {
+        const uint32_t count = m.u.properties.items ? m.u.properties.count : 0;
+        Texts.reserve(size_t(count) * 2);
+        for (uint32_t i = 0; i < count; ++i) {
+            const xa_property& item = m.u.properties.items[i];
+            xa_property copy{nullptr, item.type, nullptr};
+            Texts.push_back(Text(item.name));
+            copy.name = Texts.back().constData();
+            // The value of any other type is not a text and is not read.
+            if (item.type == XA_PROPERTY_TEXT) {
+                Texts.push_back(Text(item.text));
+                copy.text = Texts.back().constData();
+            }
+            Items.push_back(copy);
+        }
+    }
+    std::vector<QByteArray> Texts;
+    std::vector<xa_property> Items;
+};
 
 // The handler is called through a copy: it may destroy the component, and
 // with it the handler's own storage, while it runs.
@@ -26,12 +57,10 @@ void Call(const Handler& handler, Args... args) {
 
 }  // namespace
 
-TXaudioPlayer::TXaudioPlayer(QObject* owner)
-    : QObject(owner), Inbox(new XaudioMailbox([this](const XaudioNotification& n) { Deliver(n); })) {}
+TXaudioPlayer::TXaudioPlayer(QObject* owner) : QObject(owner), Inbox(new XaudioReceiver([this] { DeliverNext(); })) {}
 
 TXaudioPlayer::~TXaudioPlayer() {
-    // Deleting the player joins the library's threads: nothing is posted
-    // after it, so what is pending now is all there will be, and it is dropped.
+    // After the delete no wake-up comes; what was unread goes with the player.
     if (Player) Library->player_delete(Player);
     Inbox->Close();
 }
@@ -45,7 +74,7 @@ void TXaudioPlayer::Start() {
     const xa_player_options options{sizeof(xa_player_options), OutputMode,
                                     CapturePath.isEmpty() ? nullptr : CapturePath.constData()};
     xa_player* player = nullptr;
-    if (library->player_new(&player, defaults ? nullptr : &options, &Notify, Inbox) != XA_OK || !player) {
+    if (library->player_new(&player, defaults ? nullptr : &options, &XaudioReceiver::Wakeup, Inbox) != XA_OK || !player) {
         throw Exception("Cannot Start Xaudio Player");
     }
     Library = std::move(library);
@@ -104,10 +133,22 @@ int TXaudioPlayer::GetCodecEqualizer() {
     return Library->get_codec_equalizer(Player);
 }
 
+int TXaudioPlayer::SetContinuousPlay(bool On) {
+    Start();
+    return Library->set_continuous_play(Player, On ? 1 : 0);
+}
+
 // Nothing may touch the component after a handler call: the handler may
-// have destroyed it.
-void TXaudioPlayer::Deliver(const XaudioNotification& notification) {
-    const xa_message& m = notification.Message();
+// have destroyed it. Whatever the handler needs of the message is taken out
+// of it first, as the next read, in a nested loop, ends its life.
+void TXaudioPlayer::DeliverNext() {
+    const xa_message* next = Player ? Library->next_message(Player) : nullptr;
+    if (!next) return;
+    // Before the handler runs: an event loop run by the handler delivers
+    // further messages only once a new event wakes it.
+    Inbox->Wake();
+    if (!Known(*next)) return;
+    const xa_message m = *next;
     TObject* sender = this;
     switch (m.type) {
         case XA_MSG_INPUT_STATE:
@@ -135,12 +176,15 @@ void TXaudioPlayer::Deliver(const XaudioNotification& notification) {
             Call(OnNotifyStreamParameters, sender, m.u.parameters.frequency, m.u.parameters.bitrate,
                  m.u.parameters.channels);
             break;
-        case XA_MSG_STREAM_PROPERTIES:
-            Call(OnNotifyStreamProperties, sender, m.u.properties.count, PXA_Property(m.u.properties.items));
+        case XA_MSG_STREAM_PROPERTIES: {
+            const OwnProperties properties(m);
+            Call(OnNotifyStreamProperties, sender, uint32_t(properties.Items.size()),
+                 PXA_Property(properties.Items.data()));
             break;
+        }
         case XA_MSG_PROGRESS:
             Call(OnNotifyProgress, sender, m.u.progress.source, m.u.progress.code, m.u.progress.value,
-                 QString::fromUtf8(m.u.progress.text));
+                 QString::fromUtf8(Text(m.u.progress.text)));
             break;
         case XA_MSG_OUTPUT_VOLUME:
             Call(OnNotifyOutputVolume, sender, m.u.volume.master, m.u.volume.pcm, m.u.volume.balance);
@@ -154,12 +198,24 @@ void TXaudioPlayer::Deliver(const XaudioNotification& notification) {
         case XA_MSG_OUTPUT_MASTER_LEVEL:
             Call(OnNotifyOutputMasterLevel, sender, m.u.volume.master);
             break;
-        case XA_MSG_CODEC_EQUALIZER:
-            Call(OnNotifyCodecEqualizer, sender, m.u.equalizer);
+        case XA_MSG_CODEC_EQUALIZER: {
+            const std::optional<xa_equalizer> equalizer =
+                m.u.equalizer ? std::optional<xa_equalizer>(*m.u.equalizer) : std::nullopt;
+            Call(OnNotifyCodecEqualizer, sender, equalizer ? &*equalizer : nullptr);
             break;
+        }
         case XA_MSG_OUTPUT_ERROR:
             OutputErrorPending = true;
-            Call(OnNotifyOutputError, sender, QString::fromUtf8(m.u.text));
+            Call(OnNotifyOutputError, sender, QString::fromUtf8(Text(m.u.text)));
+            break;
+        case XA_MSG_INPUT_ERROR:
+            Call(OnNotifyInputError, sender, QString::fromUtf8(Text(m.u.text)));
+            break;
+        case XA_MSG_CONNECTION:
+            Call(OnNotifyConnection, sender, int(m.u.connection.state), QString::fromUtf8(Text(m.u.connection.text)));
+            break;
+        case XA_MSG_NEXT_INPUT:
+            Call(OnNotifyNextInput, sender, int(m.u.state));
             break;
     }
 }

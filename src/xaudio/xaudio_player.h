@@ -18,8 +18,7 @@ using XA_Property = xa_property;
 using PXA_Property = const XA_Property*;
 
 class XaudioLibrary;
-class XaudioMailbox;
-class XaudioNotification;
+class XaudioReceiver;
 
 class TXaudioPlayer : public QObject {
     Q_OBJECT
@@ -58,6 +57,9 @@ public:
     // Null switches the equalizer off; the record is copied during the call.
     int SetCodecEqualizer(const XA_EqualizerInfo* Info);
     int GetCodecEqualizer();
+    // On: the end of a track is told while its last half second still
+    // plays, and the track opened then follows it without a break.
+    int SetContinuousPlay(bool On);
 
     // True from the report of an input's open on when the decoder said just
     // before it that the input's sound has no output device to go to.
@@ -79,18 +81,27 @@ public:
     std::function<void(TObject* Sender, uint8_t Balance)> OnNotifyOutputBalance;
     std::function<void(TObject* Sender, uint8_t PcmLevel)> OnNotifyOutputPcmLevel;
     std::function<void(TObject* Sender, uint8_t MasterLevel)> OnNotifyOutputMasterLevel;
-    // The output device could not be opened.
+    // A station's connection was lost, came back or cannot be had
+    // (XA_CONNECTION_*), with the reason for the user.
+    std::function<void(TObject* Sender, int State, const QString& Reason)> OnNotifyConnection;
+    // The output could not play; Message says why.
     std::function<void(TObject* Sender, const QString& Message)> OnNotifyOutputError;
+    // After an input state of failure, why the input could not be opened
+    // (unreadable, undecodable, or a part of the library missing).
+    std::function<void(TObject* Sender, const QString& Message)> OnNotifyInputError;
     // Info is null when the equalizer is off; it lives during the call only.
     std::function<void(TObject* Sender, const XA_EqualizerInfo* Info)> OnNotifyCodecEqualizer;
+    // With continuous play on: the first input opened after an end is heard
+    // from now on (State 0), or could not be opened; its own events follow.
+    std::function<void(TObject* Sender, int State)> OnNotifyNextInput;
 
 private:
     void Start();
-    void Deliver(const XaudioNotification& notification);
+    void DeliverNext();
 
     std::unique_ptr<XaudioLibrary> Library;
     xa_player* Player = nullptr;
-    XaudioMailbox* Inbox;
+    XaudioReceiver* Inbox;
     QByteArray inputName_;
     // An output error since the last input state report.
     bool OutputErrorPending = false;

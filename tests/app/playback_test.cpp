@@ -117,11 +117,25 @@ TEST_F(Playback, UnknownPlayerStateIsIgnored) {
 TEST_F(Playback, EndOfLastTrackWrapsToTheFirstWhenContinuous) {
     form->Image39Click(form.get());  // continuous play on
     ASSERT_EQ(form->Image39->Tag(), 1);
+    EXPECT_EQ(Commands(), std::vector<std::string>{"set_continuous_play 1"});
     form->ListBox2->SetItemIndex(2);
+    const QString title = form->SongName->Caption();
     InjectPlayerState(3);
     EXPECT_EQ(Commands(), (std::vector<std::string>{"input_open /m/a.mp3", "input_seek 0 1"}));
     EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
-    EXPECT_EQ(form->SongName->Caption(), "Corvanel v1.0 (Vezodidi) - 1. a.mp3");
+    // The end is told while the last track still sounds: the title waits
+    // until the decoder says the next one is heard.
+    EXPECT_EQ(form->SongName->Caption(), title);
+    for (const int state : {XA_INPUT_OPEN, XA_INPUT_FAILED}) {
+        form->SongName->SetCaption(title);
+        xa_message m{};
+        m.type = XA_MSG_NEXT_INPUT;
+        m.u.state = state;
+        Inject(m);
+        EXPECT_EQ(form->SongName->Caption(), "Corvanel v1.0 (Vezodidi) - 1. a.mp3") << state;
+    }
+    form->Image39Click(form.get());
+    EXPECT_EQ(Commands(), std::vector<std::string>{"set_continuous_play 0"});
 }
 
 TEST_F(Playback, EndOfTrackStaysRewoundWhenNotContinuous) {

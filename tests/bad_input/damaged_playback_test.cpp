@@ -28,9 +28,11 @@ protected:
         options.struct_size = sizeof options;
         options.output = XA_OUTPUT_NONE;
         options.capture_path = capture.c_str();
-        ASSERT_EQ(xa_player_new(&player, &options, &MessageRecorder::Callback, &recorder), XA_OK);
+        ASSERT_EQ(xa_player_new(&player, &options, &MessageRecorder::Wakeup, &recorder), XA_OK);
+        recorder.Follow(player);
     }
     void TearDown() override {
+        recorder.Stop();
         if (player) xa_player_delete(player);
     }
 

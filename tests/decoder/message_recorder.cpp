@@ -2,13 +2,50 @@
 
 namespace xa_test {
 
-void MessageRecorder::Callback(void* user, const xa_message* m) {
+void MessageRecorder::Wakeup(void* user) {
     auto* self = static_cast<MessageRecorder*>(user);
+    {
+        std::lock_guard lock(self->mu_);
+        ++self->wakes_;
+    }
+    self->woken_.notify_all();
+}
+
+void MessageRecorder::Follow(xa_player* player) {
+    reader_ = std::thread([this, player] { Read(player); });
+}
+
+void MessageRecorder::Stop() {
+    {
+        std::lock_guard lock(mu_);
+        stop_ = true;
+    }
+    woken_.notify_all();
+    if (reader_.joinable()) reader_.join();
+}
+
+void MessageRecorder::Read(xa_player* player) {
+    uint64_t seen = 0;
+    for (;;) {
+        {
+            std::unique_lock lock(mu_);
+            woken_.wait(lock, [&] { return stop_ || wakes_ != seen; });
+            if (stop_) return;
+            seen = wakes_;
+        }
+        while (const xa_message* m = xa_next_message(player)) Record(m);
+    }
+}
+
+void MessageRecorder::Record(const xa_message* m) {
+    auto* self = this;
     Message copy;
     copy.type = m->type;
+    copy.at = std::chrono::steady_clock::now();
     switch (m->type) {
     case XA_MSG_INPUT_STATE:
-    case XA_MSG_PLAYER_STATE: copy.state = m->u.state; break;
+    case XA_MSG_PLAYER_STATE:
+    case XA_MSG_NEXT_INPUT: copy.state = m->u.state; break;
     case XA_MSG_INPUT_POSITION:
         copy.offset = m->u.position.offset;
         copy.range = m->u.position.range;
@@ -31,6 +68,10 @@ void MessageRecorder::Callback(void* user, const xa_message* m) {
             if (p.type == XA_PROPERTY_TEXT) copy.properties.emplace_back(p.name, p.text);
         }
         break;
+    case XA_MSG_CONNECTION:
+        copy.state = m->u.connection.state;
+        if (m->u.connection.text) copy.text = m->u.connection.text;
+        break;
     case XA_MSG_PROGRESS:
         copy.code = m->u.progress.code;
         if (m->u.progress.text) copy.text = m->u.progress.text;
@@ -47,6 +88,7 @@ void MessageRecorder::Callback(void* user, const xa_message* m) {
         if (m->u.equalizer) copy.equalizer = *m->u.equalizer;
         break;
     case XA_MSG_OUTPUT_ERROR:
+    case XA_MSG_INPUT_ERROR:
         if (m->u.text) copy.text = m->u.text;
         break;
     }

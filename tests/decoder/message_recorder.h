@@ -1,6 +1,6 @@
 #pragma once
-// Collects a player's messages, copied out of the callback, and lets a test
-// wait for one to arrive.
+// Collects a player's messages, read on a thread of its own as soon as the
+// player wakes it, and lets a test wait for one to arrive.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,13 +30,24 @@ struct Message {
     uint8_t master = 0, pcm = 0, balance = 0;
     std::optional<xa_equalizer> equalizer;
     std::string text;
+    std::chrono::steady_clock::time_point at;  // when the callback had it
 
     double TimecodeSeconds() const { return hours * 3600.0 + minutes * 60.0 + seconds + fractions / 100.0; }
 };
 
 class MessageRecorder {
 public:
-    static void Callback(void* user, const xa_message* message);
+    MessageRecorder() = default;
+    ~MessageRecorder() { Stop(); }
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    // The wake-up function to create the player with, this recorder its user.
+    static void Wakeup(void* user);
+    // Starts reading the player's messages; call once, right after creating it.
+    void Follow(xa_player* player);
+    // Stops reading; call before deleting the player.
+    void Stop();
 
     using Predicate = std::function<bool(const Message&)>;
     // Waits for a message, among all received so far, that matches; the
@@ -54,9 +66,16 @@ public:
     }
 
 private:
+    void Record(const xa_message* message);
+    void Read(xa_player* player);
+
     mutable std::mutex mu_;
-    std::condition_variable cv_;
+    std::condition_variable cv_;     // a message recorded
+    std::condition_variable woken_;  // a wake-up or the stop
     std::vector<Message> messages_;
+    uint64_t wakes_ = 0;
+    bool stop_ = false;
+    std::thread reader_;
 };
 
 }  // namespace xa_test

@@ -1,6 +1,9 @@
 // What the player reports, driven through the C interface with real media.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include <algorithm>
 #include <cmath>
 
@@ -219,6 +222,45 @@ TEST(PlayerVolume, ReportsAllThreeLevelsAfterEverySet) {
     }
     EXPECT_EQ(xa_set_output_volume(p.get(), 101, -1, -1), XA_ERR_INVALID);
     EXPECT_EQ(xa_set_output_volume(p.get(), -1, -2, -1), XA_ERR_INVALID);
+}
+
+TEST(PlayerVolume, EachNamedLevelIsReportedAfterTheWholeSet) {
+    TestPlayer p;
+    struct Case {
+        const char* name;
+        int balance, pcm, master;
+        // Type and the level it carries: the master level for the whole set.
+        std::vector<std::pair<xa_message_type, int>> want;
+    };
+    const Case cases[] = {
+        {"balance only", 30, -1, -1, {{XA_MSG_OUTPUT_VOLUME, 100}, {XA_MSG_OUTPUT_BALANCE, 30}}},
+        {"wave only", -1, 40, -1, {{XA_MSG_OUTPUT_VOLUME, 100}, {XA_MSG_OUTPUT_PCM_LEVEL, 40}}},
+        {"master only", -1, -1, 70, {{XA_MSG_OUTPUT_VOLUME, 70}, {XA_MSG_OUTPUT_MASTER_LEVEL, 70}}},
+        {"all three", 10, 20, 90,
+         {{XA_MSG_OUTPUT_VOLUME, 90}, {XA_MSG_OUTPUT_BALANCE, 10}, {XA_MSG_OUTPUT_PCM_LEVEL, 20},
+          {XA_MSG_OUTPUT_MASTER_LEVEL, 90}}},
+        {"none", -1, -1, -1, {{XA_MSG_OUTPUT_VOLUME, 90}}},
+    };
+    const auto level = [](const Message& m) -> int {
+        switch (m.type) {
+        case XA_MSG_OUTPUT_BALANCE: return m.balance;
+        case XA_MSG_OUTPUT_PCM_LEVEL: return m.pcm;
+        default: return m.master;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t from = p.recorder().Count();
+        ASSERT_EQ(xa_set_output_volume(p.get(), c.balance, c.pcm, c.master), XA_OK);
+        // A marker behind the answers: everything before it has come.
+        ASSERT_EQ(xa_get_codec_equalizer(p.get()), XA_OK);
+        ASSERT_TRUE(p.recorder().WaitForAfter(from, [](const Message& m) { return m.type == XA_MSG_CODEC_EQUALIZER; }));
+        std::vector<std::pair<xa_message_type, int>> got;
+        const std::vector<Message> all = p.recorder().All();
+        for (size_t i = from; i < all.size() && all[i].type != XA_MSG_CODEC_EQUALIZER; ++i)
+            got.emplace_back(all[i].type, level(all[i]));
+        EXPECT_EQ(got, c.want);
+    }
 }
 
 TEST(PlayerEqualizer, AnswersWithTheRecordInForce) {

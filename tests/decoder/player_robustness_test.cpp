@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -117,7 +118,7 @@ TEST(Commands, EveryCommandWithoutAnInputIsHarmless) {
     EXPECT_EQ(xa_pause(p.get()), XA_OK);
     EXPECT_EQ(xa_stop(p.get()), XA_OK);
     EXPECT_EQ(xa_input_seek(p.get(), 5, 10), XA_OK);
-    EXPECT_EQ(xa_input_seek(p.get(), 5, 0), XA_OK);
+    EXPECT_EQ(xa_input_seek(p.get(), 5, 0), XA_ERR_INVALID);
     EXPECT_EQ(xa_output_mute(p.get()), XA_OK);
     EXPECT_EQ(xa_output_unmute(p.get()), XA_OK);
     EXPECT_EQ(xa_set_codec_equalizer(p.get(), &eq), XA_OK);
@@ -147,6 +148,54 @@ TEST(Commands, NullHandleAndNullNameAreRefused) {
     TestPlayer p;
     EXPECT_EQ(xa_input_open(p.get(), nullptr), XA_ERR_INVALID);
     xa_player_delete(nullptr);
+}
+
+TEST(Commands, ArgumentsOutOfRangeAreRefusedByTheLibraryItself) {
+    TestPlayer p;
+    const struct {
+        const char* name;
+        int (*command)(xa_player*);
+    } refused[] = {
+        {"seek with range 0", [](xa_player* x) { return xa_input_seek(x, 0, 0); }},
+        {"seek with range 0 and an offset", [](xa_player* x) { return xa_input_seek(x, 5, 0); }},
+        {"balance above 100", [](xa_player* x) { return xa_set_output_volume(x, 101, -1, -1); }},
+        {"wave level below -1", [](xa_player* x) { return xa_set_output_volume(x, -1, -2, -1); }},
+        {"master level far out", [](xa_player* x) { return xa_set_output_volume(x, -1, -1, 1 << 30); }},
+        {"null name", [](xa_player* x) { return xa_input_open(x, nullptr); }},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.command(p.get()), XA_ERR_INVALID);
+    }
+    EXPECT_EQ(xa_next_message(nullptr), nullptr);
+    // Nothing of the refused commands was acted on: no level report came.
+    ASSERT_EQ(xa_get_codec_equalizer(p.get()), XA_OK);
+    ASSERT_TRUE(p.recorder().WaitFor(XA_MSG_CODEC_EQUALIZER));
+    EXPECT_TRUE(p.recorder().OfType(XA_MSG_OUTPUT_VOLUME).empty());
+}
+
+TEST(Commands, EveryResultHasItsOwnText) {
+    const int results[] = {XA_OK, XA_ERR_INVALID, XA_ERR_NO_MEMORY, XA_ERR_START};
+    std::vector<std::string> texts;
+    for (int r : results) {
+        ASSERT_NE(xa_error_string(r), nullptr);
+        texts.emplace_back(xa_error_string(r));
+        EXPECT_FALSE(texts.back().empty()) << r;
+    }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(std::unique(texts.begin(), texts.end()), texts.end());
+    EXPECT_STREQ(xa_error_string(-99), "unknown error");
+}
+
+TEST(Commands, APlayerWithoutWakeUpKeepsNoMessages) {
+    xa_player_options o{};
+    o.struct_size = sizeof o;
+    o.output = XA_OUTPUT_NONE;
+    xa_player* player = nullptr;
+    ASSERT_EQ(xa_player_new(&player, &o, nullptr, nullptr), XA_OK);
+    ASSERT_EQ(xa_set_output_volume(player, 10, 10, 10), XA_OK);
+    EXPECT_EQ(xa_next_message(player), nullptr);
+    xa_player_delete(player);
 }
 
 TEST(Commands, CallbackFreePlayerWorks) {

@@ -20,7 +20,8 @@ namespace xa_test {
 namespace {
 
 // Serves one connection with the bytes of a file as an endless-looking
-// stream (no length), then closes. Gives up by itself after 20 s.
+// stream (no length), then closes; asked again, answers that the stream is
+// gone. Gives up by itself after 20 s.
 class OneShotRadio {
 public:
     explicit OneShotRadio(const std::string& file) {
@@ -45,10 +46,15 @@ public:
 
 private:
     void Serve() {
+        for (const bool first : {true, false}) {
+            if (!ServeOne(first)) return;
+        }
+    }
+    bool ServeOne(bool first) {
         pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, 20000) != 1) return;
+        if (::poll(&p, 1, 20000) != 1) return false;
         const int c = ::accept(fd_, nullptr, nullptr);
-        if (c < 0) return;
+        if (c < 0) return false;
         std::string request;
         char buf[1024];
         while (request.find("\r\n\r\n") == std::string::npos) {
@@ -59,10 +65,12 @@ private:
             request.append(buf, static_cast<size_t>(n));
         }
         const std::string head =
-            "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Test Radio\r\nicy-genre: Tests\r\n\r\n";
+            first ? "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Test Radio\r\nicy-genre: Tests\r\n\r\n"
+                  : "HTTP/1.0 410 Gone\r\nContent-Length: 0\r\n\r\n";
         Send(c, head.data(), head.size());
-        Send(c, body_.data(), body_.size());
+        if (first) Send(c, body_.data(), body_.size());
         ::close(c);
+        return true;
     }
     static void Send(int c, const char* p, size_t n) {
         while (n > 0) {

@@ -21,13 +21,15 @@ public:
         options.struct_size = sizeof options;
         options.output = output;
         options.capture_path = capture ? capture_path_.c_str() : nullptr;
-        EXPECT_EQ(xa_player_new(&player_, &options, &MessageRecorder::Callback, &recorder_), XA_OK);
+        EXPECT_EQ(xa_player_new(&player_, &options, &MessageRecorder::Wakeup, &recorder_), XA_OK);
+        if (player_) recorder_.Follow(player_);
     }
     ~TestPlayer() { Delete(); }
     TestPlayer(const TestPlayer&) = delete;
     TestPlayer& operator=(const TestPlayer&) = delete;
 
     void Delete() {
+        recorder_.Stop();
         if (player_) xa_player_delete(player_);
         player_ = nullptr;
     }

@@ -30,9 +30,9 @@ using xa_test::Message;
 // longer waits a network stream needs, and from a given message on.
 class Messages {
 public:
-    static void Callback(void* user, const xa_message* message) {
-        xa_test::MessageRecorder::Callback(&static_cast<Messages*>(user)->recorder_, message);
-    }
+    static void Wakeup(void* user) { xa_test::MessageRecorder::Wakeup(&static_cast<Messages*>(user)->recorder_); }
+    void Follow(xa_player* player) { recorder_.Follow(player); }
+    void Stop() { recorder_.Stop(); }
 
     // Waits for a message after the first `from` that matches.
     bool WaitFor(const std::function<bool(const Message&)>& match, size_t from = 0) { return First(match, from).has_value(); }
@@ -104,9 +104,11 @@ protected:
         xa_player_options options{};
         options.struct_size = sizeof(options);
         options.output = XA_OUTPUT_NONE;
-        ASSERT_EQ(xa_player_new(&player_, &options, &Messages::Callback, &messages_), XA_OK);
+        ASSERT_EQ(xa_player_new(&player_, &options, &Messages::Wakeup, &messages_), XA_OK);
+        messages_.Follow(player_);
     }
     void TearDown() override {
+        messages_.Stop();
         if (player_) xa_player_delete(player_);
     }
 
@@ -140,13 +142,18 @@ TEST_F(RadioPlaybackTest, StationOpensPlaysAndReportsItsTitles) {
     EXPECT_TRUE(messages_.WaitFor(PropertiesWith("Title", "Next - Song")));
 }
 
-TEST_F(RadioPlaybackTest, ServerClosingTheStreamEndsPlayback) {
-    server_.SetRoute("/once", {.metaint = 0, .close_after = GeneratedMp3().size()});
+// The station is asked once more and answers that the stream is gone.
+TEST_F(RadioPlaybackTest, ServerClosingTheStreamEndsPlaybackOnceTheStationIsGone) {
+    server_.SetRoutes("/once", {{.metaint = 0, .close_after = GeneratedMp3().size()}, {.status = 410}});
     ASSERT_EQ(Open(server_.Url("/once")), XA_INPUT_OPEN);
     xa_play(player_);
     EXPECT_TRUE(messages_.WaitFor(Is(XA_MSG_PLAYER_STATE, XA_PLAYER_EOS)));
     const std::vector<int> codes = messages_.ProgressCodes();
     EXPECT_NE(std::find(codes.begin(), codes.end(), XA_PROGRESS_END_OF_STREAM), codes.end());
+    const std::optional<Message> failed = messages_.First(Is(XA_MSG_CONNECTION, XA_CONNECTION_FAILED));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->text, "Server answered 410");
+    EXPECT_EQ(server_.AcceptedConnections(), 2u);
 }
 
 TEST_F(RadioPlaybackTest, StationsThatCannotPlayFailToOpen) {

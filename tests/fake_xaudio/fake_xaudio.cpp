@@ -1,14 +1,36 @@
 #include "fake_xaudio.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/notifier.h"
+
+// A property list as injected, of any property type; the library's own
+// notes carry text properties only.
+struct PropertyList {
+    std::vector<std::string> names, texts;
+    std::vector<uint32_t> types;
+    std::vector<xa_property> items;  // filled when read, into the above
+};
+
+// The messages go through the library's own ring, so that the host meets
+// the same merging and the same order as with the real library. Property
+// lists, which are never merged, wait beside it in the same order.
 struct xa_player {
-    xa_notify_fn notify;
-    void *user;
+    xa_player(xa_wakeup_fn wakeup, void *user) : messages(wakeup, user) {}
+    xa::Notifier messages;
+    std::mutex listsLock;
+    std::deque<PropertyList> lists;
+    // The host's reading thread only: the message last handed out.
+    xa_message current{};
+    PropertyList currentList;
 };
 
 namespace {
@@ -22,14 +44,43 @@ struct State {
     bool refuseStart = false;
     std::vector<xa_player *> players;  // oldest first
 
-    // Held while a callback runs, so that xa_player_delete waits for every
-    // injection in flight: no callback may follow the delete.
+    // Held while an injection runs, so that xa_player_delete waits for
+    // every one in flight: no wake-up may follow the delete.
     std::recursive_mutex delivery;
 };
 
 State &S() {
     static State state;
     return state;
+}
+
+// A type outside the enum is injected too, and may not be read as one.
+std::underlying_type_t<xa_message_type> TypeOf(const xa_message &message) {
+    std::underlying_type_t<xa_message_type> type;
+    std::memcpy(&type, &message.type, sizeof type);
+    return type;
+}
+
+// The message with everything it points to copied into the note.
+xa::Note Copy(const xa_message &message) {
+    xa::Note note;
+    note.message = message;
+    const auto text = [](const char *t) { return std::string(t ? t : ""); };
+    switch (TypeOf(message)) {
+        case XA_MSG_OUTPUT_ERROR:
+        case XA_MSG_INPUT_ERROR:
+            note.text = text(message.u.text);
+            break;
+        case XA_MSG_PROGRESS:
+            note.text = text(message.u.progress.text);
+            break;
+        case XA_MSG_CODEC_EQUALIZER:
+            if (message.u.equalizer) note.equalizer = *message.u.equalizer;
+            break;
+        default:
+            break;
+    }
+    return note;
 }
 
 void Log(const std::string &line) {
@@ -61,8 +112,10 @@ void xa_get_api_version(int *major, int *minor) {
     if (minor) *minor = S().minor;
 }
 
-int xa_player_new(xa_player **out, const xa_player_options *options, xa_notify_fn notify, void *user) {
-    if (!out || !notify) return XA_ERR_INVALID;
+const char *xa_error_string(int result) { return result == XA_OK ? "success" : "fake error"; }
+
+int xa_player_new(xa_player **out, const xa_player_options *options, xa_wakeup_fn wakeup, void *user) {
+    if (!out || !wakeup) return XA_ERR_INVALID;
     std::string line = "player_new ";
     if (!options) {
         line += "default";
@@ -72,7 +125,7 @@ int xa_player_new(xa_player **out, const xa_player_options *options, xa_notify_f
     }
     std::lock_guard<std::mutex> guard(S().lock);
     if (S().refuseStart) return XA_ERR_START;
-    *out = new xa_player{notify, user};
+    *out = new xa_player(wakeup, user);
     S().players.push_back(*out);
     S().log += line + '\n';
     return XA_OK;
@@ -85,8 +138,32 @@ void xa_player_delete(xa_player *player) {
     const auto it = std::find(p.begin(), p.end(), player);
     if (it == p.end()) return;
     p.erase(it);
+    player->messages.Close();
     delete player;
     S().log += "player_delete\n";
+}
+
+const xa_message *xa_next_message(xa_player *player) {
+    if (!Known(player)) return nullptr;
+    const xa_message *next = player->messages.Next();
+    if (!next) return nullptr;
+    player->current = *next;
+    if (TypeOf(*next) == XA_MSG_STREAM_PROPERTIES) {
+        {
+            std::lock_guard<std::mutex> guard(player->listsLock);
+            player->currentList = std::move(player->lists.front());
+            player->lists.pop_front();
+        }
+        PropertyList &list = player->currentList;
+        list.items.clear();
+        for (size_t i = 0; i < list.names.size(); ++i) {
+            const bool text = list.types[i] == XA_PROPERTY_TEXT;
+            list.items.push_back({list.names[i].c_str(), list.types[i], text ? list.texts[i].c_str() : nullptr});
+        }
+        player->current.u.properties.count = static_cast<uint32_t>(list.items.size());
+        player->current.u.properties.items = list.items.data();
+    }
+    return &player->current;
 }
 
 int xa_input_open(xa_player *player, const char *name) {
@@ -120,6 +197,10 @@ int xa_set_codec_equalizer(xa_player *player, const xa_equalizer *equalizer) {
 
 int xa_get_codec_equalizer(xa_player *player) { return Command(player, "get_codec_equalizer"); }
 
+int xa_set_continuous_play(xa_player *player, int on) {
+    return Command(player, "set_continuous_play " + std::to_string(on));
+}
+
 void fake_xa_reset(void) {
     std::lock_guard<std::mutex> guard(S().lock);
     S().log.clear();
@@ -148,13 +229,26 @@ int fake_xa_player_count(void) {
 int fake_xa_inject(const xa_message *message) {
     if (!message) return XA_ERR_INVALID;
     std::lock_guard<std::recursive_mutex> delivering(S().delivery);
-    xa_player target{};
+    xa_player *target = nullptr;
     {
         std::lock_guard<std::mutex> guard(S().lock);
         if (S().players.empty()) return XA_ERR_INVALID;
-        target = *S().players.back();
+        target = S().players.back();
     }
-    target.notify(target.user, message);
+    // Injections run one at a time (the delivery lock): the lists queue in
+    // the order of their messages.
+    if (TypeOf(*message) == XA_MSG_STREAM_PROPERTIES) {
+        PropertyList list;
+        for (uint32_t i = 0; message->u.properties.items && i < message->u.properties.count; ++i) {
+            const xa_property &p = message->u.properties.items[i];
+            list.names.emplace_back(p.name ? p.name : "");
+            list.texts.emplace_back(p.type == XA_PROPERTY_TEXT && p.text ? p.text : "");
+            list.types.push_back(p.type);
+        }
+        std::lock_guard<std::mutex> guard(target->listsLock);
+        target->lists.push_back(std::move(list));
+    }
+    target->messages.Post(Copy(*message));
     return XA_OK;
 }
 

@@ -3,9 +3,10 @@
  *
  * libfake_xaudio.so (in the build's bin folder, beside the program) exports
  * every xa_* entry point of xaudio.h. It decodes nothing and never sends a
- * notification by itself: each command is recorded in a thread-safe log and
- * answered with XA_OK; notifications reach the host only when a test
- * injects them with the functions below.
+ * message by itself: each command is recorded in a thread-safe log and
+ * answered with XA_OK; messages reach the host only when a test injects
+ * them with the functions below. They pass through the real library's
+ * ring, merging and wake-ups included.
  *
  * Using it from a test:
  *   - link the test executable against the CMake target `fake_xaudio`;
@@ -34,7 +35,7 @@
  *   set_codec_equalizer off
  *   set_codec_equalizer <left 0..31> <right 0..31>   64 numbers, space-separated
  *   get_codec_equalizer
- * xa_get_api_version is not logged.
+ * xa_get_api_version, xa_error_string and xa_next_message are not logged.
  */
 #ifndef FAKE_XAUDIO_H
 #define FAKE_XAUDIO_H
@@ -47,7 +48,7 @@
 extern "C" {
 #endif
 
-/* Forgets the log and restores the defaults: version 3.8, xa_player_new
+/* Forgets the log and restores the defaults: this header's version, xa_player_new
    accepted. Players that exist stay alive and keep receiving injections. */
 XA_EXPORT void fake_xa_reset(void);
 
@@ -61,15 +62,17 @@ XA_EXPORT void fake_xa_set_refuse_start(int refuse);
 /* The number of players created and not yet deleted. */
 XA_EXPORT int fake_xa_player_count(void);
 
-/* Calls the notification callback of the newest live player with the
-   message, on the calling thread, and returns after the callback has
-   returned. The message and whatever it points to need only live during
-   this call. Any thread may inject, concurrently with others.
-   Returns XA_OK, or XA_ERR_INVALID when no player exists. */
+/* Sends the message as the newest live player's, from the calling thread:
+   copies it into the player's ring and calls the wake-up function if the
+   host is due one, before returning. The message and whatever it points to
+   need only live during this call. Any thread may inject, concurrently
+   with others; with the ring full it waits for the host to read, so the
+   host's own thread injects only a few. Returns XA_OK, or XA_ERR_INVALID
+   when no player exists. */
 XA_EXPORT int fake_xa_inject(const xa_message *message);
 
 /* The same from a fresh helper thread, as the real library's threads do;
-   returns once that thread has delivered all `count` messages, in order. */
+   returns once that thread has sent all `count` messages, in order. */
 XA_EXPORT int fake_xa_inject_from_thread(const xa_message *messages, int count);
 
 /* The recorded commands since the last take (or reset), one per line, each

@@ -151,12 +151,34 @@ std::string IcecastStation::Start() {
     std::string error;
     // The port may be taken between choosing and binding it: try a few.
     bool started = false;
-    for (int attempt = 0; attempt < 3 && !started; ++attempt) started = StartServer(&error);
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) started = StartServer(&error, true);
     if (!started) return error;
 
-    source_ = Spawn({"ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
-                     "sine=frequency=440:sample_rate=44100", "-ac", "2", "-c:a", "libmp3lame", "-b:a", "128k",
-                     "-content_type", "audio/mpeg", "-ice_name", "Test Radio", "-f", "mp3",
+    return StartSource();
+}
+
+std::string IcecastStation::StartSource() {
+    source_ = Spawn({"ffmpeg",
+                     "-nostdin",
+                     "-loglevel",
+                     "error",
+                     "-re",
+                     "-f",
+                     "lavfi",
+                     "-i",
+                     "sine=frequency=660:sample_rate=44100",
+                     "-ac",
+                     "2",
+                     "-c:a",
+                     "libmp3lame",
+                     "-b:a",
+                     "128k",
+                     "-content_type",
+                     "audio/mpeg",
+                     "-ice_name",
+                     "Test Radio",
+                     "-f",
+                     "mp3",
                      "icecast://source:" + password_ + "@127.0.0.1:" + std::to_string(port_) + "/test.mp3"},
                     folder_ + "/ffmpeg.log");
     if (source_ < 0) return "cannot start ffmpeg";
@@ -167,8 +189,18 @@ std::string IcecastStation::Start() {
     return {};
 }
 
-bool IcecastStation::StartServer(std::string* error) {
-    port_ = FreePort();
+std::string IcecastStation::Restart(std::chrono::milliseconds down) {
+    Kill(source_);
+    Kill(server_);
+    std::this_thread::sleep_for(down);
+    std::string error;
+    // The same port: listeners come back to the address they know.
+    if (!StartServer(&error, false)) return error;
+    return StartSource();
+}
+
+bool IcecastStation::StartServer(std::string* error, bool new_port) {
+    if (new_port) port_ = FreePort();
     const std::string config = folder_ + "/icecast.xml";
     {
         std::ofstream xml(config);

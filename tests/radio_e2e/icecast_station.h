@@ -1,11 +1,12 @@
 #pragma once
 // A real icecast2 server on 127.0.0.1, fed by the ffmpeg tool with an
-// endless 440 Hz tone as a 128 kbps MP3 source on the mount /test.mp3
+// endless 660 Hz tone as a 128 kbps MP3 source on the mount /test.mp3
 // named "Test Radio", all in a temporary folder of its own. Both programs
 // run under `timeout` in process groups of their own: the destructor kills
 // them, and they end by themselves should the test process die first.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,10 @@ public:
     // Returns an empty text on success, otherwise what went wrong.
     std::string Start();
     void Stop();
+    // Kills both programs, as a crash would, and starts them again on the
+    // same port after `down`; waits until the mount streams again. Returns
+    // an empty text on success, otherwise what went wrong.
+    std::string Restart(std::chrono::milliseconds down);
 
     std::string StreamUrl() const;
     // Sets the title that the server sends as StreamTitle, through its
@@ -32,7 +37,8 @@ public:
     bool SetTitle(const std::string& title);
 
 private:
-    bool StartServer(std::string* error);
+    bool StartServer(std::string* error, bool new_port);
+    std::string StartSource();
     bool MountStreams() const;
     std::string Log(const char* name) const;
 

@@ -35,26 +35,42 @@ protected:
     radio_test::RadioServer server;
 };
 
-TEST_F(RadioFaultWindow, AddressesThatDoNotOpenAreReported) {
+// The status line keeps its one text; its hint, the tray hint and the
+// stream information list say why.
+TEST_F(RadioFaultWindow, AddressesThatDoNotOpenAreReportedWithTheirReason) {
+    server.SetRoute("/page", {.body = "<html><body>Listen live!</body></html>", .content_type = "text/html"});
     StartWindow();
-    const std::string urls[] = {
-        "http://127.0.0.1:" + std::to_string(radio_test::RefusingPort()) + "/stream",
-        server.Url("/gone"),
+    const struct {
+        std::string url;
+        QString reason;
+    } cases[] = {
+        {"http://127.0.0.1:" + std::to_string(radio_test::RefusingPort()) + "/stream", "Connection refused"},
+        {server.Url("/gone"), "Server answered 404"},
+        {server.Url("/page"), "Not an audio stream (text/html)"},
     };
-    for (const std::string& url : urls) {
-        SCOPED_TRACE(url);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
         form->Label9->SetCaption("");
-        Type(url);
+        Type(c.url);
         EXPECT_TRUE(WaitUntil([&] { return form->Label9->Caption() == "Is not stream music uploaded"; }))
             << form->Label9->Caption().toStdString();
+        EXPECT_EQ(form->Label9->Hint(), c.reason);
+        EXPECT_EQ(form->RxTrayIcon1->Hint(), c.reason);
+        EXPECT_TRUE(Listed("Error: " + c.reason)) << ListedLines();
     }
+    // Each reason took the place of the one before.
+    const TListBoxModel& items = form->TextListBox1->Items();
+    int reasons = 0;
+    for (int i = 0; i < items.Count(); ++i) reasons += items.Text(i).startsWith("Error: ");
+    EXPECT_EQ(reasons, 1) << ListedLines();
     EXPECT_TRUE(form->TextListBox1->Visible());
-    EXPECT_EQ(server.AcceptedConnections(), 1u);
+    EXPECT_EQ(server.AcceptedConnections(), 2u);
 }
 
-// The end of a station runs the end-of-stream steps for the selected row
-// of a two-row playlist of a local file: with continuous play off nothing
-// else is opened, with it on the next row is.
+// The end of a station (it closes, and asked again says it is gone) runs
+// the end-of-stream steps for the selected row of a two-row playlist of a
+// local file: with continuous play off nothing else is opened, with it on
+// the next row is.
 TEST_F(RadioFaultWindow, StationClosingMidStreamEndsTheStream) {
     const QByteArray local = ProgramPath("local.mp3");
     QProcess ffmpeg;
@@ -64,7 +80,6 @@ TEST_F(RadioFaultWindow, StationClosingMidStreamEndsTheStream) {
     ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
     const QString localParameters = "22050 Hz, 1 Ch, 64 kbps";
     const QString stationParameters = "44100 Hz, 2 Ch, 128 kbps";
-    server.SetRoute("/short", {.close_after = 64000});
 
     for (const bool continuous : {false, true}) {
         SCOPED_TRACE(continuous ? "continuous play" : "single play");
@@ -76,17 +91,25 @@ TEST_F(RadioFaultWindow, StationClosingMidStreamEndsTheStream) {
         form->SongName->SetCaption("before the end");
         steps.clear();
         playerStates.clear();
+        server.SetRoutes("/short", {{.close_after = 64000}, {.status = 410}});
         const size_t connections = server.AcceptedConnections();
         Type(server.Url("/short"));
         ASSERT_TRUE(WaitUntil([&] { return form->StreamParametersText->Caption() == stationParameters; }));
         ASSERT_TRUE(WaitUntil([&] { return std::count(playerStates.begin(), playerStates.end(), 3) > 0; }))
             << ::testing::PrintToString(playerStates);
         EXPECT_TRUE(Seen(23)) << ::testing::PrintToString(Codes());
-        EXPECT_EQ(form->Label1->Caption(), "End of stream");
+        EXPECT_EQ(form->Label9->Hint(), "Server answered 410");
+        // The next row, once playing, tells the tray of itself.
+        if (!continuous) {
+            EXPECT_EQ(form->RxTrayIcon1->Hint(), "Server answered 410");
+        }
         const int row = continuous ? 1 : 0;
         EXPECT_EQ(form->ListBox2->ItemIndex(), row);
-        EXPECT_EQ(form->SongName->Caption(), TitlePrefix + form->ListBox2->Items().Text(row))
-            << "the title line names the selected row";
+        // With continuous play the title names the next row once it is heard.
+        EXPECT_TRUE(WaitUntil([&] {
+            return form->SongName->Caption() == TitlePrefix + form->ListBox2->Items().Text(row);
+        })) << "the title line names the selected row: "
+            << form->SongName->Caption().toStdString();
         if (continuous) {
             EXPECT_TRUE(WaitUntil([&] { return form->StreamParametersText->Caption() == localParameters; }));
         } else {
@@ -96,7 +119,7 @@ TEST_F(RadioFaultWindow, StationClosingMidStreamEndsTheStream) {
             EXPECT_EQ(playerStates.back(), 3) << ::testing::PrintToString(playerStates);
             EXPECT_EQ(form->StreamParametersText->Caption(), stationParameters);
         }
-        EXPECT_EQ(server.AcceptedConnections(), connections + 1) << "the station is not opened again";
+        EXPECT_EQ(server.AcceptedConnections(), connections + 2) << "the station is asked once more, not again";
         CloseWindow();
     }
 }

@@ -60,6 +60,7 @@ void RadioWindowTest::StartWindow(const QByteArray& playlist, const QByteArray& 
     TForm1Setup setup;
     setup.ProgramFile = ProgramPath("corvanel");
     setup.XaudioPath = XAUDIO_PATH;
+    setup.CapturePath = capturePath;
     form = std::make_unique<TForm1>(setup);
     Form1 = form.get();
     urlStream = std::make_unique<TUrlStream>(form.get());

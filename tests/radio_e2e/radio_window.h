@@ -50,6 +50,7 @@ protected:
     QString Indicator() const;
 
     QTemporaryDir dir;
+    QByteArray capturePath;  // when set before StartWindow: what leaves the sound chain, as WAV
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TUrlStream> urlStream;
     std::vector<ProgressStep> steps;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -71,7 +72,7 @@ TEST_P(CloseWithStalledDevice, ReturnsWithoutWaitingForTheDevice) {
     xav_video* v = xav_open(path.c_str(), &FrameCapture::OnFrame, &capture, error, sizeof error);
     ASSERT_NE(v, nullptr) << error;
     // The device is open: its file exists from the first buffer on.
-    ASSERT_TRUE(std::filesystem::exists(folder_ + "/out.raw"));
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(folder_ + "/out.raw"); }));
     if (GetParam().state != State::Opened) {
         xav_play(v);
         // The stalled device holds the sound's clock near zero, which is
@@ -83,6 +84,35 @@ TEST_P(CloseWithStalledDevice, ReturnsWithoutWaitingForTheDevice) {
         ASSERT_EQ(xav_mode(v), XAV_MODE_PAUSED);
     }
     EXPECT_TRUE(ClosesWithoutHanging(v));
+}
+
+// A video opened while the device of the one before is still closing (its
+// thread asleep in the stalled server): neither the open nor the commands
+// nor the close of the new one wait for that.
+TEST_F(CloseWithStalledDevice, OpenWhileTheOutputIsStalledAnswersAtOnce) {
+    FrameCapture first;
+    const std::string path = video_media::Avi();
+    char error[256];
+    xav_video* v = xav_open(path.c_str(), &FrameCapture::OnFrame, &first, error, sizeof error);
+    ASSERT_NE(v, nullptr) << error;
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(folder_ + "/out.raw"); }));
+    xav_play(v);
+    ASSERT_TRUE(WaitUntil([&] { return first.Count() >= 1; }));
+    ASSERT_TRUE(ClosesWithoutHanging(v));
+
+    FrameCapture second;
+    const auto start = std::chrono::steady_clock::now();
+    xav_video* w = xav_open(path.c_str(), &FrameCapture::OnFrame, &second, error, sizeof error);
+    ASSERT_NE(w, nullptr) << error;
+    xav_set_output_size(w, 246, 149);
+    xav_play(w);
+    const auto answered = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(xav_mode(w), XAV_MODE_PLAYING);
+    EXPECT_GT(xav_length_ms(w), 0);
+    std::printf("open and play with the output stalled: %.1f ms\n",
+                std::chrono::duration<double, std::milli>(answered).count());
+    EXPECT_LT(answered, kHangLimit);
+    EXPECT_TRUE(ClosesWithoutHanging(w));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, CloseWithStalledDevice,

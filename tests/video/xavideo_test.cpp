@@ -82,9 +82,9 @@ TEST(VideoLibrary, PauseHoldsPictureAndPlaceUntilPlay) {
     xav_play(v.get());
     ASSERT_TRUE(WaitUntil([&] { return capture.Count() >= 5; }));
     xav_pause(v.get());
-    EXPECT_EQ(xav_mode(v.get()), XAV_MODE_PAUSED);
-    Pause(std::chrono::milliseconds(100));  // a picture under way may still land
+    // Nothing lands once the call has returned, not even a picture under way.
     const int count = capture.Count();
+    EXPECT_EQ(xav_mode(v.get()), XAV_MODE_PAUSED);
     const int64_t position = xav_position_ms(v.get());
     Pause(std::chrono::milliseconds(400));
     EXPECT_EQ(capture.Count(), count);
@@ -102,13 +102,13 @@ TEST(VideoLibrary, StopHoldsThePlaceAndPlayGoesOnFromIt) {
     xav_play(v.get());
     ASSERT_TRUE(WaitUntil([&] { return xav_position_ms(v.get()) > 1000; }));
     xav_stop(v.get());
-    EXPECT_EQ(xav_mode(v.get()), XAV_MODE_STOPPED);
-    Pause(std::chrono::milliseconds(100));
-    const int64_t position = xav_position_ms(v.get());
-    EXPECT_GT(position, 1000);
     const int count = capture.Count();
+    const int64_t position = xav_position_ms(v.get());
+    EXPECT_EQ(xav_mode(v.get()), XAV_MODE_STOPPED);
+    EXPECT_GT(position, 1000);
     Pause(std::chrono::milliseconds(300));
     EXPECT_EQ(capture.Count(), count);
+    EXPECT_EQ(xav_position_ms(v.get()), position);
 
     xav_play(v.get());
     ASSERT_TRUE(WaitUntil([&] { return capture.Count() > count; }));

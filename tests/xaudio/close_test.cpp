@@ -25,7 +25,7 @@ namespace {
 // Only a hang fails: a prompt delete is far below this on any machine.
 constexpr auto kHangLimit = std::chrono::seconds(5);
 
-// What the library reports, kept apart from the test so that a callback
+// What the library reports, kept apart from the test so that a wake-up
 // arriving late finds it still there.
 struct Reports {
     std::atomic<int> inputState{-1};
@@ -34,11 +34,17 @@ struct Reports {
     std::atomic<int> afterDelete{0};
 };
 
-void Notify(void* user, const xa_message* m) {
+void Wakeup(void* user) {
     auto* reports = static_cast<Reports*>(user);
     if (reports->deleted) ++reports->afterDelete;
-    if (m->type == XA_MSG_INPUT_STATE) reports->inputState = m->u.state;
-    if (m->type == XA_MSG_PLAYER_STATE) reports->playerState = m->u.state;
+}
+
+// Reads what has come, on the test's thread as a host does.
+void Read(XaudioLibrary& library, xa_player* player, Reports& reports) {
+    while (const xa_message* m = library.next_message(player)) {
+        if (m->type == XA_MSG_INPUT_STATE) reports.inputState = m->u.state;
+        if (m->type == XA_MSG_PLAYER_STATE) reports.playerState = m->u.state;
+    }
 }
 
 // Deletes on a thread of its own, so that a hang fails the test instead of
@@ -92,18 +98,24 @@ TEST_P(DeleteWithStalledDevice, ReturnsPromptlyAndTheLibraryStaysMapped) {
     std::unique_ptr<XaudioLibrary> library = XaudioLibrary::Load(REAL_XAUDIO_PATH);
     auto reports = std::make_shared<Reports>();
     xa_player* player = nullptr;
-    ASSERT_EQ(library->player_new(&player, nullptr, &Notify, reports.get()), XA_OK);
+    ASSERT_EQ(library->player_new(&player, nullptr, &Wakeup, reports.get()), XA_OK);
+    const auto reached = [&](const std::atomic<int>& state, int wanted) {
+        return WaitUntil([&] {
+            Read(*library, player, *reports);
+            return state == wanted;
+        });
+    };
     ASSERT_EQ(library->input_open(player, QFile::encodeName(wav_).constData()), XA_OK);
-    ASSERT_TRUE(WaitUntil([&] { return reports->inputState == XA_INPUT_OPEN; }));
+    ASSERT_TRUE(reached(reports->inputState, XA_INPUT_OPEN));
     if (GetParam().state != State::Opened) {
         library->play(player);
-        ASSERT_TRUE(WaitUntil([&] { return reports->playerState == XA_PLAYER_PLAYING; }));
+        ASSERT_TRUE(reached(reports->playerState, XA_PLAYER_PLAYING));
         // The device is open: its file exists from the first buffer on.
         ASSERT_TRUE(WaitUntil([&] { return QFile::exists(dir_.filePath("out.raw")); }));
     }
     if (GetParam().state == State::Paused) {
         library->pause(player);
-        ASSERT_TRUE(WaitUntil([&] { return reports->playerState == XA_PLAYER_PAUSED; }));
+        ASSERT_TRUE(reached(reports->playerState, XA_PLAYER_PAUSED));
     }
 
     if (!DeletesWithoutHanging(*library, player, reports)) {
@@ -111,7 +123,7 @@ TEST_P(DeleteWithStalledDevice, ReturnsPromptlyAndTheLibraryStaysMapped) {
         library.release();
         FAIL() << "xa_player_delete waited for the stalled device";
     }
-    EXPECT_EQ(reports->afterDelete, 0) << "a notification arrived after the delete returned";
+    EXPECT_EQ(reports->afterDelete, 0) << "a wake-up arrived after the delete returned";
     library.reset();
     // The device may still be closing on a thread in the library.
     EXPECT_TRUE(Loaded(REAL_XAUDIO_PATH)) << "the accepted library was unmapped by its release";

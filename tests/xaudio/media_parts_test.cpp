@@ -31,7 +31,9 @@ protected:
         player.XaudioPath = dir.filePath("libxaudio.so");
         player.OutputMode = XA_OUTPUT_NONE;
         player.OnNotifyInputState = [&](TObject*, int s) { inputStates.push_back(s); };
-        player.OnNotifyOutputError = [&](TObject*, const QString& text) { errors.push_back(text); };
+        player.OnNotifyInputError = [&](TObject*, const QString& text) { errors.push_back(text); };
+        // A missing part is the input's failure, never the output's.
+        player.OnNotifyOutputError = [&](TObject*, const QString& text) { outputErrors.push_back(text); };
         ASSERT_NO_THROW(player.Init());
     }
 
@@ -52,6 +54,7 @@ protected:
     TXaudioPlayer player{nullptr};
     std::vector<int> inputStates;
     std::vector<QString> errors;
+    std::vector<QString> outputErrors;
 };
 
 TEST_F(MediaParts, Mp3AndWavPlayWithoutFfmpegOrLibcurl) {
@@ -91,6 +94,7 @@ TEST_F(MediaParts, AMissingPartIsNamedUntilItIsBack) {
     EXPECT_EQ(Open(flac), XA_INPUT_OPEN);
     EXPECT_EQ(errors.size(), 2u);
     EXPECT_TRUE(ProcessMaps("libavcodec"));
+    EXPECT_TRUE(outputErrors.empty()) << outputErrors.front().toStdString();
 }
 
 }  // namespace

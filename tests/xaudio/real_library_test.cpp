@@ -81,7 +81,9 @@ TEST(RealLibrary, WithoutItsMediaLibraryOpensFailWithTheReasonUntilItIsBack) {
     player.XaudioPath = library;
     player.OutputMode = XA_OUTPUT_NONE;
     player.OnNotifyInputState = [&](TObject*, int s) { inputStates.push_back(s); };
-    player.OnNotifyOutputError = [&](TObject*, const QString& text) { errors.push_back(text); };
+    player.OnNotifyInputError = [&](TObject*, const QString& text) { errors.push_back(text); };
+    bool outputError = false;
+    player.OnNotifyOutputError = [&](TObject*, const QString&) { outputError = true; };
     ASSERT_NO_THROW(player.Init());
 
     player.InputOpen(QFile::encodeName(wav));
@@ -97,6 +99,7 @@ TEST(RealLibrary, WithoutItsMediaLibraryOpensFailWithTheReasonUntilItIsBack) {
     ASSERT_TRUE(WaitUntil([&] { return inputStates.size() >= 2; }));
     EXPECT_EQ(inputStates.back(), XA_INPUT_OPEN);
     EXPECT_EQ(errors.size(), 1u);
+    EXPECT_FALSE(outputError) << "a missing part is no fault of the output";
 }
 
 }  // namespace

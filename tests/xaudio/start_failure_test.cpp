@@ -55,11 +55,11 @@ TEST_F(StartFailure, WrongInterfaceVersionIsReportedWithBothVersions) {
         int major, minor;
         const char* message;
     } cases[] = {
-        {3, 7, "Xaudio DLL API Mismatch\rExpected 3.8, Got 3.7"},
-        {3, 9, "Xaudio DLL API Mismatch\rExpected 3.8, Got 3.9"},
-        {4, 8, "Xaudio DLL API Mismatch\rExpected 3.8, Got 4.8"},
-        {2, 0, "Xaudio DLL API Mismatch\rExpected 3.8, Got 2.0"},
-        {-1, 12, "Xaudio DLL API Mismatch\rExpected 3.8, Got -1.12"},
+        {3, 8, "Xaudio DLL API Mismatch\rExpected 4.0, Got 3.8"},
+        {4, 1, "Xaudio DLL API Mismatch\rExpected 4.0, Got 4.1"},
+        {5, 0, "Xaudio DLL API Mismatch\rExpected 4.0, Got 5.0"},
+        {2, 0, "Xaudio DLL API Mismatch\rExpected 4.0, Got 2.0"},
+        {-1, 12, "Xaudio DLL API Mismatch\rExpected 4.0, Got -1.12"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -110,6 +110,7 @@ const CommandCase kCommands[] = {
      "set_codec_equalizer 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
      "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"},
     {"GetCodecEqualizer", [](TXaudioPlayer& p) { return p.GetCodecEqualizer(); }, "get_codec_equalizer"},
+    {"SetContinuousPlay", [](TXaudioPlayer& p) { return p.SetContinuousPlay(true); }, "set_continuous_play 1"},
 };
 
 std::string CommandError(TXaudioPlayer& player, const CommandCase& command) {
@@ -128,8 +129,8 @@ TEST_F(StartFailure, EveryCommandRetriesTheStartAndRaisesTheSameErrorWhileItFail
         std::function<void(TXaudioPlayer&)> mendIt;
         const char* message;
     } causes[] = {
-        {"version", [](TXaudioPlayer&) { fake_xa_set_version(3, 7); },
-         [](TXaudioPlayer&) { fake_xa_set_version(3, 8); }, "Xaudio DLL API Mismatch\rExpected 3.8, Got 3.7"},
+        {"version", [](TXaudioPlayer&) { fake_xa_set_version(3, 8); },
+         [](TXaudioPlayer&) { fake_xa_set_version(4, 0); }, "Xaudio DLL API Mismatch\rExpected 4.0, Got 3.8"},
         {"refused", [](TXaudioPlayer&) { fake_xa_set_refuse_start(1); },
          [](TXaudioPlayer&) { fake_xa_set_refuse_start(0); }, "Cannot Start Xaudio Player"},
         {"path", [](TXaudioPlayer& p) { p.XaudioPath = "/nonexistent/libxaudio.so"; },
@@ -194,10 +195,11 @@ TEST_P(MissingEntryPoint, IsNamedAndTheLibraryReleased) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEntryPoint, MissingEntryPoint,
-                         ::testing::Values("xa_get_api_version", "xa_player_new", "xa_player_delete", "xa_input_open",
+                         ::testing::Values("xa_get_api_version", "xa_error_string", "xa_player_new", "xa_player_delete",
+                                           "xa_next_message", "xa_input_open",
                                            "xa_input_seek", "xa_play", "xa_pause", "xa_stop", "xa_set_output_volume",
                                            "xa_output_mute", "xa_output_unmute", "xa_set_codec_equalizer",
-                                           "xa_get_codec_equalizer"),
+                                           "xa_get_codec_equalizer", "xa_set_continuous_play"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

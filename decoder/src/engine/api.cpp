@@ -22,7 +22,17 @@ XA_EXPORT void xa_get_api_version(int* major, int* minor) {
     if (minor) *minor = XA_API_VERSION_MINOR;
 }
 
-XA_EXPORT int xa_player_new(xa_player** out, const xa_player_options* options, xa_notify_fn notify, void* user) {
+XA_EXPORT const char* xa_error_string(int result) {
+    switch (result) {
+    case XA_OK: return "success";
+    case XA_ERR_INVALID: return "invalid argument";
+    case XA_ERR_NO_MEMORY: return "out of memory";
+    case XA_ERR_START: return "the player could not be started";
+    default: return "unknown error";
+    }
+}
+
+XA_EXPORT int xa_player_new(xa_player** out, const xa_player_options* options, xa_wakeup_fn wakeup, void* user) {
     if (!out) return XA_ERR_INVALID;
     *out = nullptr;
     int output = XA_OUTPUT_DEVICE;
@@ -37,7 +47,7 @@ XA_EXPORT int xa_player_new(xa_player** out, const xa_player_options* options, x
     }
     if (output != XA_OUTPUT_DEVICE && output != XA_OUTPUT_NONE) return XA_ERR_INVALID;
     try {
-        *out = new xa_player{xa::Player(output, capture, notify, user)};
+        *out = new xa_player{xa::Player(output, capture, wakeup, user)};
     } catch (const std::bad_alloc&) {
         return XA_ERR_NO_MEMORY;
     } catch (...) {
@@ -48,6 +58,8 @@ XA_EXPORT int xa_player_new(xa_player** out, const xa_player_options* options, x
 
 XA_EXPORT void xa_player_delete(xa_player* player) { delete player; }
 
+XA_EXPORT const xa_message* xa_next_message(xa_player* player) { return player ? player->impl.NextMessage() : nullptr; }
+
 XA_EXPORT int xa_input_open(xa_player* player, const char* name) {
     if (!player || !name) return XA_ERR_INVALID;
     player->impl.Open(name);
@@ -55,7 +67,7 @@ XA_EXPORT int xa_input_open(xa_player* player, const char* name) {
 }
 
 XA_EXPORT int xa_input_seek(xa_player* player, uint32_t offset, uint32_t range) {
-    if (!player) return XA_ERR_INVALID;
+    if (!player || range == 0) return XA_ERR_INVALID;
     player->impl.Seek(offset, range);
     return XA_OK;
 }
@@ -105,6 +117,12 @@ XA_EXPORT int xa_set_codec_equalizer(xa_player* player, const xa_equalizer* equa
 XA_EXPORT int xa_get_codec_equalizer(xa_player* player) {
     if (!player) return XA_ERR_INVALID;
     player->impl.ReportEqualizer();
+    return XA_OK;
+}
+
+XA_EXPORT int xa_set_continuous_play(xa_player* player, int on) {
+    if (!player) return XA_ERR_INVALID;
+    player->impl.SetContinuous(on != 0);
     return XA_OK;
 }
 

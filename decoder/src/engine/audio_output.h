@@ -37,6 +37,8 @@ public:
     // Starts or stops pulling from the renderer; what is buffered stays.
     virtual void Start() = 0;
     virtual void Pause() = 0;
+    // Frames the output takes ahead of what is heard: its own buffer.
+    virtual size_t AheadFrames() const { return 0; }
     // The thread driving the output is about to end: drop what the output
     // library keeps per thread.
     virtual void ThreadEnding() = 0;

@@ -30,6 +30,12 @@ public:
     // The sound ran dry: a live source holds its bytes back until it has a
     // cushion again, and says so. From any thread; files ignore it.
     virtual void Rebuffer() {}
+    // After a Read() that gave 0 or -1: a live source whose stream played
+    // and then ended unasked connects again, at once and then with growing
+    // pauses, and returns true once the next connection's bytes may be
+    // read, as of a new stream; false when it never will (the server said
+    // the stream is gone, Cancel()). Files have nothing to continue.
+    virtual bool Continue() { return false; }
 };
 
 // Reads until `size` bytes, the end of the data or a failure; returns the
@@ -50,6 +56,8 @@ public:
     virtual ~SourceListener() = default;
     virtual void OnProgress(int code) = 0;          // XA_PROGRESS_* codes
     virtual void OnProperties(const Properties&) = 0;  // the whole current set
+    // XA_CONNECTION_* with the reason, for the user.
+    virtual void OnConnection(int /*state*/, const std::string& /*reason*/) {}
 };
 
 }  // namespace xa

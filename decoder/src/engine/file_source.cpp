@@ -23,18 +23,28 @@ std::unique_ptr<FileSource> FileSource::Open(const std::string& path) {
 
 FileSource::~FileSource() { ::close(fd_); }
 
+std::unique_ptr<FileSource> FileSource::Another() const {
+    const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return nullptr;
+    return std::unique_ptr<FileSource>(new FileSource(fd, size_));
+}
+
 int64_t FileSource::Read(uint8_t* buffer, size_t size) {
     for (;;) {
         if (cancelled_) return -1;
-        const ssize_t n = ::read(fd_, buffer, size);
-        if (n >= 0) return n;
+        const ssize_t n = ::pread(fd_, buffer, size, offset_);
+        if (n >= 0) {
+            offset_ += n;
+            return n;
+        }
         if (errno != EINTR) return -1;
     }
 }
 
 bool FileSource::Seek(int64_t offset) {
     if (cancelled_ || offset < 0) return false;
-    return ::lseek(fd_, offset, SEEK_SET) == offset;
+    offset_ = offset;
+    return true;
 }
 
 }  // namespace xa

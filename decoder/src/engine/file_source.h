@@ -14,6 +14,10 @@ public:
     // Null when the path is not a readable regular file.
     static std::unique_ptr<FileSource> Open(const std::string& path);
     ~FileSource() override;
+    // A second reader of the same open file, at a place of its own: two
+    // demuxers of one file read what one open found. Null when the process
+    // has no descriptor left.
+    std::unique_ptr<FileSource> Another() const;
 
     int64_t Read(uint8_t* buffer, size_t size) override;
     bool Seek(int64_t offset) override;
@@ -25,6 +29,7 @@ private:
     FileSource(int fd, int64_t size) : fd_(fd), size_(size) {}
     const int fd_;
     const int64_t size_;
+    int64_t offset_ = 0;  // read with pread: a shared descriptor keeps no place of ours
     std::atomic<bool> cancelled_{false};
 };
 

@@ -51,6 +51,13 @@ void FrameFifo::MarkEnd() {
     data_cv_.notify_all();
 }
 
+bool FrameFifo::Extend() {
+    std::lock_guard lock(mu_);
+    if (end_seen_) return false;
+    end_ = false;
+    return true;
+}
+
 void FrameFifo::Flush() {
     {
         std::lock_guard lock(mu_);
@@ -58,6 +65,7 @@ void FrameFifo::Flush() {
         size_ = 0;
         end_ = false;
         drained_ = false;
+        end_seen_ = false;
         played_ = 0;
         ++epoch_;
     }
@@ -89,6 +97,7 @@ FrameFifo::ReadResult FrameFifo::Read(float* frames, size_t count) {
         size_ -= n;
         played_ += n;
         result = ReadResult{n, end_ && size_ == 0, epoch_, size_};
+        end_seen_ = end_seen_ || result.at_end;
         // The writer follows playback through these wakes: room, position.
         if (!writer_waiting_ || n == 0 || !WriterMayGo()) return result;
     }

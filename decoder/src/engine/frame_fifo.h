@@ -31,6 +31,9 @@ public:
     void WaitForWriter(uint64_t wakes_seen, const Progress& seen, size_t min_room, uint64_t played_target);
     // No more frames will come until the next Flush().
     void MarkEnd();
+    // Takes the end mark back, so that the next input's frames follow the
+    // buffered ones; false once the reader has come to the end.
+    bool Extend();
     // Empties the buffer, clears the end mark and restarts the played count.
     void Flush();
     // Unblocks a waiting writer or reader (a command arrived, shutting down).
@@ -68,6 +71,7 @@ private:
     size_t size_ = 0;  // frames buffered
     bool end_ = false;
     bool drained_ = false;
+    bool end_seen_ = false;  // a read found the end marked and nothing left
     uint64_t played_ = 0;
     uint64_t epoch_ = 0;
     uint64_t wakes_ = 0;

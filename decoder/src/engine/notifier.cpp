@@ -1,27 +1,114 @@
 #include "engine/notifier.h"
 
-#include <vector>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace xa {
+namespace {
 
-Notifier::Notifier(xa_notify_fn fn, void* user) : fn_(fn), user_(user), thread_([this] { Run(); }) {}
+// A host's stand-in may post a type this header does not know, which may
+// not be read as the enum: the raw integer is compared instead.
+using TypeCode = std::underlying_type_t<xa_message_type>;
+TypeCode CodeOf(const xa_message& m) {
+    TypeCode code;
+    std::memcpy(&code, &m.type, sizeof code);
+    return code;
+}
 
-Notifier::~Notifier() {
-    {
-        std::lock_guard lock(mu_);
-        quit_ = true;
+// The answers posted on the host's own thread, which must never wait for
+// itself to read. With the ring full, each merges with the newest unread
+// one of its type, or takes one of these slots past XA_MESSAGE_SLOTS:
+// after that one of its type is unread, so one slot per type is enough.
+bool AnswersHost(TypeCode type) {
+    switch (type) {
+    case XA_MSG_OUTPUT_VOLUME:
+    case XA_MSG_OUTPUT_BALANCE:
+    case XA_MSG_OUTPUT_PCM_LEVEL:
+    case XA_MSG_OUTPUT_MASTER_LEVEL:
+    case XA_MSG_CODEC_EQUALIZER: return true;
+    default: return false;
     }
-    cv_.notify_all();
-    thread_.join();
+}
+constexpr size_t kHostReserve = 5;
+
+// A host this far behind is blocked, not just busy for a moment: from here
+// on a place reached replaces the unread one at the end. Below it every
+// place is kept, so that a host that reads a little late still sees the
+// play move at its pace.
+constexpr size_t kMergeFrom = XA_MESSAGE_SLOTS / 4;
+
+}  // namespace
+
+Notifier::Notifier(xa_wakeup_fn wakeup, void* user)
+    : wakeup_(wakeup), user_(user), ring_(wakeup ? XA_MESSAGE_SLOTS + kHostReserve : 0) {}
+
+Note* Notifier::Unread(size_t back, TypeCode type) {
+    if (back >= count_) return nullptr;
+    Note& note = ring_[(head_ + count_ - 1 - back) % ring_.size()];
+    return CodeOf(note.message) == type ? &note : nullptr;
+}
+
+bool Notifier::WaitForRoom(std::unique_lock<std::mutex>& lock, const Note& note, size_t slots) {
+    if (!AnswersHost(CodeOf(note.message)))
+        room_.wait(lock, [&] { return closed_ || count_ + slots <= XA_MESSAGE_SLOTS; });
+    return !closed_;
+}
+
+bool Notifier::Append(Note note) {
+    ring_[(head_ + count_) % ring_.size()] = std::move(note);
+    ++count_;
+    return std::exchange(host_idle_, false);
 }
 
 void Notifier::Post(Note note) {
-    if (!fn_) return;
+    if (!wakeup_) return;
+    bool wake = false;
     {
-        std::lock_guard lock(mu_);
-        queue_.push_back(std::move(note));
+        std::unique_lock lock(mu_);
+        const TypeCode type = CodeOf(note.message);
+        if (AnswersHost(type) && count_ >= XA_MESSAGE_SLOTS) {
+            // The ring is full and the host's own thread may not wait.
+            for (size_t back = 0; back < count_; ++back) {
+                if (Note* unread = Unread(back, type)) {
+                    *unread = std::move(note);
+                    return;
+                }
+            }
+        }
+        if (!WaitForRoom(lock, note, 1)) return;
+        wake = Append(std::move(note));
     }
-    cv_.notify_one();
+    if (wake) wakeup_(user_);
+}
+
+bool Notifier::MergePlace(std::optional<Note>& position, Note& timecode) {
+    if (count_ < kMergeFrom) return false;
+    if (position) {
+        Note* unread_position = Unread(1, XA_MSG_INPUT_POSITION);
+        Note* unread_timecode = Unread(0, XA_MSG_INPUT_TIMECODE);
+        if (!unread_position || !unread_timecode) return false;
+        *unread_position = std::move(*position);
+        *unread_timecode = std::move(timecode);
+        return true;
+    }
+    Note* unread = Unread(0, XA_MSG_INPUT_TIMECODE);
+    if (!unread || Unread(1, XA_MSG_INPUT_POSITION)) return false;
+    *unread = std::move(timecode);
+    return true;
+}
+
+void Notifier::PostPlace(std::optional<Note> position, Note timecode) {
+    if (!wakeup_) return;
+    bool wake = false;
+    {
+        std::unique_lock lock(mu_);
+        if (MergePlace(position, timecode)) return;
+        if (!WaitForRoom(lock, timecode, position ? 2 : 1)) return;
+        if (position) wake = Append(std::move(*position));
+        wake = Append(std::move(timecode)) || wake;
+    }
+    if (wake) wakeup_(user_);
 }
 
 void Notifier::PostState(xa_message_type type, int32_t state) {
@@ -38,37 +125,44 @@ void Notifier::PostText(xa_message_type type, std::string text) {
     Post(std::move(note));
 }
 
-void Notifier::Run() {
-    for (;;) {
-        Note note;
-        {
-            std::unique_lock lock(mu_);
-            cv_.wait(lock, [&] { return quit_ || !queue_.empty(); });
-            if (quit_) return;
-            note = std::move(queue_.front());
-            queue_.pop_front();
+const xa_message* Notifier::Next() {
+    {
+        std::lock_guard lock(mu_);
+        if (count_ == 0) {
+            host_idle_ = true;
+            return nullptr;
         }
-        Deliver(note);
+        current_ = std::move(ring_[head_]);
+        ring_[head_] = Note{};
+        head_ = (head_ + 1) % ring_.size();
+        --count_;
     }
-}
-
-void Notifier::Deliver(Note& note) {
-    xa_message& m = note.message;
-    std::vector<xa_property> items;
-    switch (m.type) {
-    case XA_MSG_OUTPUT_ERROR: m.u.text = note.text.c_str(); break;
-    case XA_MSG_PROGRESS: m.u.progress.text = note.text.c_str(); break;
-    case XA_MSG_CODEC_EQUALIZER: m.u.equalizer = note.equalizer ? &*note.equalizer : nullptr; break;
+    room_.notify_all();
+    xa_message& m = current_.message;
+    switch (CodeOf(m)) {
+    case XA_MSG_OUTPUT_ERROR:
+    case XA_MSG_INPUT_ERROR: m.u.text = current_.text.c_str(); break;
+    case XA_MSG_PROGRESS: m.u.progress.text = current_.text.c_str(); break;
+    case XA_MSG_CONNECTION: m.u.connection.text = current_.text.c_str(); break;
+    case XA_MSG_CODEC_EQUALIZER: m.u.equalizer = current_.equalizer ? &*current_.equalizer : nullptr; break;
     case XA_MSG_STREAM_PROPERTIES:
-        items.reserve(note.properties.size());
-        for (const auto& [name, value] : note.properties)
-            items.push_back(xa_property{name.c_str(), XA_PROPERTY_TEXT, value.c_str()});
-        m.u.properties.count = static_cast<uint32_t>(items.size());
-        m.u.properties.items = items.data();
+        items_.clear();
+        for (const auto& [name, value] : current_.properties)
+            items_.push_back(xa_property{name.c_str(), XA_PROPERTY_TEXT, value.c_str()});
+        m.u.properties.count = static_cast<uint32_t>(items_.size());
+        m.u.properties.items = items_.data();
         break;
     default: break;
     }
-    fn_(user_, &m);
+    return &m;
+}
+
+void Notifier::Close() {
+    {
+        std::lock_guard lock(mu_);
+        closed_ = true;
+    }
+    room_.notify_all();
 }
 
 }  // namespace xa

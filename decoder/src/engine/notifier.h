@@ -1,13 +1,14 @@
 #pragma once
-// Hands messages to the host's callback on a thread of its own, one at a
-// time and in the order they were posted. Posting never blocks on the
-// host: the callback runs with no lock of the library held.
+// The player's messages on their way to the host: a ring of fixed size that
+// the host reads from with Next(), the newest place merged into an unread
+// one, every other message kept in order. Posting never calls into the host
+// but for its wake-up function, with no lock held.
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
+#include <type_traits>
+#include <vector>
 
 #include "engine/byte_source.h"
 #include "xaudio.h"
@@ -16,7 +17,7 @@ namespace xa {
 
 struct Note {
     xa_message message{};
-    // Owned copies of what the message points to, fixed up at delivery.
+    // Owned copies of what the message points to, fixed up when read.
     std::string text;
     Properties properties;
     std::optional<xa_equalizer> equalizer;
@@ -24,25 +25,55 @@ struct Note {
 
 class Notifier {
 public:
-    Notifier(xa_notify_fn fn, void* user);
-    // Joins the thread; messages not yet delivered are dropped.
-    ~Notifier();
+    // Without a wake-up function nobody reads: nothing is kept.
+    Notifier(xa_wakeup_fn wakeup, void* user);
 
+    // Any thread. Answers to the host's own level and equalizer commands
+    // come on its thread and never wait; other messages wait on the
+    // library's threads while the ring is full, until the host reads or
+    // Close() is called.
     void Post(Note note);
     void PostState(xa_message_type type, int32_t state);
     void PostText(xa_message_type type, std::string text);
+    // A place reached: its time code, after its position when there is one.
+    // With a quarter of the ring unread, when the last two unread messages
+    // are such a pair (or the last one such a lone time code), they are
+    // replaced: a blocked host finds one place, the newest, at the end of
+    // what it missed, and never a position without its time.
+    void PostPlace(std::optional<Note> position, Note timecode);
+
+    // The host's thread: the oldest unread message, valid until the next
+    // call, or null when there is none.
+    const xa_message* Next();
+
+    // Posts that wait return at once and later ones are dropped: the player
+    // is going away, and the host reads no more.
+    void Close();
 
 private:
-    void Run();
-    void Deliver(Note& note);
+    // With mu_ held: the unread note of this type `back` places from the
+    // newest (0 the newest), or null.
+    Note* Unread(size_t back, std::underlying_type_t<xa_message_type> type);
+    // With mu_ held: waits for `slots` free ones unless the note answers
+    // the host; false once closed.
+    bool WaitForRoom(std::unique_lock<std::mutex>& lock, const Note& note, size_t slots);
+    // With mu_ held: true when the place replaced the unread one at the end.
+    bool MergePlace(std::optional<Note>& position, Note& timecode);
+    // With mu_ held, room made: whether the host is to be woken.
+    bool Append(Note note);
 
-    const xa_notify_fn fn_;
+    const xa_wakeup_fn wakeup_;
     void* const user_;
     std::mutex mu_;
-    std::condition_variable cv_;
-    std::deque<Note> queue_;
-    bool quit_ = false;
-    std::thread thread_;
+    std::condition_variable room_;
+    std::vector<Note> ring_;  // XA_MESSAGE_SLOTS plus the host's reserve
+    size_t head_ = 0;
+    size_t count_ = 0;
+    bool host_idle_ = true;  // the host's last read found nothing: wake it
+    bool closed_ = false;
+    // The host's thread only: the note last handed out and its property list.
+    Note current_;
+    std::vector<xa_property> items_;
 };
 
 }  // namespace xa

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/open_source.h"
 #include "engine/read_ahead.h"
@@ -20,11 +21,29 @@ constexpr size_t kRefillFrames = kFifoFrames / 4;
 constexpr int kReportsPerSecond = 5;
 // Range of the position reports: fine enough for any seek bar.
 constexpr uint32_t kPositionRange = 10000;
+// Where a station's connection ended and the next one begins, the sound
+// fades out and in over this many milliseconds: two unrelated waveforms
+// meeting (or sound breaking off) would click; 10 ms is too short to hear
+// as a dip. A live input holds this much back so that its end can fade.
+constexpr int kJoinMilliseconds = 10;
+
+size_t JoinFrames(int rate) { return static_cast<size_t>(rate) * kJoinMilliseconds / 1000; }
+
+// Interleaved stereo: frames [from, from + count) scaled by a ramp that
+// rises (or falls) across them.
+void Ramp(std::vector<float>& frames, size_t from, size_t count, bool rising) {
+    for (size_t i = 0; i < count; ++i) {
+        const float step = static_cast<float>(i + 1) / static_cast<float>(count + 1);
+        const float gain = rising ? step : 1.0f - step;
+        frames[2 * (from + i)] *= gain;
+        frames[2 * (from + i) + 1] *= gain;
+    }
+}
 
 }  // namespace
 
-Player::Player(int output, const char* capture_path, xa_notify_fn notify, void* user)
-    : notifier_(notify, user),
+Player::Player(int output, const char* capture_path, xa_wakeup_fn wakeup, void* user)
+    : notifier_(wakeup, user),
       fifo_(kFifoFrames),
       capture_(capture_path ? std::make_unique<WavWriter>(capture_path) : nullptr),
       // Without a device the output pulls as fast as frames decode: an empty
@@ -36,6 +55,8 @@ Player::Player(int output, const char* capture_path, xa_notify_fn notify, void* 
       thread_([this] { Run(); }) {}
 
 Player::~Player() {
+    // A thread waiting for the host to read goes on, so that it can end.
+    notifier_.Close();
     {
         std::lock_guard lock(mu_);
         quit_ = true;
@@ -87,6 +108,12 @@ void Player::Seek(uint32_t offset, uint32_t range) {
 }
 
 void Player::Play() { Post(Command{Command::kPlay}); }
+
+void Player::SetContinuous(bool on) {
+    Command c{Command::kContinuous};
+    c.offset = on ? 1 : 0;
+    Post(std::move(c));
+}
 void Player::Pause() { Post(Command{Command::kPause}); }
 void Player::Stop() { Post(Command{Command::kStop}); }
 
@@ -97,7 +124,16 @@ void Player::SetVolume(int balance, int pcm, int master) {
     note.message.u.volume.master = static_cast<uint8_t>(levels.master);
     note.message.u.volume.pcm = static_cast<uint8_t>(levels.pcm);
     note.message.u.volume.balance = static_cast<uint8_t>(levels.balance);
-    notifier_.Post(std::move(note));
+    notifier_.Post(note);
+    // Then one report for each level the command named.
+    const std::pair<int, xa_message_type> named[] = {
+        {balance, XA_MSG_OUTPUT_BALANCE}, {pcm, XA_MSG_OUTPUT_PCM_LEVEL}, {master, XA_MSG_OUTPUT_MASTER_LEVEL}};
+    for (const auto& [level, type] : named) {
+        if (level < 0) continue;
+        Note single = note;
+        single.message.type = type;
+        notifier_.Post(std::move(single));
+    }
 }
 
 void Player::SetMuted(bool muted) { chain_.SetMuted(muted); }
@@ -153,7 +189,9 @@ void Player::Run() {
         FollowPlayback(progress);
         const bool want_room = decoder_ && !decoded_all_;
         if (want_room && Fill()) continue;
-        const uint64_t report_at = state_ == XA_PLAYER_PLAYING ? next_report_ : UINT64_MAX;
+        // The next position is due, or the input that follows is heard.
+        uint64_t report_at = sounding_ ? next_report_ : UINT64_MAX;
+        if (sounding_ && next_) report_at = std::min(report_at, next_->first_frame + output_->AheadFrames());
         fifo_.WaitForWriter(wakes, progress, want_room ? kRefillFrames : 0, report_at);
     }
     if (output_) {
@@ -169,39 +207,66 @@ void Player::Handle(Command& c) {
         if (c.open_serial == opens_posted_) OpenInput(c.name, c.open_serial);
         break;
     case Command::kSeek:
-        if (!decoder_ || info_.live || info_.duration <= 0 || c.range == 0) break;
+        if (!decoder_) break;
+        if (next_) {
+            // The input that follows is at its start and not heard yet.
+            if (c.offset == 0) break;
+            TakeOverNext();
+        }
+        if (info_.live || info_.duration <= 0) break;
+        if (end_told_ && sounding_) {
+            // The end went out early: what is left of the sound plays first.
+            deferred_seek_ = info_.duration * std::min(1.0, static_cast<double>(c.offset) / c.range);
+            break;
+        }
         SeekTo(info_.duration * std::min(1.0, static_cast<double>(c.offset) / c.range));
         break;
     case Command::kPlay:
+        if (station_left_) {
+            // The same station from a new connection, as a new open.
+            OpenInput(std::string(input_name_), opens_posted_);
+            if (decoder_) StartPlaying();
+            break;
+        }
+        // Its last audio is still playing, and its end has been told.
+        if (end_told_ && sounding_) break;
         if (decoder_ && state_ != XA_PLAYER_PLAYING) StartPlaying();
         break;
     case Command::kPause:
-        if (state_ != XA_PLAYER_PLAYING) break;
+        if (!sounding_) break;
         output_->Pause();
+        sounding_ = false;
         SetState(XA_PLAYER_PAUSED);
         break;
     case Command::kStop:
         if (!decoder_ || state_ == XA_PLAYER_STOPPED) break;
         output_->Pause();
+        sounding_ = false;
         SetState(XA_PLAYER_STOPPED);
+        if (info_.live) LeaveStation();
+        break;
+    case Command::kContinuous:
+        continuous_ = c.offset != 0;
         break;
     }
 }
 
 void Player::OpenInput(const std::string& name, uint64_t serial) {
-    CloseInput();
+    // A file opened while the last audio of the one before still plays is
+    // decoded behind it; anything else replaces what is buffered.
+    bool follows = end_told_ && !next_ && !IsNetworkAddress(name);
+    if (!follows) CloseInput();
     events_.Clear();
     // Loaded at the first open, not before: a player with nothing to play
     // keeps some 20 MiB less; the host goes on meanwhile, and what it posts
     // waits in the queue.
     if (!EnsureBackend()) {
-        // Nothing can be decoded; the reason goes out as the only text a
-        // host shows of the engine.
+        // Nothing can be decoded; the reason goes out with the failure.
         notifier_.PostState(XA_MSG_INPUT_STATE, XA_INPUT_FAILED);
-        notifier_.PostText(XA_MSG_OUTPUT_ERROR, backend_error_);
+        notifier_.PostText(XA_MSG_INPUT_ERROR, backend_error_);
         return;
     }
-    output_->Prepare();
+    if (!follows) output_->Prepare();
     std::string part_error;
     std::unique_ptr<ByteSource> source = OpenSource(name, &events_, *backend_, &part_error);
     ReadAhead* ahead = nullptr;
@@ -237,17 +302,47 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
         }
         return;
     }
+    // Too late to follow once the output has come to the end.
+    if (follows && (!decoder || !fifo_.Extend())) {
+        follows = false;
+        {
+            std::lock_guard lock(source_mu_);
+            cancellable_ = nullptr;
+            wakeable_ = nullptr;
+        }
+        CloseInput();
+        if (decoder) {
+            std::lock_guard lock(source_mu_);
+            cancellable_ = source.get();
+        }
+    }
     if (!decoder) {
+        if (serial == follows_serial_) notifier_.PostState(XA_MSG_NEXT_INPUT, XA_INPUT_FAILED);
         notifier_.PostState(XA_MSG_INPUT_STATE, XA_INPUT_FAILED);
-        if (!part_error.empty()) notifier_.PostText(XA_MSG_OUTPUT_ERROR, part_error);
+        if (!part_error.empty()) notifier_.PostText(XA_MSG_INPUT_ERROR, part_error);
         return;
     }
+    decoder_.reset();
     source_ = std::move(source);
     decoder_ = std::move(decoder);
     input_serial_ = serial;
-    info_ = decoder_->Info();
-    renderer_.SetRate(info_.sample_rate);
-    output_->SetStreamLabel("music", StreamTitle(info_.tags, name));
+    input_name_ = name;
+    const StreamInfo info = decoder_->Info();
+    output_->SetStreamLabel("music", StreamTitle(info.tags, name));
+    if (follows) {
+        pending_.clear();
+        pending_done_ = 0;
+        decoded_all_ = false;
+        end_told_ = false;
+        converter_ = info.sample_rate == out_rate_ ? nullptr
+                                                   : std::make_unique<RateConverter>(info.sample_rate, out_rate_);
+        next_ = NextInput{info, written_, OpeningNotes(serial, info)};
+        AddPositionNotes(next_->notes, 0, info);
+        return;
+    }
+    info_ = info;
+    out_rate_ = info_.sample_rate;
+    renderer_.SetRate(out_rate_);
     // Before the open is reported, so that no set of the station's from
     // here on goes out without the stream's own tags.
     if (info_.live) events_.SetStreamTags(info_.tags);
@@ -255,34 +350,59 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     // play: a host that says so at the open tells the truth. Play tries
     // again and reports again.
     std::string output_error;
-    if (!output_->Open(info_.sample_rate, &output_error)) notifier_.PostText(XA_MSG_OUTPUT_ERROR, output_error);
+    if (!output_->Open(out_rate_, &output_error)) notifier_.PostText(XA_MSG_OUTPUT_ERROR, output_error);
 
-    notifier_.PostState(XA_MSG_INPUT_STATE, XA_INPUT_OPEN);
-    Note parameters;
-    parameters.message.type = XA_MSG_STREAM_PARAMETERS;
-    parameters.message.u.parameters.frequency = static_cast<uint32_t>(info_.sample_rate);
-    parameters.message.u.parameters.bitrate = static_cast<int16_t>(std::clamp(info_.bitrate_kbps, 0, 32767));
-    parameters.message.u.parameters.channels = static_cast<uint8_t>(std::clamp(info_.channels, 0, 255));
-    notifier_.Post(std::move(parameters));
-    if (info_.duration > 0) {
-        Note duration;
-        duration.message.type = XA_MSG_STREAM_DURATION;
-        duration.message.u.duration = static_cast<uint32_t>(std::llround(info_.duration));
-        notifier_.Post(std::move(duration));
-    }
+    for (Note& note : OpeningNotes(serial, info_)) notifier_.Post(std::move(note));
     if (info_.live) {
         // The station's set came with the headers; now it goes out again
         // with the stream's own tags beside it.
         events_.PostProperties();
-    } else if (!info_.tags.empty()) {
-        Note properties;
-        properties.message.type = XA_MSG_STREAM_PROPERTIES;
-        properties.properties = info_.tags;
-        notifier_.Post(std::move(properties));
     }
     ReportPosition(0);
     reported_played_ = 0;
-    next_report_ = static_cast<uint64_t>(info_.sample_rate / kReportsPerSecond);
+    next_report_ = static_cast<uint64_t>(out_rate_ / kReportsPerSecond);
+}
+
+std::vector<Note> Player::OpeningNotes(uint64_t serial, const StreamInfo& info) const {
+    std::vector<Note> notes;
+    const auto state = [&](xa_message_type type, int32_t value) {
+        Note note;
+        note.message.type = type;
+        note.message.u.state = value;
+        notes.push_back(std::move(note));
+    };
+    if (serial == follows_serial_) state(XA_MSG_NEXT_INPUT, XA_INPUT_OPEN);
+    state(XA_MSG_INPUT_STATE, XA_INPUT_OPEN);
+    Note parameters;
+    parameters.message.type = XA_MSG_STREAM_PARAMETERS;
+    parameters.message.u.parameters.frequency = static_cast<uint32_t>(info.sample_rate);
+    parameters.message.u.parameters.bitrate = static_cast<int16_t>(std::clamp(info.bitrate_kbps, 0, 32767));
+    parameters.message.u.parameters.channels = static_cast<uint8_t>(std::clamp(info.channels, 0, 255));
+    notes.push_back(std::move(parameters));
+    if (info.duration > 0) {
+        Note duration;
+        duration.message.type = XA_MSG_STREAM_DURATION;
+        duration.message.u.duration = static_cast<uint32_t>(std::llround(info.duration));
+        notes.push_back(std::move(duration));
+    }
+    if (!info.live && !info.tags.empty()) {
+        Note properties;
+        properties.message.type = XA_MSG_STREAM_PROPERTIES;
+        properties.properties = info.tags;
+        notes.push_back(std::move(properties));
+    }
+    return notes;
+}
+
+void Player::TakeOverNext() {
+    info_ = std::move(next_->info);
+    first_frame_ = next_->first_frame;
+    base_time_ = 0;
+    reported_played_ = first_frame_;
+    next_report_ = first_frame_ + static_cast<uint64_t>(out_rate_ / kReportsPerSecond);
+    at_end_ = false;
+    for (Note& note : next_->notes) notifier_.Post(std::move(note));
+    next_.reset();
 }
 
 void Player::CloseInput() {
@@ -300,6 +420,15 @@ void Player::CloseInput() {
     pending_done_ = 0;
     decoded_all_ = false;
     at_end_ = false;
+    station_left_ = draining_ = rejoin_ = false;
+    fade_in_left_ = 0;
+    end_told_ = false;
+    sounding_ = false;
+    deferred_seek_.reset();
+    converter_.reset();
+    next_.reset();
+    written_ = 0;
+    first_frame_ = 0;
     base_time_ = 0;
     next_report_ = 0;
     reported_played_ = 0;
@@ -313,18 +442,24 @@ void Player::SeekTo(double seconds) {
     fifo_.Flush();
     pending_.clear();
     pending_done_ = 0;
+    if (converter_) converter_->Reset();
     decoded_all_ = false;
     at_end_ = false;
+    end_told_ = false;
+    deferred_seek_.reset();
+    written_ = 0;
+    first_frame_ = 0;
     base_time_ = seconds;
     reported_played_ = 0;
-    next_report_ = static_cast<uint64_t>(info_.sample_rate / kReportsPerSecond);
+    next_report_ = static_cast<uint64_t>(out_rate_ / kReportsPerSecond);
     ReportPosition(seconds);
 }
 
 void Player::StartPlaying() {
     if (at_end_) SeekTo(0);
     std::string error;
-    if (!output_->Open(info_.sample_rate, &error)) {
+    // An input that followed another plays at the rate the output has.
+    if (!output_->Open(out_rate_, &error)) {
         // Reported even when unchanged, so the host never shows playback;
         // the error comes after it so that it is the last word shown.
         state_ = XA_PLAYER_STOPPED;
@@ -333,6 +468,7 @@ void Player::StartPlaying() {
         return;
     }
     output_->Start();
+    sounding_ = true;
     SetState(XA_PLAYER_PLAYING);
 }
 
@@ -363,9 +499,10 @@ bool Player::SteersOutputOnly(const Command& c) const {
     switch (c.kind) {
     case Command::kPause:
     case Command::kStop:
+    case Command::kContinuous:
         return true;
     case Command::kPlay:
-        return !at_end_;  // playing again from the end seeks first
+        return !at_end_ && !station_left_;  // playing again from the end seeks first, a left station reopens
     case Command::kSeek:
         return info_.live;  // ignored on a live stream
     case Command::kOpen:
@@ -381,35 +518,115 @@ void Player::SetState(int state) {
 }
 
 bool Player::Fill() {
-    if (pending_done_ >= pending_.size()) {
+    // Frames already converted are held back only where no converter runs.
+    const size_t held = info_.live && !draining_ && !converter_ ? 2 * JoinFrames(out_rate_) : 0;
+    if (draining_ && pending_done_ >= pending_.size()) {
         pending_.clear();
         pending_done_ = 0;
-        if (!decoder_->Decode(pending_)) {
+        draining_ = false;
+        if (!(rejoin_ && Rejoin())) {
             decoded_all_ = true;
             fifo_.MarkEnd();
-            return true;
         }
+        rejoin_ = false;
+        return true;
     }
-    const size_t frames = (pending_.size() - pending_done_) / 2;
+    if (!draining_ && pending_.size() - pending_done_ <= held) {
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pending_done_));
+        pending_done_ = 0;
+        const size_t before = pending_.size() / 2;
+        const bool more = decoder_->Decode(pending_);
+        if (converter_) {
+            // At the end, what the converter still holds goes out first.
+            if (more)
+                converter_->Convert(pending_);
+            else
+                converter_->Finish(pending_);
+        }
+        if (more) {
+            const size_t fade = std::min(fade_in_left_, pending_.size() / 2 - before);
+            Ramp(pending_, before, fade, true);
+            fade_in_left_ -= fade;
+        } else {
+            // A station's connection ended: what is held fades out, so the
+            // sound does not break off, and its next connection may follow.
+            draining_ = true;
+            rejoin_ = info_.live;
+            if (rejoin_) Ramp(pending_, 0, pending_.size() / 2, false);
+        }
+        return true;
+    }
+    const size_t frames = (pending_.size() - pending_done_ - held) / 2;
     const size_t written = fifo_.Write(pending_.data() + pending_done_, frames);
     pending_done_ += written * 2;
+    written_ += written;
     return written > 0;
+}
+
+bool Player::Rejoin() {
+    if (!source_->Continue()) return false;
+    std::string error;
+    std::unique_ptr<Decoder> decoder = backend_->open_decoder(source_.get(), &error);
+    if (!decoder) return false;
+    // The output keeps its rate; a station back at another one is a new
+    // station and ends here.
+    if (decoder->Info().sample_rate != out_rate_ || converter_) return false;
+    decoder_ = std::move(decoder);
+    const StreamInfo& info = decoder_->Info();
+    info_.channels = info.channels;
+    info_.bitrate_kbps = info.bitrate_kbps;
+    info_.tags = info.tags;
+    fade_in_left_ = JoinFrames(out_rate_);
+    events_.SetStreamTags(info_.tags);
+    PostParameters();
+    events_.PostProperties();
+    return true;
+}
+
+void Player::PostParameters() {
+    Note parameters;
+    parameters.message.type = XA_MSG_STREAM_PARAMETERS;
+    parameters.message.u.parameters.frequency = static_cast<uint32_t>(info_.sample_rate);
+    parameters.message.u.parameters.bitrate = static_cast<int16_t>(std::clamp(info_.bitrate_kbps, 0, 32767));
+    parameters.message.u.parameters.channels = static_cast<uint8_t>(std::clamp(info_.channels, 0, 255));
+    notifier_.Post(std::move(parameters));
+}
+
+void Player::LeaveStation() {
+    std::lock_guard lock(source_mu_);
+    if (cancellable_) cancellable_->Cancel();
+    station_left_ = true;
 }
 
 void Player::FollowPlayback(const FrameFifo::Progress& progress) {
     // A newer open has cancelled this input: its end is no end of stream.
-    if (state_ != XA_PLAYER_PLAYING || opens_posted_ != input_serial_) return;
-    const auto time = [&] { return base_time_ + static_cast<double>(progress.played) / info_.sample_rate; };
+    if (!sounding_ || opens_posted_ != input_serial_) return;
+    // Told when its first frame is heard, not when the device takes it.
+    if (next_ && progress.played >= next_->first_frame + output_->AheadFrames()) TakeOverNext();
+    const auto time = [&] {
+        return base_time_ + static_cast<double>(progress.played - first_frame_) / out_rate_;
+    };
     if (progress.drained) {
         // The last place reached, even when playback outran the reports.
         if (progress.played > reported_played_) ReportPosition(time());
         output_->Pause();
+        sounding_ = false;
         at_end_ = true;
+        end_told_ = false;
+        if (continuous_ && state_ != XA_PLAYER_EOS) follows_serial_ = opens_posted_ + 1;
         SetState(XA_PLAYER_EOS);
+        if (deferred_seek_) SeekTo(*deferred_seek_);
         return;
     }
+    if (continuous_ && decoded_all_ && !end_told_ && !next_ && !info_.live && state_ == XA_PLAYER_PLAYING) {
+        // Told while the last half second still plays, so that the next
+        // input can be opened and decoded behind it.
+        end_told_ = true;
+        follows_serial_ = opens_posted_ + 1;
+        SetState(XA_PLAYER_EOS);
+    }
     if (progress.played >= next_report_) {
-        const uint64_t step = std::max<uint64_t>(1, static_cast<uint64_t>(info_.sample_rate / kReportsPerSecond));
+        const uint64_t step = std::max<uint64_t>(1, static_cast<uint64_t>(out_rate_ / kReportsPerSecond));
         ReportPosition(time());
         reported_played_ = progress.played;
         next_report_ = (progress.played / step + 1) * step;
@@ -417,14 +634,23 @@ void Player::FollowPlayback(const FrameFifo::Progress& progress) {
 }
 
 void Player::ReportPosition(double seconds) {
+    std::vector<Note> notes;
+    AddPositionNotes(notes, seconds, info_);
+    // The time code comes last, after its position when there is one.
+    std::optional<Note> position;
+    if (notes.size() == 2) position = std::move(notes.front());
+    notifier_.PostPlace(std::move(position), std::move(notes.back()));
+}
+
+void Player::AddPositionNotes(std::vector<Note>& notes, double seconds, const StreamInfo& info) const {
     seconds = std::max(0.0, seconds);
-    if (!info_.live && info_.duration > 0) {
+    if (!info.live && info.duration > 0) {
         Note position;
         position.message.type = XA_MSG_INPUT_POSITION;
-        const double fraction = std::min(1.0, seconds / info_.duration);
+        const double fraction = std::min(1.0, seconds / info.duration);
         position.message.u.position.offset = static_cast<uint32_t>(std::lround(fraction * kPositionRange));
         position.message.u.position.range = kPositionRange;
-        notifier_.Post(std::move(position));
+        notes.push_back(std::move(position));
     }
     const auto hundredths = static_cast<uint64_t>(seconds * 100.0);
     Note timecode;
@@ -433,7 +659,7 @@ void Player::ReportPosition(double seconds) {
     timecode.message.u.timecode.minutes = static_cast<uint8_t>(hundredths / 6000 % 60);
     timecode.message.u.timecode.seconds = static_cast<uint8_t>(hundredths / 100 % 60);
     timecode.message.u.timecode.fractions = static_cast<uint8_t>(hundredths % 100);
-    notifier_.Post(std::move(timecode));
+    notes.push_back(std::move(timecode));
 }
 
 }  // namespace xa

@@ -20,6 +20,7 @@
 #include "engine/frame_fifo.h"
 #include "engine/media_backend.h"
 #include "engine/notifier.h"
+#include "engine/rate_converter.h"
 #include "engine/renderer.h"
 #include "engine/sound_chain.h"
 #include "engine/stream_events.h"
@@ -32,7 +33,7 @@ class ReadAhead;
 
 class Player {
 public:
-    Player(int output, const char* capture_path, xa_notify_fn notify, void* user);
+    Player(int output, const char* capture_path, xa_wakeup_fn wakeup, void* user);
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
@@ -46,10 +47,16 @@ public:
     void SetMuted(bool muted);
     void SetEqualizer(const xa_equalizer* equalizer);
     void ReportEqualizer();
+    // The host's thread: see Notifier::Next.
+    const xa_message* NextMessage() { return notifier_.Next(); }
+    // On: the host opens the next input when it learns of the end, so the
+    // end is told as soon as it is decoded and an open that comes while
+    // the last audio still plays follows it without a break.
+    void SetContinuous(bool on);
 
 private:
     struct Command {
-        enum Kind { kOpen, kSeek, kPlay, kPause, kStop };
+        enum Kind { kOpen, kSeek, kPlay, kPause, kStop, kContinuous };
         explicit Command(Kind k) : kind(k) {}
         Kind kind;
         std::string name;
@@ -70,8 +77,20 @@ private:
     void StartPlaying();
     void SetState(int state);
     bool Fill();
+    // A station's stream ended unasked: once its source connects again, a
+    // new decoder reads on, into the same output. False when it does not.
+    bool Rejoin();
+    // Stop on a station: its connection ends, so Play connects anew.
+    void LeaveStation();
+    void PostParameters();
     void FollowPlayback(const FrameFifo::Progress& progress);
     void ReportPosition(double seconds);
+    void AddPositionNotes(std::vector<Note>& notes, double seconds, const StreamInfo& info) const;
+    // What the host is told of a newly opened input, in order, up to its
+    // position.
+    std::vector<Note> OpeningNotes(uint64_t serial, const StreamInfo& info) const;
+    // The input that follows becomes the one heard: its notes go out.
+    void TakeOverNext();
     // While the input thread waits for a live stream's bytes.
     void ActWhileWaiting();
     bool SteersOutputOnly(const Command& command) const;
@@ -86,8 +105,9 @@ private:
     // source lock held. The only other nesting is SDL's device lock, held
     // by SDL around the output callback, above the fifo's, the chain's and
     // (when the sound runs dry) source_mu_ with the source's own; no
-    // thread calls SDL holding any of ours. No lock is held
-    // while the host's callback runs (it runs on the notifier's thread).
+    // thread calls SDL holding any of ours. The host's wake-up function
+    // runs with none of them held but, for a message posted from inside a
+    // read, the source's own.
     Notifier notifier_;
     SoundChain chain_;
     FrameFifo fifo_;
@@ -112,11 +132,33 @@ private:
     std::unique_ptr<AudioOutput> output_;
     std::unique_ptr<ByteSource> source_;
     std::unique_ptr<Decoder> decoder_;
-    StreamInfo info_;
+    StreamInfo info_;            // of the input being heard
     uint64_t input_serial_ = 0;  // the open that gave the current input
+    bool continuous_ = false;
+    bool end_told_ = false;                     // the end went out while its last audio still plays
+    bool sounding_ = false;                     // the output was started and not paused since
+    uint64_t follows_serial_ = 0;               // the open expected right after a reported end
+    int out_rate_ = 0;                          // of the frames in the fifo: the output's
+    std::unique_ptr<RateConverter> converter_;  // when the decoder's rate differs
+    uint64_t written_ = 0;                      // frames written to the fifo since its flush
+    uint64_t first_frame_ = 0;                  // played frames, since the flush, before the heard input
+    std::optional<double> deferred_seek_;       // applied once the last audio is out
+    // An input decoded behind the last frames of the one before; it is
+    // heard once the output has played up to first_frame.
+    struct NextInput {
+        StreamInfo info;
+        uint64_t first_frame = 0;
+        std::vector<Note> notes;
+    };
+    std::optional<NextInput> next_;
     int state_ = XA_PLAYER_STOPPED;
     bool decoded_all_ = false;   // the decoder reached the end; the fifo knows
     bool at_end_ = false;        // everything was played and no seek came since
+    std::string input_name_;     // of the current input
+    bool station_left_ = false;  // Stop ended the station's connection
+    bool draining_ = false;      // the decoder ended: what is held goes out, then the end
+    bool rejoin_ = false;        // and after it the station's next connection, if any
+    size_t fade_in_left_ = 0;    // frames of a rejoined stream still fading in
     std::vector<float> pending_;  // decoded frames not yet in the fifo
     size_t pending_done_ = 0;    // floats of pending_ already written
     double base_time_ = 0;       // stream time of the first frame after a flush

@@ -33,7 +33,17 @@ void ReadAhead::Run() {
         if (n <= 0) {
             last_ = n;
             cv_.notify_all();
-            return;
+            // The reader may ask for the next connection of the stream.
+            cv_.wait(lock, [&] { return next_ == Next::kAsked || quit_; });
+            if (quit_) return;
+            lock.unlock();
+            const bool more = source_->Continue();
+            lock.lock();
+            next_ = more ? Next::kYes : Next::kNo;
+            cv_.notify_all();
+            if (!more) return;
+            last_ = 1;
+            continue;
         }
         chunk_.assign(buffer.begin(), buffer.begin() + n);
         taken_ = 0;
@@ -55,6 +65,29 @@ int64_t ReadAhead::Read(uint8_t* buffer, size_t size) {
             return static_cast<int64_t>(n);
         }
         if (last_ <= 0) return last_;
+        if (wakes_ != wakes_seen_) {
+            wakes_seen_ = wakes_;
+            lock.unlock();
+            on_wake_();
+            lock.lock();
+            continue;
+        }
+        cv_.wait(lock);
+    }
+}
+
+bool ReadAhead::Continue() {
+    std::unique_lock lock(mu_);
+    if (cancelled_ || last_ > 0 || next_ != Next::kNone) return false;
+    next_ = Next::kAsked;
+    cv_.notify_all();
+    for (;;) {
+        if (cancelled_) return false;
+        if (next_ == Next::kYes) {
+            next_ = Next::kNone;
+            return true;
+        }
+        if (next_ == Next::kNo) return false;
         if (wakes_ != wakes_seen_) {
             wakes_seen_ = wakes_;
             lock.unlock();

@@ -30,6 +30,9 @@ public:
     bool IsLive() const override { return true; }
     void Cancel() override;
     void Rebuffer() override { source_->Rebuffer(); }
+    // Waits for the source's verdict like Read() waits for bytes: woken
+    // commands run meanwhile.
+    bool Continue() override;
     // From any thread.
     void Wake();
 
@@ -43,6 +46,8 @@ private:
     std::vector<uint8_t> chunk_;  // bytes read and not yet handed out
     size_t taken_ = 0;            // of chunk_
     int64_t last_ = 1;            // the source's last answer once it is 0 or -1
+    enum class Next { kNone, kAsked, kYes, kNo };
+    Next next_ = Next::kNone;  // after last_: whether the source continues
     bool cancelled_ = false;
     bool quit_ = false;
     uint64_t wakes_ = 0, wakes_seen_ = 0;

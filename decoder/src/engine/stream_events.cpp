@@ -46,6 +46,14 @@ void StreamEvents::OnProgress(int code) {
     notifier_.Post(std::move(note));
 }
 
+void StreamEvents::OnConnection(int state, const std::string& reason) {
+    Note note;
+    note.message.type = XA_MSG_CONNECTION;
+    note.message.u.connection.state = state;
+    note.text = reason;
+    notifier_.Post(std::move(note));
+}
+
 void StreamEvents::OnProperties(const Properties& properties) {
     std::lock_guard lock(mu_);
     station_ = properties;

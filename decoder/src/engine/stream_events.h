@@ -14,6 +14,7 @@ public:
     explicit StreamEvents(Notifier& notifier) : notifier_(notifier) {}
     void OnProgress(int code) override;
     void OnProperties(const Properties& properties) override;
+    void OnConnection(int state, const std::string& reason) override;
 
     // The tags the demuxer found in the live input's bytes: every set from
     // now on carries them.

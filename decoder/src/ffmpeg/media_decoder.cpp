@@ -24,6 +24,11 @@ namespace {
 constexpr char kFormatWhitelist[] =
     "mp3,wav,w64,flac,ogg,mov,aac,matroska,asf,avi,aiff,au,caf,ape,wv,tta,mpc,mpc8,ac3,eac3,"
     "dts,truehd,amr,voc,shn,tak,dsf,xwma,rm,mpeg";
+// A network stream may also be MPEG-TS: the segments of an HLS station,
+// read one after the other by the network source, make one such stream.
+constexpr char kLiveFormatWhitelist[] =
+    "mp3,wav,w64,flac,ogg,mov,aac,matroska,asf,avi,aiff,au,caf,ape,wv,tta,mpc,mpc8,ac3,eac3,"
+    "dts,truehd,amr,voc,shn,tak,dsf,xwma,rm,mpeg,mpegts";
 
 constexpr int kIoBufferSize = 32 * 1024;
 constexpr int kLiveProbeBytes = 32 * 1024;
@@ -68,7 +73,7 @@ bool MediaDecoder::Init() {
         format_->probesize = kLiveProbeBytes;
         format_->max_analyze_duration = kLiveAnalyzeDuration;
     }
-    int ret = io_->OpenInput(&format_, kFormatWhitelist);
+    int ret = io_->OpenInput(&format_, info_.live ? kLiveFormatWhitelist : kFormatWhitelist);
     if (ret < 0) return false;
     ret = avformat_find_stream_info(format_, nullptr);
     if (ret < 0) return false;

@@ -1,12 +1,19 @@
 #pragma once
 // The network input: an http:// or https:// radio stream read through
 // libcurl on a thread of the source, with ICY metadata taken out of the
-// audio bytes and reported as properties.
+// audio bytes and reported as properties. An address that answers with a
+// station list (PLS, M3U, XSPF) plays the first of its http(s) entries
+// that plays, nested up to three lists deep; one that answers with an HLS
+// playlist plays its segments one after the other (the best variant up to
+// 1 Mbit/s of a master playlist; a live one reloaded as RFC 8216 says).
 //
 // Read() hands out audio bytes only. It returns 0 once the server closed
 // the stream cleanly and everything buffered was read, and -1 on failure
 // (bad address, refused or timed-out connection, HTTP status >= 400,
-// more than five redirects, a stalled or broken stream) or after Cancel().
+// more than five redirects, an answer that is not audio, a stalled, too
+// slow or broken stream) or after Cancel(). After the end of a stream that
+// played, Continue() connects again (see ByteSource); each failure is also
+// reported with its reason (XA_CONNECTION_*).
 // Bytes are handed out once half a second or so of a 128 kbps stream has
 // come in, and after Rebuffer() (the sound ran dry) only once some 2 s
 // have come in again.
@@ -35,7 +42,8 @@ namespace xa {
 struct HttpTimeouts {
     // A dead host must fail an open within seconds.
     std::chrono::milliseconds connect{5000};
-    // No byte for this long while the buffer has room ends the stream.
+    // No byte for this long while the buffer has room ends the stream; so
+    // does less than a quarter of the stream's bit rate over 10 s.
     std::chrono::milliseconds stall{10000};
 };
 

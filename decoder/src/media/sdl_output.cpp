@@ -183,6 +183,7 @@ public:
         }
         device_ = std::move(device);
         rate_ = rate;
+        ahead_ = have.samples;
         return true;
     }
     void Start() override {
@@ -191,6 +192,7 @@ public:
     void Pause() override {
         if (device_) SDL_PauseAudioDevice(device_->id, 1);
     }
+    size_t AheadFrames() const override { return device_ ? ahead_ : 0; }
     // SDL keeps its error text per thread; our threads end before SDL does.
     void ThreadEnding() override { SDL_TLSCleanup(); }
     void SetStreamLabel(const char* role, const std::string& title) override {
@@ -215,6 +217,7 @@ private:
     bool sdl_ = false;
     std::unique_ptr<Device> device_;
     int rate_ = 0;
+    size_t ahead_ = 0;
     const char* role_ = "music";
     std::string title_ = "Playback";
 };

@@ -76,15 +76,20 @@ void RadioServer::SetMetadata(const std::string& text) {
     ++metadata_version_;
 }
 
-void RadioServer::SetRoute(const std::string& path, RadioRoute route) {
+void RadioServer::SetRoute(const std::string& path, RadioRoute route) { SetRoutes(path, {std::move(route)}); }
+
+void RadioServer::SetRoutes(const std::string& path, std::vector<RadioRoute> routes) {
     std::lock_guard lock(mutex_);
-    routes_[path] = std::move(route);
+    routes_[path] = std::move(routes);
+    served_[path] = 0;
 }
 
-RadioRoute RadioServer::RouteFor(const std::string& path) const {
+RadioRoute RadioServer::RouteFor(const std::string& path) {
     std::lock_guard lock(mutex_);
     const auto found = routes_.find(path);
-    return found == routes_.end() ? RadioRoute{} : found->second;
+    if (found == routes_.end() || found->second.empty()) return RadioRoute{};
+    const size_t n = served_[path]++;
+    return found->second[std::min(n, found->second.size() - 1)];
 }
 
 std::string RadioServer::Url(const std::string& path) const {
@@ -260,6 +265,13 @@ void RadioServer::Serve(int fd) {
                  running);
         return;
     }
+    if (route.status == 200 && route.body) {
+        SendText(fd,
+                 "HTTP/1.0 200 OK\r\nContent-Type: " + route.content_type +
+                     "\r\nContent-Length: " + std::to_string(route.body->size()) + "\r\n\r\n" + *route.body,
+                 running);
+        return;
+    }
     if (route.status != 200) {
         const std::string body = "status " + std::to_string(route.status) + "\n";
         SendText(fd,
@@ -275,7 +287,7 @@ void RadioServer::Stream(int fd, const RadioRoute& route, bool metadata) {
     const auto running = [this] { return Running(); };
     const size_t metaint = metadata && !route.metaint_header ? route.metaint : 0;
     std::string answer = route.status_line.empty() ? "HTTP/1.0 200 OK" : route.status_line;
-    answer += "\r\nContent-Type: audio/mpeg\r\n";
+    answer += "\r\nContent-Type: " + route.content_type + "\r\n";
     for (const auto& [name, value] : route.headers) answer += name + ": " + value + "\r\n";
     if (route.metaint_header) {
         answer += "icy-metaint: " + *route.metaint_header + "\r\n";
@@ -331,6 +343,12 @@ void RadioServer::Stream(int fd, const RadioRoute& route, bool metadata) {
             sent_version = metadata_version_;
         }
         if (!SendAll(fd, block.data(), block.size(), running)) return;
+    }
+    if (route.reset && route.close_after && sent >= *route.close_after) {
+        // A zero linger time makes close() send a reset.
+        const linger abort{1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
+        return;
     }
     if (route.stall_after && sent >= *route.stall_after) {
         // Keep the connection open and silent until the client leaves.

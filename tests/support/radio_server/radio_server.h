@@ -7,6 +7,8 @@
 //   server.SetAudio(mp3_bytes);
 //   server.SetTitle("Artist - Title");
 //   server.SetRoute("/gone", {.status = 404});
+//   server.SetRoutes("/drops", {{.close_after = 64000}, {.status = 410}});
+//   server.SetRoute("/list.pls", {.body = "[playlist]\nFile1=...", .content_type = "audio/x-scpls"});
 //   server.Start();
 //   ... open server.Url("/stream") ...
 //
@@ -59,6 +61,13 @@ struct RadioRoute {
     std::optional<size_t> close_after{};
     // Pseudo-random bytes (the same for every connection) instead of the audio.
     bool garbage = false;
+    // With close_after: the connection is reset (RST) instead of closed.
+    bool reset = false;
+    // When set, a 200 answer sends this whole body with content_type and
+    // a Content-Length instead of a stream: a station list, a playlist, a
+    // segment, a web page.
+    std::optional<std::string> body{};
+    std::string content_type = "audio/mpeg";
 };
 
 class RadioServer {
@@ -77,6 +86,9 @@ public:
     // The exact metadata text, for malformed blocks; cut to 255 * 16 bytes.
     void SetMetadata(const std::string& text);
     void SetRoute(const std::string& path, RadioRoute route);
+    // Connection n to the path (from 0) follows routes[n], the last one
+    // every connection after: a station that drops and comes back, say.
+    void SetRoutes(const std::string& path, std::vector<RadioRoute> routes);
 
     // Binds 127.0.0.1 on a free port and starts serving; returns the port.
     uint16_t Start();
@@ -106,7 +118,7 @@ private:
     void Serve(int fd);
     void Stream(int fd, const RadioRoute& route, bool metadata);
     bool Running() const;
-    RadioRoute RouteFor(const std::string& path) const;
+    RadioRoute RouteFor(const std::string& path);
     void ReapConnections(bool all);
 
     const std::chrono::seconds lifetime_;
@@ -123,7 +135,8 @@ private:
     std::vector<uint8_t> audio_;
     std::string metadata_;
     uint64_t metadata_version_ = 0;
-    std::map<std::string, RadioRoute> routes_;
+    std::map<std::string, std::vector<RadioRoute>> routes_;
+    std::map<std::string, size_t> served_;  // connections routed per path
     std::vector<std::string> requests_;
 };
 

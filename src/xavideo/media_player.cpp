@@ -3,7 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "exception.h"
+#include "platform/exception.h"
 #include "video_library.h"
 
 namespace {

@@ -1,0 +1,91 @@
+#include "http/hls_playlist.h"
+
+#include <cstdlib>
+
+namespace xa {
+namespace {
+
+std::string_view TrimLine(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// The value of NAME in an attribute list: NAME=value,NAME="quoted value".
+std::string Attribute(std::string_view list, std::string_view name) {
+    size_t at = 0;
+    while (at < list.size()) {
+        const size_t equals = list.find('=', at);
+        if (equals == std::string_view::npos) break;
+        const std::string_view key = TrimLine(list.substr(at, equals - at));
+        size_t end;
+        std::string_view value;
+        if (equals + 1 < list.size() && list[equals + 1] == '"') {
+            const size_t close = list.find('"', equals + 2);
+            if (close == std::string_view::npos) break;
+            value = list.substr(equals + 2, close - equals - 2);
+            end = list.find(',', close);
+        } else {
+            end = list.find(',', equals);
+            value = list.substr(equals + 1, end == std::string_view::npos ? end : end - equals - 1);
+        }
+        if (key == name) return std::string(TrimLine(value));
+        if (end == std::string_view::npos) break;
+        at = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
+HlsPlaylist ParseHlsPlaylist(std::string_view text) {
+    HlsPlaylist playlist;
+    uint64_t sequence = 0;
+    bool next_is_variant = false;
+    uint64_t bandwidth = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = TrimLine(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty()) continue;
+        if (line.starts_with("#EXT-X-STREAM-INF:")) {
+            next_is_variant = true;
+            playlist.master = true;
+            bandwidth = strtoull(Attribute(line.substr(18), "BANDWIDTH").c_str(), nullptr, 10);
+        } else if (line.starts_with("#EXT-X-TARGETDURATION:")) {
+            playlist.target_duration = strtod(std::string(line.substr(22)).c_str(), nullptr);
+        } else if (line.starts_with("#EXT-X-MEDIA-SEQUENCE:")) {
+            sequence = strtoull(std::string(line.substr(22)).c_str(), nullptr, 10);
+        } else if (line.starts_with("#EXT-X-ENDLIST")) {
+            playlist.ended = true;
+        } else if (line.starts_with("#EXT-X-KEY:")) {
+            if (Attribute(line.substr(11), "METHOD") != "NONE") playlist.encrypted = true;
+        } else if (line.starts_with("#EXT-X-MAP:")) {
+            playlist.map_uri = Attribute(line.substr(11), "URI");
+        } else if (line.front() != '#') {
+            if (next_is_variant) {
+                playlist.variants.push_back({std::string(line), bandwidth});
+                next_is_variant = false;
+            } else {
+                playlist.segments.push_back({std::string(line), sequence++});
+            }
+        }
+    }
+    return playlist;
+}
+
+const HlsVariant* ChooseHlsVariant(const HlsPlaylist& master, uint64_t max_bandwidth) {
+    const HlsVariant* best = nullptr;
+    const HlsVariant* lowest = nullptr;
+    for (const HlsVariant& v : master.variants) {
+        if (v.bandwidth == 0) continue;
+        if (v.bandwidth <= max_bandwidth && (!best || v.bandwidth > best->bandwidth)) best = &v;
+        if (!lowest || v.bandwidth < lowest->bandwidth) lowest = &v;
+    }
+    if (best) return best;
+    if (lowest) return lowest;
+    return master.variants.empty() ? nullptr : &master.variants.front();
+}
+
+}  // namespace xa

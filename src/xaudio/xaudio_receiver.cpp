@@ -1,0 +1,37 @@
+#include "xaudio_receiver.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace {
+
+QEvent::Type WakeType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+}  // namespace
+
+XaudioReceiver::XaudioReceiver(Sink sink) : Deliver(std::move(sink)) {}
+
+void XaudioReceiver::Wakeup(void* receiver) { static_cast<XaudioReceiver*>(receiver)->Wake(); }
+
+void XaudioReceiver::Wake() { QCoreApplication::postEvent(this, new QEvent(WakeType())); }
+
+void XaudioReceiver::Close() {
+    Closed = true;
+    if (Delivering == 0) delete this;
+}
+
+bool XaudioReceiver::event(QEvent* event) {
+    if (event->type() != WakeType()) return QObject::event(event);
+    // A wake-up still posted when the library was closed finds nothing.
+    if (Closed) return true;
+    ++Delivering;
+    Deliver();
+    --Delivering;
+    // Closed during the delivery; no frame of it is left on the stack once
+    // this one returns.
+    if (Closed && Delivering == 0) deleteLater();
+    return true;
+}

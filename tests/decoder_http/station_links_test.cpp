@@ -1,0 +1,173 @@
+// Reading what a station's link may answer: station lists, HLS playlists,
+// and the addresses in them.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "http/hls_playlist.h"
+#include "http/link_address.h"
+#include "http/station_links.h"
+
+namespace {
+
+using xa::LinkKind;
+
+TEST(StationLinks, KindIsToldByContentTypeOrFirstBytes) {
+    const struct {
+        const char* type;
+        const char* first_bytes;
+        LinkKind kind;
+    } cases[] = {
+        {"audio/x-scpls", "[playlist]\nFile1=http://a/", LinkKind::kStationList},
+        {"audio/x-scpls; charset=utf-8", "anything", LinkKind::kStationList},
+        {"Audio/X-MpegURL", "http://a/\n", LinkKind::kStationList},
+        {"audio/mpegurl", "http://a/\n", LinkKind::kStationList},
+        {"application/pls+xml", "<?xml", LinkKind::kStationList},
+        {"application/vnd.apple.mpegurl", "#EXTM3U\n#EXT-X-TARGETDURATION:4\n", LinkKind::kHls},
+        {"application/vnd.apple.mpegurl", "#EXTM3U\n#EXTINF:-1,Radio\nhttp://a/\n", LinkKind::kStationList},
+        {"application/x-mpegurl", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\n", LinkKind::kHls},
+        // By the first bytes, whatever the type says.
+        {"text/plain", "[playlist]\r\nNumberOfEntries=1", LinkKind::kStationList},
+        {"application/octet-stream", "\xEF\xBB\xBF#EXTM3U\nhttp://a/", LinkKind::kStationList},
+        {"", "\n\n#EXTM3U\n#EXT-X-MEDIA-SEQUENCE:3\n", LinkKind::kHls},
+        {"text/xml", "<?xml version=\"1.0\"?><playlist version=\"1\">", LinkKind::kStationList},
+        {"text/plain", "https://a/stream\n", LinkKind::kStationList},
+        // Audio stays audio, also when its bytes happen to be text-like.
+        {"audio/mpeg", "\xFF\xFB\x90\x64", LinkKind::kStream},
+        {"audio/aacp", "http is not a first byte of audio, but the type says audio", LinkKind::kStream},
+        {"text/html", "<html><body>", LinkKind::kStream},
+        {"", "", LinkKind::kStream},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " / " + c.first_bytes);
+        EXPECT_EQ(xa::LinkKindOf(c.type, c.first_bytes), c.kind);
+    }
+}
+
+TEST(StationLinks, NonAudioTypesAreTold) {
+    for (const char* type : {"text/html", "text/html; charset=UTF-8", "TEXT/PLAIN", "application/json",
+                             "application/xhtml+xml", "image/png"}) {
+        EXPECT_TRUE(xa::IsNonAudioType(type)) << type;
+    }
+    for (const char* type :
+         {"audio/mpeg", "audio/aac", "application/ogg", "application/octet-stream", "video/mp2t", ""}) {
+        EXPECT_FALSE(xa::IsNonAudioType(type)) << type;
+    }
+}
+
+TEST(StationLinks, EntriesOfEachListFormatInTheirOrder) {
+    using Entries = std::vector<std::string>;
+    const struct {
+        const char* name;
+        const char* text;
+        Entries entries;
+    } cases[] = {
+        {"PLS as SomaFM serves it",
+         "[playlist]\r\nnumberofentries=2\r\nFile1=http://ice1.example/groovesalad-128-mp3\r\nTitle1=Groove Salad\r\n"
+         "Length1=-1\r\nFile2=http://ice2.example/groovesalad-128-mp3\r\nVersion=2\r\n",
+         {"http://ice1.example/groovesalad-128-mp3", "http://ice2.example/groovesalad-128-mp3"}},
+        {"PLS numbered out of order, blank values left out",
+         "[Playlist]\nFile3=http://c/\nfile1 = http://a/\nFile2=\nFileX=http://x/\n",
+         {"http://c/"}},
+        {"PLS numbered out of order", "[playlist]\nFile2=http://b/\nFile1=http://a/\n", {"http://a/", "http://b/"}},
+        {"extended M3U",
+         "#EXTM3U\n#EXTINF:-1,Station\nhttp://a/live\n\n#EXTINF:-1,Backup\n  http://b/live  \n",
+         {"http://a/live", "http://b/live"}},
+        {"bare M3U with a byte order mark and CR LF",
+         "\xEF\xBB\xBFhttp://a/\r\nrelative/b.mp3\r\n",
+         {"http://a/", "relative/b.mp3"}},
+        {"XSPF",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\">"
+         "<trackList><track><location>http://a/s?x=1&amp;y=2</location></track>"
+         "<track><title>B</title><location> http://b/&#115;tream </location></track></trackList></playlist>",
+         {"http://a/s?x=1&y=2", "http://b/stream"}},
+        {"empty", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(xa::StationListEntries(c.text), c.entries);
+    }
+}
+
+TEST(HlsPlaylist, MediaPlaylistGivesItsSegmentsWithTheirNumbers) {
+    const xa::HlsPlaylist list = xa::ParseHlsPlaylist(
+        "#EXTM3U\r\n#EXT-X-VERSION:3\r\n#EXT-X-TARGETDURATION:6\r\n#EXT-X-MEDIA-SEQUENCE:41\r\n"
+        "#EXTINF:5.9,\r\nseg41.ts\r\n#EXTINF:6.0,\r\nhttp://cdn/seg42.ts\r\n#EXT-X-KEY:METHOD=NONE\r\n"
+        "#EXTINF:6.0,\r\nseg43.ts\r\n");
+    EXPECT_FALSE(list.master);
+    EXPECT_FALSE(list.ended);
+    EXPECT_FALSE(list.encrypted);
+    EXPECT_DOUBLE_EQ(list.target_duration, 6);
+    ASSERT_EQ(list.segments.size(), 3u);
+    EXPECT_EQ(list.segments[0].uri, "seg41.ts");
+    EXPECT_EQ(list.segments[0].sequence, 41u);
+    EXPECT_EQ(list.segments[1].uri, "http://cdn/seg42.ts");
+    EXPECT_EQ(list.segments[2].sequence, 43u);
+
+    const xa::HlsPlaylist finished = xa::ParseHlsPlaylist(
+        "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXT-X-KEY:METHOD=AES-128,URI=\"k\"\n#EXT-X-MAP:URI=\"init.mp4\"\n"
+        "#EXTINF:2,\na.m4s\n#EXT-X-ENDLIST\n");
+    EXPECT_TRUE(finished.ended);
+    EXPECT_TRUE(finished.encrypted);
+    EXPECT_EQ(finished.map_uri, "init.mp4");
+    EXPECT_EQ(finished.segments.at(0).sequence, 0u);
+}
+
+TEST(HlsPlaylist, MasterPlaylistGivesTheBestVariantThatFits) {
+    const xa::HlsPlaylist master = xa::ParseHlsPlaylist(
+        "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=64000,CODECS=\"mp4a.40.5\"\nlow/index.m3u8\n"
+        "#EXT-X-STREAM-INF:CODECS=\"avc1.4d401f,mp4a.40.2\",BANDWIDTH=2500000,RESOLUTION=1280x720\nvideo/index.m3u8\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=320000\nhigh/index.m3u8\n");
+    ASSERT_TRUE(master.master);
+    ASSERT_EQ(master.variants.size(), 3u);
+    EXPECT_EQ(master.variants[1].bandwidth, 2500000u);
+    const struct {
+        uint64_t limit;
+        const char* uri;
+    } cases[] = {{1000000, "high/index.m3u8"},
+                 {100000, "low/index.m3u8"},
+                 {10000, "low/index.m3u8"},
+                 {5000000, "video/index.m3u8"}};
+    for (const auto& c : cases) {
+        const xa::HlsVariant* chosen = xa::ChooseHlsVariant(master, c.limit);
+        ASSERT_TRUE(chosen) << c.limit;
+        EXPECT_EQ(chosen->uri, c.uri) << c.limit;
+    }
+    const xa::HlsPlaylist unsaid = xa::ParseHlsPlaylist(
+        "#EXTM3U\n#EXT-X-STREAM-INF:CODECS=\"a\"\nfirst.m3u8\n"
+        "#EXT-X-STREAM-INF:CODECS=\"b\"\nsecond.m3u8\n");
+    ASSERT_TRUE(xa::ChooseHlsVariant(unsaid, 1000000));
+    EXPECT_EQ(xa::ChooseHlsVariant(unsaid, 1000000)->uri, "first.m3u8");
+    EXPECT_EQ(xa::ChooseHlsVariant(xa::HlsPlaylist{}, 1000000), nullptr);
+}
+
+TEST(LinkAddress, OnlyHttpAddressesComeOutResolvedAgainstTheList) {
+    const std::string base = "http://radio.example:8000/lists/station.pls?x=1";
+    const struct {
+        const char* link;
+        std::optional<std::string> address;
+    } cases[] = {
+        {"http://other.example/live", "http://other.example/live"},
+        {"HTTPS://secure.example/live", "https://secure.example/live"},
+        {"stream.mp3", "http://radio.example:8000/lists/stream.mp3"},
+        {"/root.mp3", "http://radio.example:8000/root.mp3"},
+        {"../up/seg1.ts", "http://radio.example:8000/up/seg1.ts"},
+        {"//cdn.example/a.ts", "http://cdn.example/a.ts"},
+        {"file:///etc/passwd", std::nullopt},
+        {"FILE:/etc/passwd", std::nullopt},
+        {"ftp://radio.example/a.mp3", std::nullopt},
+        {"rtsp://radio.example/live", std::nullopt},
+        {"data:audio/mpeg;base64,AAAA", std::nullopt},
+        {"javascript:alert(1)", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        EXPECT_EQ(xa::ResolveLink(base, c.link), c.address);
+    }
+    // A list read from a local name never makes a relative entry local.
+    EXPECT_EQ(xa::ResolveLink("file:///srv/list.m3u", "a.mp3"), std::nullopt);
+}
+
+}  // namespace

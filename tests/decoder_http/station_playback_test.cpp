@@ -1,0 +1,160 @@
+// A station held on to through the whole decoder library: a dropped
+// connection is bridged without a click, Stop then Play connects anew,
+// and an HLS playlist of segments made by the ffmpeg tool plays.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "audio_analysis.h"
+#include "generated_mp3.h"
+#include "radio_server.h"
+#include "test_media.h"
+#include "test_player.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using radio_test::RadioRoute;
+using xa_test::Audio;
+using xa_test::Message;
+using xa_test::MessageRecorder;
+
+constexpr auto kNetworkWait = 30s;
+
+// The largest step between two neighbouring samples of the left channel.
+// A sine of amplitude a at f Hz never steps more than 2 pi f a / rate; a
+// click (a waveform broken off, or two meeting out of phase) steps far more.
+double LargestStep(const Audio& audio) {
+    const std::vector<float> left = audio.Channel(0);
+    double largest = 0;
+    for (size_t i = 1; i < left.size(); ++i) largest = std::max(largest, std::fabs(double(left[i]) - left[i - 1]));
+    return largest;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class StationPlaybackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(GeneratedMp3().empty()) << "ffmpeg could not make the test MP3";
+        server_.SetAudio(GeneratedMp3());
+        server_.Start();
+    }
+
+    std::optional<Message> WaitFor(xa_test::TestPlayer& p, const MessageRecorder::Predicate& match, size_t from = 0) {
+        return p.recorder().WaitForAfter(from, match, kNetworkWait);
+    }
+
+    radio_test::RadioServer server_;
+};
+
+// The 440 Hz tone (amplitude 1/8) cut off mid-frame after 3 s and taken up
+// again from a new connection's start, at another phase.
+TEST_F(StationPlaybackTest, DroppedConnectionIsBridgedWithoutAClickAndTheTitleComesBack) {
+    const size_t three_seconds = 3 * 16000 + 777;  // 128 kbps: 16000 bytes a second; not on a frame
+    server_.SetRoutes(
+        "/drops",
+        {{.metaint = 4096, .close_after = three_seconds}, {.metaint = 4096, .close_after = 160000}, {.status = 410}});
+    server_.SetTitle("Back - Again");
+    xa_test::TestPlayer p;
+    ASSERT_TRUE(p.Open(server_.Url("/drops")));
+    ASSERT_TRUE(p.PlayToEnd() || WaitFor(p, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_EOS)));
+    const std::vector<Message> all = p.recorder().All();
+    const auto index = [&](const MessageRecorder::Predicate& match) {
+        return size_t(std::find_if(all.begin(), all.end(), match) - all.begin());
+    };
+    const size_t lost = index(MessageRecorder::State(XA_MSG_CONNECTION, XA_CONNECTION_LOST));
+    const size_t restored = index(MessageRecorder::State(XA_MSG_CONNECTION, XA_CONNECTION_RESTORED));
+    const size_t ended = index(MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_EOS));
+    ASSERT_LT(lost, restored);
+    ASSERT_LT(restored, ended) << "the player played on across the drop";
+    EXPECT_EQ(all[lost].text, "The server ended the stream");
+    const size_t title = size_t(std::find_if(all.begin() + std::ptrdiff_t(restored), all.end(),
+                                             [](const Message& m) {
+                                                 return m.type == XA_MSG_STREAM_PROPERTIES &&
+                                                        std::find(m.properties.begin(), m.properties.end(),
+                                                                  std::pair<std::string, std::string>(
+                                                                      "Title", "Back - Again")) != m.properties.end();
+                                             }) -
+                                all.begin());
+    EXPECT_LT(title, ended) << "the title comes back with the new connection";
+
+    p.Delete();
+    const Audio out = xa_test::ReadWav(p.capture_path());
+    // Both connections' sound, one after the other: 3 s and 10 s.
+    EXPECT_NEAR(out.Frames() / 44100.0, 13.0, 0.3);
+    const double natural = 2 * M_PI * 440 * 0.125 / 44100;
+    EXPECT_LT(LargestStep(out), 2.5 * natural) << "a click where the connections meet";
+    // The tone goes on after the joint (the new connection's 8 s of tone
+    // loop at 11 s).
+    std::vector<float> after = out.Channel(0, 44100 * 4);
+    after.resize(44100 * 6);
+    EXPECT_NEAR(xa_test::ZeroCrossingFrequency(after, out.rate), 440.0, 2.0);
+}
+
+TEST_F(StationPlaybackTest, PlayAfterStopConnectsToTheStationAnew) {
+    xa_test::TestPlayer p(XA_OUTPUT_DEVICE, false);
+    ASSERT_TRUE(p.Open(server_.Url("/live")));
+    xa_play(p.get());
+    ASSERT_TRUE(WaitFor(p, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_PLAYING)));
+    xa_stop(p.get());
+    ASSERT_TRUE(WaitFor(p, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_STOPPED)));
+    // The station's connection ends with the Stop.
+    for (int i = 0; i < 100 && server_.ActiveConnections() > 0; ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(server_.ActiveConnections(), 0u);
+
+    const size_t from = p.recorder().Count();
+    xa_play(p.get());
+    ASSERT_TRUE(WaitFor(p, MessageRecorder::State(XA_MSG_INPUT_STATE, XA_INPUT_OPEN), from));
+    ASSERT_TRUE(WaitFor(p, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_PLAYING), from));
+    EXPECT_TRUE(WaitFor(
+        p, [](const Message& m) { return m.type == XA_MSG_INPUT_TIMECODE && m.seconds >= 1; }, from));
+    EXPECT_EQ(server_.AcceptedConnections(), 2u);
+}
+
+// Segments as a broadcaster's packager makes them: AAC in MPEG-TS.
+TEST_F(StationPlaybackTest, HlsPlaylistOfTransportStreamSegmentsPlays) {
+    const std::string folder = xa_test::TestMedia::Folder() + "/hls";
+    std::filesystem::create_directories(folder);
+    const std::string command =
+        "ffmpeg -nostdin -loglevel error -y -f lavfi -i 'sine=frequency=660:sample_rate=44100:duration=6' -ac 2 "
+        "-c:a aac -b:a 128k -f hls -hls_time 2 -hls_list_size 0 -hls_segment_filename '" +
+        folder + "/part%d.ts' '" + folder + "/index.m3u8'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        server_.SetRoute("/hls/" + name,
+                         {.body = ReadFile(entry.path().string()),
+                          .content_type = name.ends_with(".ts") ? "video/mp2t" : "application/vnd.apple.mpegurl"});
+    }
+    xa_test::TestPlayer p;
+    ASSERT_TRUE(p.Open(server_.Url("/hls/index.m3u8")));
+    ASSERT_TRUE(p.PlayToEnd());
+    p.Delete();
+    const Audio out = xa_test::ReadWav(p.capture_path());
+    EXPECT_NEAR(out.Frames() / 44100.0, 6.0, 0.3);
+    std::vector<float> left = out.Channel(0, 4096);
+    left.resize(left.size() > 8192 ? left.size() - 8192 : 0);
+    EXPECT_NEAR(xa_test::ZeroCrossingFrequency(left, out.rate), 660.0, 2.0);
+    const double rms = xa_test::Rms(left);
+    EXPECT_GT(xa_test::ToneAmplitude(left, 660.0, out.rate), rms) << "the tone is what sounds";
+    // No gap where one segment ends and the next begins: every tenth of a
+    // second sounds.
+    for (size_t at = 0; at + 4410 <= left.size(); at += 4410) {
+        const std::vector<float> part(left.begin() + std::ptrdiff_t(at), left.begin() + std::ptrdiff_t(at + 4410));
+        EXPECT_GT(xa_test::Rms(part), rms / 2) << "at " << at / 44100.0 << " s";
+    }
+}
+
+}  // namespace
