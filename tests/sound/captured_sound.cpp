@@ -8,8 +8,8 @@
 bool MakeNoise(const QString& path, double seconds, double amplitude) {
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                            QString("anoisesrc=d=%1:c=white:a=%2:r=44100:seed=7").arg(seconds).arg(amplitude), "-ac", "2", "-c:a",
-                            "pcm_s16le", path});
+                            QString("anoisesrc=d=%1:c=white:a=%2:r=44100:seed=7").arg(seconds).arg(amplitude), "-ac",
+                            "2", "-c:a", "pcm_s16le", path});
     return ffmpeg.waitForFinished(30000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
 }
 

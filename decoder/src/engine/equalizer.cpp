@@ -175,8 +175,7 @@ void Equalizer::RunBlock() {
             Filter(target_response_, mix_b_);
             for (size_t n = 0; n < kBlock; ++n) {
                 const float t = static_cast<float>(n + 1) / kBlock;
-                for (size_t c = 0; c < 2; ++c)
-                    mix_a_[2 * n + c] += t * (mix_b_[2 * n + c] - mix_a_[2 * n + c]);
+                for (size_t c = 0; c < 2; ++c) mix_a_[2 * n + c] += t * (mix_b_[2 * n + c] - mix_a_[2 * n + c]);
             }
         }
     }

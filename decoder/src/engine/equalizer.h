@@ -28,7 +28,7 @@ class Equalizer {
 public:
     static constexpr int kBands = 32;
     static constexpr size_t kBlock = 256;
-    static constexpr size_t kTaps = kBlock + 1;          // the most overlap-save of 2*kBlock allows
+    static constexpr size_t kTaps = kBlock + 1;  // the most overlap-save of 2*kBlock allows
     // Input block, half the filter and the limiter's look-ahead block.
     static constexpr size_t kLatency = 2 * kBlock + kBlock / 2;
 
