@@ -63,14 +63,11 @@ TEST_P(EqualizerBandTest, ChangesItsBandAndLeavesDistantBands) {
     chain.SetEqualizer(g);
     ProcessInChunks(chain, x);
     const size_t settle = 2048;
-    // A boost brings headroom for itself: every band of both channels goes
-    // down by the largest boost.
-    const double headroom = std::max(0, int{c.value}) * 12.0 / 100.0;
     for (int p : probes) {
         const double before = ToneAmplitude(ChannelOf(dry, 0, settle), BandCentre(p), kRate);
         const double left = ToneAmplitude(ChannelOf(x, 0, settle), BandCentre(p), kRate);
         const double right = ToneAmplitude(ChannelOf(x, 1, settle), BandCentre(p), kRate);
-        const double expected = (p == c.band ? c.value * 12.0 / 100.0 : 0.0) - headroom;
+        const double expected = p == c.band ? c.value * 12.0 / 100.0 : 0.0;
         if (std::abs(p - c.band) >= 2 || p == c.band) {
             EXPECT_NEAR(Db(left / before), expected, p == c.band ? 1.0 : 0.5) << "probe band " << p;
             // The right channel follows its own gains: the same, or flat.
@@ -79,7 +76,7 @@ TEST_P(EqualizerBandTest, ChangesItsBandAndLeavesDistantBands) {
             }
         }
         if (!c.both) {
-            EXPECT_NEAR(Db(right / before), -headroom, 0.5) << "probe band " << p;
+            EXPECT_NEAR(Db(right / before), 0.0, 0.5) << "probe band " << p;
         }
     }
 }
@@ -170,8 +167,8 @@ TEST(SoundChainSmoothing, LevelChangeRamps) {
     EXPECT_GE(ramp, 64u);
 }
 
-// The headroom for the largest boost takes as much off as the boost adds:
-// a loud signal, boosted everywhere, comes out as loud and no louder.
+// A loud signal, boosted everywhere, is held at the limiter's ceiling: it
+// comes out as loud as it came in and no louder.
 TEST(SoundChainHeadroom, FullBoostOfLoudSignalKeepsItsLevel) {
     std::vector<float> x = Tones({4, 12}, 0.45, kRate / 2);
     const std::vector<float> dry = x;
@@ -189,6 +186,40 @@ TEST(SoundChainHeadroom, FullBoostOfLoudSignalKeepsItsLevel) {
     float peak = 0;
     for (float v : x) peak = std::max(peak, std::abs(v));
     EXPECT_LT(peak, 0.92f);
+}
+
+// A boosted tone that jumps past full scale is taken down before its first
+// peak and then held at one gain: nothing above the ceiling even at the
+// jump, no distortion once it is held, and the quiet part before it keeps
+// its full boost.
+TEST(SoundChainHeadroom, ALoudBurstIsTakenDownBeforeItsFirstPeak) {
+    const struct {
+        const char* what;
+        double quiet, loud;  // the tone's amplitude before and after the jump
+    } cases[] = {{"to +4 dBFS behind the boost", 0.1, 0.4}, {"to +10 dBFS behind the boost", 0.05, 0.8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t jump = kRate / 2;
+        std::vector<float> x = Tones({8}, c.quiet, 2 * jump);
+        for (size_t i = 2 * jump; i < x.size(); ++i) x[i] *= static_cast<float>(c.loud / c.quiet);
+        const std::vector<float> dry = x;
+        SoundChain chain;
+        Equalizer::Gains g = Flat();
+        g.left[8] = g.right[8] = 100;
+        chain.SetEqualizer(g);
+        ProcessInChunks(chain, x);
+        float peak = 0;
+        for (float v : x) peak = std::max(peak, std::abs(v));
+        EXPECT_LE(peak, 0.92f);
+        const size_t quiet_from = 4096, quiet_to = jump;  // ends before the look-ahead sees the jump
+        const std::vector<float> quiet(x.begin() + 2 * quiet_from, x.begin() + 2 * quiet_to);
+        const std::vector<float> quiet_in(dry.begin() + 2 * quiet_from, dry.begin() + 2 * quiet_to);
+        EXPECT_NEAR(Db(ToneAmplitude(ChannelOf(quiet, 0, 0), BandCentre(8), kRate) /
+                       ToneAmplitude(ChannelOf(quiet_in, 0, 0), BandCentre(8), kRate)),
+                    12.0, 1.0);
+        const std::vector<float> held = ChannelOf(x, 0, jump + SoundChain::kLatency + 2048);
+        EXPECT_LE(xa_test::ResidualBelowTone(held, BandCentre(8), kRate), -60.0);
+    }
 }
 
 // What comes in beyond full scale is bent below it rather than wrapped.

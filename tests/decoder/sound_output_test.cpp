@@ -98,9 +98,7 @@ TEST(EqualizerOutput, BoostsAndCutsItsBandsAndLeavesTheRest) {
         int boost;  // of band 8
         std::vector<Expect> expect;
     } cases[] = {
-        // The headroom for a 12 dB boost takes 12 dB off every band.
-        {"boost and cut", 100, {{3, -12, 0.5}, {8, 0, 1}, {20, -24, 1}}},
-        // Cuts alone need none: the rest stays at unity.
+        {"boost and cut", 100, {{3, 0, 0.5}, {8, 12, 1}, {20, -12, 1}}},
         {"cut only", 0, {{3, 0, 0.5}, {8, 0, 0.5}, {20, -12, 1}}},
     };
     for (const auto& c : cases) {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstring>
 
-bool MakeNoise(const QString& path, double seconds) {
+bool MakeNoise(const QString& path, double seconds, double amplitude) {
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                            QString("anoisesrc=d=%1:c=white:a=0.3:r=44100:seed=7").arg(seconds), "-ac", "2", "-c:a",
-                            "pcm_s16le", path});
+                            QString("anoisesrc=d=%1:c=white:a=%2:r=44100:seed=7").arg(seconds).arg(amplitude), "-ac",
+                            "2", "-c:a", "pcm_s16le", path});
     return ffmpeg.waitForFinished(30000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
 }
 

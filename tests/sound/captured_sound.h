@@ -5,8 +5,9 @@
 #include <optional>
 #include <vector>
 
-// Stereo white noise, the same in both channels, as a 16-bit WAV.
-bool MakeNoise(const QString& path, double seconds);
+// Stereo white noise of peak `amplitude`, the same in both channels, as a
+// 16-bit WAV.
+bool MakeNoise(const QString& path, double seconds, double amplitude = 0.3);
 // A sine tone at `dbfs`, the same in both channels, as a 32-bit float WAV.
 bool MakeTone(const QString& path, double frequency, double dbfs, double seconds);
 

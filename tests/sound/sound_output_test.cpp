@@ -113,6 +113,9 @@ protected:
 }  // namespace
 
 TEST_F(SoundOutput, RockPresetRaisesAndLowersTheBandsOfItsRecord) {
+    // Quiet enough that Rock's boosts keep it below the limiter's ceiling.
+    track = ProgramPath("quiet-noise.wav");
+    ASSERT_TRUE(MakeNoise(QFile::decodeName(track), 1.5, 0.05));
     const CapturedSound plain = Play([] {});
     const CapturedSound rock = Play([this] {
         SwitchEqualizer("on");
@@ -123,8 +126,7 @@ TEST_F(SoundOutput, RockPresetRaisesAndLowersTheBandsOfItsRecord) {
 
     // Entry k of the record acts on k·rate/64 to (k+1)·rate/64, with 12 dB
     // at ±100. Rock puts 15 into entry 1, -59 into 3, -63 into 4, -40 into
-    // 5 and 6, 50 into 7 to 10, and 100 from 11 up; the headroom for its
-    // largest boost takes 12 dB off every entry.
+    // 5 and 6, 50 into 7 to 10, and 100 from 11 up.
     const struct {
         int entry;
         int value;
@@ -136,7 +138,7 @@ TEST_F(SoundOutput, RockPresetRaisesAndLowersTheBandsOfItsRecord) {
         const double before = BandPower(plain.left, kFrom, kCount, plain.rate, f0, f1);
         const double after = BandPower(rock.left, kFrom, kCount, rock.rate, f0, f1);
         ASSERT_GT(before, 0);
-        EXPECT_NEAR(Db(after / before), e.value * 12.0 / 100 - 12.0, 1.0);
+        EXPECT_NEAR(Db(after / before), e.value * 12.0 / 100, 1.0);
         const double afterRight = BandPower(rock.right, kFrom, kCount, rock.rate, f0, f1);
         EXPECT_NEAR(Db(afterRight / after), 0, 0.5);
     }
@@ -276,6 +278,42 @@ TEST_F(SoundOutput, PresetsAndFullBandBoostsDoNotClip) {
             EXPECT_EQ(atFullScale, 0);
             EXPECT_LE(residual, -60.0);
             EXPECT_GT(xa_test::ToneAmplitude(x, frequency, sound.rate), 0.01);
+        }
+    }
+}
+
+// Switching the equalizer on costs no level: a tone at -8 dBFS in a band no
+// setting raises comes out as loud as with the equalizer off, also with
+// Default, whose record raises only the entries above 13 kHz.
+TEST_F(SoundOutput, TheEqualizerKeepsTheLevelOfBandsItDoesNotRaise) {
+    const double frequency = 1000;
+    track = ProgramPath("tone1k.wav");
+    ASSERT_TRUE(MakeTone(QFile::decodeName(track), frequency, -8, 1.5));
+    const CapturedSound off = Play([] {});
+    ASSERT_TRUE(LongEnough(off));
+    const std::vector<float> plain(off.left.begin() + kFrom, off.left.begin() + kFrom + kCount);
+    const double level = xa_test::ToneAmplitude(plain, frequency, off.rate);
+    ASSERT_NEAR(20 * std::log10(level), -8, 0.1);
+    const struct {
+        const char* what;
+        std::function<void(TForm1&)> set;
+    } cases[] = {
+        {"Default", [](TForm1& f) { QTest::mouseClick(f.Image25, Qt::LeftButton); }},
+        {"the lowest band cut", [](TForm1& f) { f.RxSlider1->SetValue(-100); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CapturedSound on = Play([this, &c] {
+            SwitchEqualizer("on");
+            c.set(*form);
+        });
+        ASSERT_TRUE(LongEnough(on));
+        for (const std::vector<float>* channel : {&on.left, &on.right}) {
+            const std::vector<float> x(channel->begin() + kFrom, channel->begin() + kFrom + kCount);
+            const double db = 20 * std::log10(xa_test::ToneAmplitude(x, frequency, on.rate) / level);
+            RecordProperty(std::string(c.what) + (channel == &on.left ? " left" : " right"),
+                           QString("%1 dB against the equalizer off").arg(db, 0, 'f', 2).toStdString());
+            EXPECT_NEAR(db, 0, 0.5);
         }
     }
 }

@@ -17,16 +17,15 @@ constexpr size_t kFft = 2 * Equalizer::kBlock;
 constexpr size_t kBinsPerBand = kFft / 2 / Equalizer::kBands;
 constexpr double kPi = 3.14159265358979323846;
 
-// Above the knee a boosted peak bends smoothly towards full scale instead
-// of clipping at the device.
-constexpr float kKnee = 0.9f;
-
-float SoftLimit(float x) {
-    const float a = std::fabs(x);
-    if (a <= kKnee) return x;
-    const float bent = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
-    return x < 0 ? -bent : bent;
-}
+// The limiter's ceiling, a little below full scale (-0.8 dBFS), so what the
+// device or a resampler after it does to peaks between samples stays clear.
+constexpr float kCeiling = 0.91f;
+// After a peak the gain rises by at most this much per block (0.05 dB, about
+// 9 dB a second at 44.1 kHz): slow enough not to follow a waveform.
+const float kRelease = static_cast<float>(std::pow(10.0, 0.05 / 20.0));
+// A release stops this far (0.25 dB) below what the peaks allow, so the small
+// changes of a steady tone's sampled peak from block to block never move it.
+const float kHysteresis = static_cast<float>(std::pow(10.0, 0.25 / 20.0));
 
 double GainOf(int8_t value) { return std::pow(10.0, (value / 100.0) * 12.0 / 20.0); }
 
@@ -40,7 +39,9 @@ Equalizer::Equalizer()
       fft_in_(static_cast<float*>(av_malloc(2 * kFft * sizeof(float)))),
       fft_out_(static_cast<float*>(av_malloc(2 * kFft * sizeof(float)))),
       mix_a_(2 * kBlock),
-      mix_b_(2 * kBlock) {
+      mix_b_(2 * kBlock),
+      held_wet_(2 * kBlock, 0.0f),
+      held_dry_(2 * kBlock, 0.0f) {
     const float scale = 1.0f;
     if (!fft_in_ || !fft_out_ || av_tx_init(&forward_, &forward_fn_, AV_TX_FLOAT_FFT, 0, kFft, &scale, 0) < 0 ||
         av_tx_init(&inverse_, &inverse_fn_, AV_TX_FLOAT_FFT, 1, kFft, &scale, 0) < 0) {
@@ -62,17 +63,9 @@ void Equalizer::SetGains(const std::optional<Gains>& gains) {
 }
 
 Equalizer::Response Equalizer::Respond(const Gains& gains) {
-    // Headroom for the largest boost, the same on both channels so the
-    // balance stays: a boosted band comes out at most at the level it came
-    // in, and a signal that did not clip before the equalizer does not clip
-    // behind it. Cuts alone keep the rest at unity.
-    int8_t largest = 0;
-    for (int8_t v : gains.left) largest = std::max(largest, v);
-    for (int8_t v : gains.right) largest = std::max(largest, v);
-    const double pre_gain = 1.0 / GainOf(largest);
-    const Spectrum left = Design(gains.left, pre_gain);
+    const Spectrum left = Design(gains.left);
     const bool same = gains.right == gains.left;
-    const Spectrum right = same ? left : Design(gains.right, pre_gain);
+    const Spectrum right = same ? left : Design(gains.right);
     Response r{Spectrum(kFft), Spectrum(kFft), same};
     constexpr float kNorm = 0.5f / kFft;
     for (size_t k = 0; k < kFft; ++k) {
@@ -85,18 +78,23 @@ Equalizer::Response Equalizer::Respond(const Gains& gains) {
 void Equalizer::Reset() {
     std::fill(history_.begin(), history_.end(), 0.0f);
     std::fill(ready_.begin(), ready_.end(), 0.0f);
+    std::fill(held_wet_.begin(), held_wet_.end(), 0.0f);
+    std::fill(held_dry_.begin(), held_dry_.end(), 0.0f);
+    held_mode_ = Wet::kNone;
+    held_gain_needed_ = 1.0f;
+    gain_ = 1.0f;
     fill_ = 0;
 }
 
 // Frequency sampling: the wanted gain per bin, made into a zero-phase
 // impulse response, cut to kTaps with a Hann window (smooth band edges,
 // low ripple), and brought back to a per-bin real gain.
-Equalizer::Spectrum Equalizer::Design(const std::array<int8_t, kBands>& gains, double pre_gain) {
+Equalizer::Spectrum Equalizer::Design(const std::array<int8_t, kBands>& gains) {
     auto* in = reinterpret_cast<AVComplexFloat*>(fft_in_.get());
     auto* out = reinterpret_cast<AVComplexFloat*>(fft_out_.get());
     for (size_t j = 0; j <= kFft / 2; ++j) {
         const size_t band = std::min(j / kBinsPerBand, static_cast<size_t>(kBands - 1));
-        const float g = static_cast<float>(GainOf(gains[band]) * pre_gain);
+        const float g = static_cast<float>(GainOf(gains[band]));
         in[j] = {g, 0.0f};
         if (j > 0 && j < kFft / 2) in[kFft - j] = {g, 0.0f};
     }
@@ -131,10 +129,14 @@ void Multiply(const float* __restrict sum, const float* __restrict difference, b
     }
 }
 
-bool Exceeds(const float* __restrict v, size_t n, float limit) {
-    unsigned over = 0;  // not bool: a bool has no SIMD form to gather in
-    for (size_t i = 0; i < n; ++i) over |= std::fabs(v[i]) > limit;
-    return over != 0;
+// The largest gain that keeps a block below the ceiling, at most unity. The
+// fixed length lets the compiler run the search in SIMD registers.
+float GainAllowed(const std::vector<float>& block) {
+    constexpr size_t kSamples = 2 * Equalizer::kBlock;
+    const float* __restrict v = block.data();
+    float peak = 0.0f;
+    for (size_t i = 0; i < kSamples; ++i) peak = std::max(peak, std::fabs(v[i]));
+    return peak > kCeiling ? kCeiling / peak : 1.0f;
 }
 
 }  // namespace
@@ -150,8 +152,6 @@ void Equalizer::Filter(const Response& response, std::vector<float>& result) {
     // the true convolution in the middle kBlock samples, half the filter
     // behind the newest input; re, im are left, right: interleaved already.
     std::memcpy(result.data(), &y[kBlock / 2].re, kBlock * 2 * sizeof(float));
-    if (Exceeds(result.data(), 2 * kBlock, kKnee))
-        for (float& v : result) v = SoftLimit(v);
 }
 
 void Equalizer::Dry(std::vector<float>& result) const {
@@ -159,22 +159,73 @@ void Equalizer::Dry(std::vector<float>& result) const {
 }
 
 void Equalizer::RunBlock() {
-    if (current_) Filter(current_response_, mix_a_);
-    else Dry(mix_a_);
-    if (target_ == current_) {
-        ready_.swap(mix_a_);
+    // mix_a_: the equalized signal of this block; mix_b_: the dry one, where
+    // a switch on or off fades between them.
+    Wet mode = Wet::kAll;
+    if (!current_ && !target_) {
+        mode = Wet::kNone;
+        Dry(mix_b_);
+    } else if (!current_ || !target_) {
+        mode = target_ ? Wet::kRising : Wet::kFalling;
+        Filter(target_ ? target_response_ : current_response_, mix_a_);
+        Dry(mix_b_);
     } else {
-        if (target_) Filter(target_response_, mix_b_);
-        else Dry(mix_b_);
-        for (size_t n = 0; n < kBlock; ++n) {
-            const float t = static_cast<float>(n + 1) / kBlock;
-            for (size_t c = 0; c < 2; ++c)
-                ready_[2 * n + c] = mix_a_[2 * n + c] + t * (mix_b_[2 * n + c] - mix_a_[2 * n + c]);
+        Filter(current_response_, mix_a_);
+        if (target_ != current_) {
+            Filter(target_response_, mix_b_);
+            for (size_t n = 0; n < kBlock; ++n) {
+                const float t = static_cast<float>(n + 1) / kBlock;
+                for (size_t c = 0; c < 2; ++c) mix_a_[2 * n + c] += t * (mix_b_[2 * n + c] - mix_a_[2 * n + c]);
+            }
         }
+    }
+    if (target_ != current_) {
         current_ = target_;
         current_response_ = target_response_;
     }
     std::memcpy(history_.data(), history_.data() + kBlock * 2, kBlock * 2 * sizeof(float));
+    Limit(mode);
+}
+
+void Equalizer::Limit(Wet next_mode) {
+    const float next_allowed = next_mode == Wet::kNone ? 1.0f : GainAllowed(mix_a_);
+    if (held_mode_ == Wet::kNone) {
+        ready_.swap(held_dry_);
+        // Dry output hides the ramp down to what the next block needs.
+        gain_ = next_allowed;
+    } else {
+        // Both ends of the ramp are within what the held block allows, so
+        // every sample between them is too.
+        float allowed = held_gain_needed_;
+        if (next_mode != Wet::kNone) allowed = std::min(allowed, next_allowed);
+        const float end =
+            allowed < gain_ ? allowed : std::max(gain_, std::min(allowed / kHysteresis, gain_ * kRelease));
+        if (held_mode_ == Wet::kAll && gain_ == 1.0f && end == 1.0f) {
+            ready_.swap(held_wet_);
+        } else {
+            const float step = (end - gain_) / kBlock;
+            for (size_t n = 0; n < kBlock; ++n) {
+                const float g = gain_ + step * static_cast<float>(n + 1);
+                ready_[2 * n] = g * held_wet_[2 * n];
+                ready_[2 * n + 1] = g * held_wet_[2 * n + 1];
+            }
+            if (held_mode_ != Wet::kAll) {
+                for (size_t n = 0; n < kBlock; ++n) {
+                    const float t = static_cast<float>(n + 1) / kBlock;
+                    const float share = held_mode_ == Wet::kRising ? t : 1.0f - t;
+                    for (size_t c = 0; c < 2; ++c) {
+                        const size_t i = 2 * n + c;
+                        ready_[i] = held_dry_[i] + share * (ready_[i] - held_dry_[i]);
+                    }
+                }
+            }
+        }
+        gain_ = end;
+    }
+    held_wet_.swap(mix_a_);
+    held_dry_.swap(mix_b_);
+    held_mode_ = next_mode;
+    held_gain_needed_ = next_allowed;
 }
 
 void Equalizer::Process(float* frames, size_t count) {

@@ -3,6 +3,12 @@
 // band gains and run as FFT overlap-save in blocks of kBlock frames. Entry k
 // of a channel's gains acts on k*fs/64 .. (k+1)*fs/64.
 //
+// The equalized signal goes through a look-ahead limiter: it sees one block
+// ahead, so its gain comes down smoothly before a peak instead of bending
+// the peak itself, and rises again slowly; a steady tone settles at one
+// gain and comes out undistorted and below full scale, while a signal the
+// equalizer leaves below the ceiling keeps its level.
+//
 // The signal is always delayed by kLatency frames, equalized or not, so
 // switching the equalizer on and off never jumps in time; switched off, the
 // samples come out bit-identical (only delayed). Every change of gains,
@@ -22,8 +28,9 @@ class Equalizer {
 public:
     static constexpr int kBands = 32;
     static constexpr size_t kBlock = 256;
-    static constexpr size_t kTaps = kBlock + 1;          // the most overlap-save of 2*kBlock allows
-    static constexpr size_t kLatency = kBlock + kBlock / 2;  // input block + half the filter
+    static constexpr size_t kTaps = kBlock + 1;  // the most overlap-save of 2*kBlock allows
+    // Input block, half the filter and the limiter's look-ahead block.
+    static constexpr size_t kLatency = 2 * kBlock + kBlock / 2;
 
     struct Gains {
         std::array<int8_t, kBands> left{};
@@ -54,9 +61,13 @@ private:
         Spectrum sum, difference;
         bool same = true;
     };
-    Spectrum Design(const std::array<int8_t, kBands>& gains, double pre_gain);
+    Spectrum Design(const std::array<int8_t, kBands>& gains);
     Response Respond(const Gains& gains);
     void RunBlock();
+    // Hands out the held block, limited by what comes after it, and holds
+    // the one just made (in mix_a_, wet share wet_mode).
+    enum class Wet { kNone, kAll, kRising, kFalling };
+    void Limit(Wet next_mode);
     // Filtered output of the current history for one setting, kBlock frames.
     void Filter(const Response& response, std::vector<float>& out);
     void Dry(std::vector<float>& out) const;
@@ -79,6 +90,12 @@ private:
     };
     std::unique_ptr<float[], AvFree> fft_in_, fft_out_;
     std::vector<float> mix_a_, mix_b_;  // scratch
+    // The block waiting for the look-ahead: the equalized signal, the dry
+    // one beside it (for a switch on or off), and the share of the first.
+    std::vector<float> held_wet_, held_dry_;
+    Wet held_mode_ = Wet::kNone;
+    float held_gain_needed_ = 1.0f;  // the most the held block's peak allows
+    float gain_ = 1.0f;              // the limiter's gain at the end of the last block handed out
 };
 
 }  // namespace xa
