@@ -119,7 +119,7 @@ class Listener final : public xa::SourceListener {
 public:
     void OnProgress(int) override {}
     void OnProperties(const xa::Properties& properties) override {
-        static const std::set<std::string> known{"Station", "Description", "Genre", "Bitrate",
+        static const std::set<std::string> known{"Station", "Description", "Genre",     "Bitrate",
                                                  "URL",     "Title",       "Stream URL"};
         for (const auto& [name, value] : properties) {
             if (!known.count(name) || value.empty() || !CleanText(value)) abort();
@@ -137,8 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         xa::HttpTimeouts timeouts;
         timeouts.connect = std::chrono::milliseconds(2000);
         timeouts.stall = std::chrono::milliseconds(2000);
-        const auto source = xa::OpenHttpSource("http://127.0.0.1:" + std::to_string(server.port()) + "/stream",
-                                               &listener, timeouts);
+        const auto source =
+            xa::OpenHttpSource("http://127.0.0.1:" + std::to_string(server.port()) + "/stream", &listener, timeouts);
         std::vector<uint8_t> buffer(4096);
         size_t total = 0;
         for (;;) {

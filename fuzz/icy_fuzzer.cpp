@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (accounted > body_size) abort();
 
     // The block parser alone, over the body as one unpadded block.
-    const xa::IcyMetadata direct = xa::ParseIcyMetadata(std::string_view(reinterpret_cast<const char*>(body), body_size));
+    const xa::IcyMetadata direct =
+        xa::ParseIcyMetadata(std::string_view(reinterpret_cast<const char*>(body), body_size));
     if (direct.title) CheckText(xa::IcyTextToUtf8(*direct.title));
     return 0;
 }

@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
             const xcb_window_t window = map ? reinterpret_cast<xcb_map_notify_event_t*>(e)->window : 0;
             std::free(e);
             if (map) {
-                const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                const auto ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
                 if (OwnedBy(c, window, pidAtom, pid)) {
                     std::printf("%.0f %d\n", ms, int(pid));
                     std::fclose(stdout);

@@ -177,8 +177,7 @@ private:
         case XA_MSG_PROGRESS:
             if (m->u.progress.code == XA_PROGRESS_UNDERFLOW) self->underflow_ = true;
             break;
-        default:
-            break;
+        default: break;
         }
         if (self->wanted_ && self->wanted_(*self)) self->cv_.notify_all();
     }
@@ -260,8 +259,8 @@ private:
     Station() : server_(std::chrono::seconds(3600)), joined_(std::chrono::seconds(3600)) {
         const std::vector<uint8_t>& bytes = Media::Get().bytes();
         server_.SetAudio(bytes);
-        joined_.SetAudio(std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 3) + 7,
-                                              bytes.end()));
+        joined_.SetAudio(
+            std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 3) + 7, bytes.end()));
         radio_test::RadioRoute paced;
         paced.bytes_per_second = 16000;
         server_.SetRoute("/paced", paced);
@@ -279,7 +278,7 @@ private:
 // code after the start; rendering it at pulled speed takes under a
 // millisecond, so the figure is the time to the first sample plus that.
 void FirstSound(benchmark::State& state) {
-    const std::string name = state.range(0) == 0 ? Media::Get().file()
+    const std::string name = state.range(0) == 0   ? Media::Get().file()
                              : state.range(0) == 1 ? Station::Url("/burst")
                              : state.range(0) == 2 ? Station::Url("/paced")
                                                    : Station::JoiningUrl();

@@ -3,7 +3,8 @@
 // metadata, and on request misbehaves from the next connection on.
 //
 //   radio_soak_server MP3_FILE BYTES_PER_SECOND LIFETIME_SECONDS [BURST_BYTES]
-// BURST_BYTES go out at once on connecting, before the pace. Prints its port on the first line of standard output. Commands:
+// BURST_BYTES go out at once on connecting, before the pace. Prints its port on the first line of standard output.
+// Commands:
 //   normal | close BYTES | stall BYTES | garbage | title TEXT | quit
 #include <chrono>
 #include <cstdio>

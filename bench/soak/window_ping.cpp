@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
                            reinterpret_cast<xcb_client_message_event_t*>(e)->data.data32[1] == stamp;
         std::free(e);
         if (reply) {
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            const auto ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
             std::printf("%lld\n", static_cast<long long>(ms.count()));
             xcb_disconnect(c);
             return 0;

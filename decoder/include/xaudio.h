@@ -57,9 +57,9 @@ extern "C" {
 /* Results of the commands; xa_error_string() names each. */
 enum {
     XA_OK = 0,
-    XA_ERR_INVALID = -1,   /* a null handle or pointer, or an argument out of range */
+    XA_ERR_INVALID = -1, /* a null handle or pointer, or an argument out of range */
     XA_ERR_NO_MEMORY = -2,
-    XA_ERR_START = -3      /* the player could not be started */
+    XA_ERR_START = -3 /* the player could not be started */
 };
 
 /* Player states carried by XA_MSG_PLAYER_STATE. */
@@ -67,51 +67,47 @@ enum {
     XA_PLAYER_STOPPED = 0,
     XA_PLAYER_PLAYING = 1,
     XA_PLAYER_PAUSED = 2,
-    XA_PLAYER_EOS = 3      /* the end of a file or of a stream was reached */
+    XA_PLAYER_EOS = 3 /* the end of a file or of a stream was reached */
 };
 
 /* Input states carried by XA_MSG_INPUT_STATE: 0 open, anything else not. */
-enum {
-    XA_INPUT_OPEN = 0,
-    XA_INPUT_CLOSED = 1,
-    XA_INPUT_FAILED = 2
-};
+enum { XA_INPUT_OPEN = 0, XA_INPUT_CLOSED = 1, XA_INPUT_FAILED = 2 };
 
 /* Progress codes carried by XA_MSG_PROGRESS, sent for network streams
    only, as the stream reaches each stage. */
 enum {
-    XA_PROGRESS_CONNECTING = 16,      /* before connecting */
-    XA_PROGRESS_CONNECTED = 17,       /* the TCP connection stands */
-    XA_PROGRESS_REQUEST_SENT = 18,    /* the request has been sent */
-    XA_PROGRESS_UNDERFLOW = 19,       /* the sound ran dry on a device while playing */
-    XA_PROGRESS_RECOVERED = 20,       /* it filled again after an underflow */
-    XA_PROGRESS_PREBUFFERED = 21,     /* enough is buffered to start */
-    XA_PROGRESS_BUFFER_FULL = 22,     /* the buffer is full */
-    XA_PROGRESS_END_OF_STREAM = 23    /* the server ended the stream */
+    XA_PROGRESS_CONNECTING = 16,   /* before connecting */
+    XA_PROGRESS_CONNECTED = 17,    /* the TCP connection stands */
+    XA_PROGRESS_REQUEST_SENT = 18, /* the request has been sent */
+    XA_PROGRESS_UNDERFLOW = 19,    /* the sound ran dry on a device while playing */
+    XA_PROGRESS_RECOVERED = 20,    /* it filled again after an underflow */
+    XA_PROGRESS_PREBUFFERED = 21,  /* enough is buffered to start */
+    XA_PROGRESS_BUFFER_FULL = 22,  /* the buffer is full */
+    XA_PROGRESS_END_OF_STREAM = 23 /* the server ended the stream */
 };
 
 /* Connection states carried by XA_MSG_CONNECTION for network inputs;
    u.connection.text says why, in English, for the user. */
 enum {
-    XA_CONNECTION_LOST = 1,      /* a stream that played ended unasked (text: why);
-                                    the library connects again by itself, at once
-                                    and then with growing pauses, until it plays,
-                                    the server says it is gone, or another input
-                                    or xa_stop() ends it */
-    XA_CONNECTION_RESTORED = 2,  /* a new connection after a loss plays (text: "") */
-    XA_CONNECTION_FAILED = 3     /* the stream cannot be had (text: why, e.g.
-                                    "Connection refused", "Server answered 404");
-                                    comes before the input or player state that
-                                    the failure leads to */
+    XA_CONNECTION_LOST = 1,     /* a stream that played ended unasked (text: why);
+                                   the library connects again by itself, at once
+                                   and then with growing pauses, until it plays,
+                                   the server says it is gone, or another input
+                                   or xa_stop() ends it */
+    XA_CONNECTION_RESTORED = 2, /* a new connection after a loss plays (text: "") */
+    XA_CONNECTION_FAILED = 3    /* the stream cannot be had (text: why, e.g.
+                                   "Connection refused", "Server answered 404");
+                                   comes before the input or player state that
+                                   the failure leads to */
 };
 
 /* Property type codes. Only text properties exist so far. */
 enum { XA_PROPERTY_TEXT = 0 };
 
 typedef struct xa_property {
-    const char *name;   /* zero-terminated UTF-8, never null */
-    uint32_t type;      /* XA_PROPERTY_TEXT */
-    const char *text;   /* zero-terminated UTF-8 value of a text property, never null */
+    const char* name; /* zero-terminated UTF-8, never null */
+    uint32_t type;    /* XA_PROPERTY_TEXT */
+    const char* text; /* zero-terminated UTF-8 value of a text property, never null */
 } xa_property;
 
 /*
@@ -188,85 +184,97 @@ typedef struct xa_message {
     xa_message_type type;
     union {
         int32_t state;
-        struct { uint32_t offset; uint32_t range; } position;
-        struct { uint8_t hours, minutes, seconds, fractions; } timecode;
-        uint32_t duration;          /* seconds */
         struct {
-            uint32_t frequency;     /* Hz */
-            int16_t bitrate;        /* kbit/s, 0 when unknown */
+            uint32_t offset;
+            uint32_t range;
+        } position;
+        struct {
+            uint8_t hours, minutes, seconds, fractions;
+        } timecode;
+        uint32_t duration; /* seconds */
+        struct {
+            uint32_t frequency; /* Hz */
+            int16_t bitrate;    /* kbit/s, 0 when unknown */
             uint8_t channels;
         } parameters;
-        struct { uint32_t count; const xa_property *items; } properties;
         struct {
-            uint8_t source;         /* always 0: the network input is the only source */
-            uint8_t code;           /* XA_PROGRESS_* */
-            int16_t value;          /* always 0: no stage carries a figure */
-            const char *text;       /* zero-terminated English name of the stage, never null */
+            uint32_t count;
+            const xa_property* items;
+        } properties;
+        struct {
+            uint8_t source;   /* always 0: the network input is the only source */
+            uint8_t code;     /* XA_PROGRESS_* */
+            int16_t value;    /* always 0: no stage carries a figure */
+            const char* text; /* zero-terminated English name of the stage, never null */
         } progress;
-        struct { uint8_t master, pcm, balance; } volume;  /* 0..100 each; balance 50 is the centre */
-        const xa_equalizer *equalizer;
-        const char *text;           /* zero-terminated UTF-8, never null */
-        struct { int32_t state; const char *text; } connection;  /* XA_CONNECTION_*; text never null */
+        struct {
+            uint8_t master, pcm, balance;
+        } volume; /* 0..100 each; balance 50 is the centre */
+        const xa_equalizer* equalizer;
+        const char* text; /* zero-terminated UTF-8, never null */
+        struct {
+            int32_t state;
+            const char* text;
+        } connection; /* XA_CONNECTION_*; text never null */
     } u;
 } xa_message;
 
 /* See "Threads" above. */
-typedef void (*xa_wakeup_fn)(void *user);
+typedef void (*xa_wakeup_fn)(void* user);
 
 typedef struct xa_player xa_player;
 
 /* Output choices for xa_player_options.output. */
 enum {
-    XA_OUTPUT_DEVICE = 0,  /* the desktop's audio device through SDL */
-    XA_OUTPUT_NONE = 1     /* no device: samples are pulled as fast as they
-                              decode; only useful with a capture file */
+    XA_OUTPUT_DEVICE = 0, /* the desktop's audio device through SDL */
+    XA_OUTPUT_NONE = 1    /* no device: samples are pulled as fast as they
+                             decode; only useful with a capture file */
 };
 
 typedef struct xa_player_options {
-    uint32_t struct_size;       /* sizeof(xa_player_options) of the caller */
-    int32_t output;             /* XA_OUTPUT_* */
-    const char *capture_path;   /* if set, a WAV file receiving exactly what
-                                   leaves the sound chain; null for none */
+    uint32_t struct_size;     /* sizeof(xa_player_options) of the caller */
+    int32_t output;           /* XA_OUTPUT_* */
+    const char* capture_path; /* if set, a WAV file receiving exactly what
+                                 leaves the sound chain; null for none */
 } xa_player_options;
 
 /* Either pointer may be null. */
-XA_EXPORT void xa_get_api_version(int *major, int *minor);
+XA_EXPORT void xa_get_api_version(int* major, int* minor);
 
 /* A short English text for an XA_OK or XA_ERR_* result; never null. */
-XA_EXPORT const char *xa_error_string(int result);
+XA_EXPORT const char* xa_error_string(int result);
 
 /* options may be null for the defaults. wakeup may be null: such a player
    keeps no messages at all, and xa_next_message() always returns NULL. */
-XA_EXPORT int xa_player_new(xa_player **out, const xa_player_options *options,
-                            xa_wakeup_fn wakeup, void *user);
+XA_EXPORT int xa_player_new(xa_player** out, const xa_player_options* options, xa_wakeup_fn wakeup, void* user);
 /* Stops the player's threads and frees it; null is ignored. */
-XA_EXPORT void xa_player_delete(xa_player *player);
+XA_EXPORT void xa_player_delete(xa_player* player);
 
 /* The oldest unread message, or NULL when there is none (the next message
    then calls the wake-up function). The message and everything it points
    to stay valid until the next call for this player or its deletion. */
-XA_EXPORT const xa_message *xa_next_message(xa_player *player);
+XA_EXPORT const xa_message* xa_next_message(xa_player* player);
 
 /* name: a local file path (its bytes exactly as given) or an http:// or
    https:// address. Replaces the current input; cancels a pending open. */
-XA_EXPORT int xa_input_open(xa_player *player, const char *name);
+XA_EXPORT int xa_input_open(xa_player* player, const char* name);
 /* Goes to offset/range of the input's length (offset past range means the
    end); range 0 is refused with XA_ERR_INVALID. Ignored on live streams. */
-XA_EXPORT int xa_input_seek(xa_player *player, uint32_t offset, uint32_t range);
-XA_EXPORT int xa_play(xa_player *player);
-XA_EXPORT int xa_pause(xa_player *player);
-XA_EXPORT int xa_stop(xa_player *player);
+XA_EXPORT int xa_input_seek(xa_player* player, uint32_t offset, uint32_t range);
+XA_EXPORT int xa_play(xa_player* player);
+XA_EXPORT int xa_pause(xa_player* player);
+XA_EXPORT int xa_stop(xa_player* player);
 
 /* Each of 0..100, or -1 to leave that level unchanged; anything else is
    refused with XA_ERR_INVALID. */
-XA_EXPORT int xa_set_output_volume(xa_player *player, int balance, int pcm, int master);
-XA_EXPORT int xa_output_mute(xa_player *player);
-XA_EXPORT int xa_output_unmute(xa_player *player);
+XA_EXPORT int xa_set_output_volume(xa_player* player, int balance, int pcm, int master);
+XA_EXPORT int xa_output_mute(xa_player* player);
+XA_EXPORT int xa_output_unmute(xa_player* player);
 
 /* equalizer null switches the equalizer off; the record is copied. */
-XA_EXPORT int xa_set_codec_equalizer(xa_player *player, const xa_equalizer *equalizer);
+XA_EXPORT int xa_set_codec_equalizer(xa_player* player, const xa_equalizer* equalizer);
 /* Answered by an XA_MSG_CODEC_EQUALIZER message. */
-XA_EXPORT int xa_get_codec_equalizer(xa_player *player);
+XA_EXPORT int xa_get_codec_equalizer(xa_player* player);
 
 /*
  * Continuous play (since 3.9; off at creation), for a host that opens the
@@ -279,7 +287,7 @@ XA_EXPORT int xa_get_codec_equalizer(xa_player *player);
  * nothing to do. A seek that comes instead is done once the last audio has
  * been played; a play is nothing to do meanwhile.
  */
-XA_EXPORT int xa_set_continuous_play(xa_player *player, int on);
+XA_EXPORT int xa_set_continuous_play(xa_player* player, int on);
 
 #ifdef __cplusplus
 }

@@ -182,7 +182,8 @@ void VideoPlayer::Run() {
         if (!TakeSound()) {
             // Nothing moves until the sound can follow.
             lock.lock();
-            cv_.wait_for(lock, std::chrono::duration<double>(kMaxWait), [&] { return quit_ || mode_ != XAV_MODE_PLAYING; });
+            cv_.wait_for(lock, std::chrono::duration<double>(kMaxWait),
+                         [&] { return quit_ || mode_ != XAV_MODE_PLAYING; });
             continue;
         }
 
@@ -207,8 +208,8 @@ void VideoPlayer::Run() {
             wait = std::min(wait, picture_time - now);
         }
         const bool ended = pictures_done && (!audio_ || audio_->Ended());
-        Publish(show, std::clamp<int64_t>(static_cast<int64_t>(now * 1000.0), 0,
-                                          length_ms_ > 0 ? length_ms_ : INT64_MAX));
+        Publish(show,
+                std::clamp<int64_t>(static_cast<int64_t>(now * 1000.0), 0, length_ms_ > 0 ? length_ms_ : INT64_MAX));
 
         lock.lock();
         if (ended) {

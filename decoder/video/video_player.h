@@ -77,7 +77,7 @@ private:
     std::atomic<int64_t> position_ms_{0};
     std::atomic<int> out_width_{0}, out_height_{0};
 
-    std::mutex publish_mu_;  // held while a picture and its place go out
+    std::mutex publish_mu_;                // held while a picture and its place go out
     std::atomic<bool> publishing_{false};  // the mode is playing
 
     mutable std::mutex mu_;

@@ -74,8 +74,7 @@ bool VideoStream::Init(std::string* error) {
     const AVStream* origin_stream = audio >= 0 ? format_->streams[audio] : stream;
     if (origin_stream->start_time != AV_NOPTS_VALUE)
         origin_ = Seconds(origin_stream->start_time, origin_stream->time_base);
-    else if (format_->start_time != AV_NOPTS_VALUE)
-        origin_ = static_cast<double>(format_->start_time) / AV_TIME_BASE;
+    else if (format_->start_time != AV_NOPTS_VALUE) origin_ = static_cast<double>(format_->start_time) / AV_TIME_BASE;
     if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0)
         duration_ = static_cast<double>(format_->duration) / AV_TIME_BASE;
     const AVRational rate = av_guess_frame_rate(format_, stream, nullptr);
@@ -117,8 +116,8 @@ void VideoStream::Scale(int width, int height, std::vector<uint32_t>& out, int* 
         width = frame_->width;
         height = frame_->height;
     }
-    sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format),
-                                width, height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format), width,
+                                height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sws_) return;
     out.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     // BGRA bytes are 0xAARRGGBB words on a little-endian machine.

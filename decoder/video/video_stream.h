@@ -57,7 +57,7 @@ private:
     SwsContext* sws_ = nullptr;
     int stream_index_ = -1;
     bool draining_ = false;
-    double origin_ = 0;     // seconds, in the stream's time of the clock's zero
+    double origin_ = 0;  // seconds, in the stream's time of the clock's zero
     double duration_ = -1;
     double interval_ = 0.04;
     double last_time_ = -1;

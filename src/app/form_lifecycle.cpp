@@ -72,8 +72,12 @@ void TForm1::FormCreate() {
     SeekSlider->SetPosition(200);
     SeekSlider->SetBounds(12, 68, Image6->Picture().Width(), Image6->Picture().Height());
     SeekSlider->OnChange = [this](TObject* s) { SliderChange(s); };
-    SeekSlider->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { SliderMouseDown(s, b, sh, x, y); };
-    SeekSlider->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { SliderMouseUp(s, b, sh, x, y); };
+    SeekSlider->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        SliderMouseDown(s, b, sh, x, y);
+    };
+    SeekSlider->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        SliderMouseUp(s, b, sh, x, y);
+    };
     SeekSlider->show();
     SliderDragging = false;
 
@@ -88,8 +92,12 @@ void TForm1::FormCreate() {
     VolumeSlider->SetPosition(0);
     VolumeSlider->SetBounds(180, 93, Image42->Picture().Width(), Image42->Picture().Height());
     VolumeSlider->OnChange = [this](TObject* s) { VolumeChange(s); };
-    VolumeSlider->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { VolumeMouseDown(s, b, sh, x, y); };
-    VolumeSlider->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { VolumeMouseUp(s, b, sh, x, y); };
+    VolumeSlider->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        VolumeMouseDown(s, b, sh, x, y);
+    };
+    VolumeSlider->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        VolumeMouseUp(s, b, sh, x, y);
+    };
     VolumeSlider->SetHint("Master Volume");
     VolumeSlider->SetShowHint(true);
     VolumeSlider->show();

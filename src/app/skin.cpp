@@ -22,18 +22,23 @@ TPicture SkinPicture(const char* name, bool transparent) {
 
 void TForm1::LoadSkin() {
     const std::pair<TImage*, const char*> pictures[] = {
-        {Image2, "Image2"},   {Image1, "Image1"},   {Image6, "Image6"},   {Image42, "Image42"}, {Image7, "Image7"},
-        {Image9, "Image9"},   {Image10, "Image10"}, {Image14, "Image14"}, {Image15, "Image15"}, {Image17, "Image17"},
-        {Image18, "Image18"}, {Image19, "Image19"}, {Image20, "Image20"}, {Image21, "Image21"}, {Image22, "Image22"},
-        {Image23, "Image23"}, {Image24, "Image24"}, {Image28, "Image28"}, {Image29, "Image29"}, {Image33, "Image33"},
-        {Image34, "Image34"}, {Image35, "Image35"}, {Image36, "Image36"}, {Image37, "Image37"}, {Image38, "Image38"},
-        {Image40, "Image40"}, {Image41, "Image41"}, {Image25, "Image25"}, {Image26, "Image26"}, {Image27, "Image27"},
+        {Image2, "Image2"},   {Image1, "Image1"},       {Image6, "Image6"},
+        {Image42, "Image42"}, {Image7, "Image7"},       {Image9, "Image9"},
+        {Image10, "Image10"}, {Image14, "Image14"},     {Image15, "Image15"},
+        {Image17, "Image17"}, {Image18, "Image18"},     {Image19, "Image19"},
+        {Image20, "Image20"}, {Image21, "Image21"},     {Image22, "Image22"},
+        {Image23, "Image23"}, {Image24, "Image24"},     {Image28, "Image28"},
+        {Image29, "Image29"}, {Image33, "Image33"},     {Image34, "Image34"},
+        {Image35, "Image35"}, {Image36, "Image36"},     {Image37, "Image37"},
+        {Image38, "Image38"}, {Image40, "Image40"},     {Image41, "Image41"},
+        {Image25, "Image25"}, {Image26, "Image26"},     {Image27, "Image27"},
         {Image30, "Image30"}, {ImageBack, "ImageBack"}, {PaintEqGraph, "PaintEqGraph"},
     };
     for (const auto& [image, name] : pictures) image->AssignPicture(SkinPicture(name));
 
     // Thumbs leave their bottom-left colour undrawn so the track shows round them.
-    for (const auto& [image, name] : {std::pair{Image3, "Image3"}, {Image4, "Image4"}, {Image5, "Image5"}, {Image43, "Image43"}})
+    for (const auto& [image, name] :
+         {std::pair{Image3, "Image3"}, {Image4, "Image4"}, {Image5, "Image5"}, {Image43, "Image43"}})
         image->AssignPicture(SkinPicture(name, true));
 
     // Design looks of the visible pictures are their normal stock looks.

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct SkinPixels {
-    const char* name;        // the picture's file name without ".png"
+    const char* name;  // the picture's file name without ".png"
     int width, height;
     bool alpha;              // premultiplied ARGB; otherwise RGB, alpha 0xff
     const uint32_t* pixels;  // width * height, row after row

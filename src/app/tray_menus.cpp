@@ -86,8 +86,8 @@ void TForm1::CreateOptMenu() {
 }
 
 void TForm1::RxPopupMenu4GetImageIndex(TObject*, TMenuItem* Item, int& ImageIndex) {
-    for (TMenuItem* pictured : {Corvanelv151, Minimized1, Restore1, Exit1, OpenFiles1, Play1, Pause1, Stop1, Next1,
-                                Previous1, MasterVolume1})
+    for (TMenuItem* pictured :
+         {Corvanelv151, Minimized1, Restore1, Exit1, OpenFiles1, Play1, Pause1, Stop1, Next1, Previous1, MasterVolume1})
         if (Item == pictured) ImageIndex = Item->Tag();
 }
 

@@ -36,8 +36,8 @@ class TSlider;
 class TXaudioPlayer;
 struct xa_property;
 
-extern const QString AppTitle;        // "Corvanel v1.0"
-extern const QString TitlePrefix;     // what the title line shows before a row's text
+extern const QString AppTitle;     // "Corvanel v1.0"
+extern const QString TitlePrefix;  // what the title line shows before a row's text
 extern const QString ProgressMessages[8];
 
 // Where the window finds its program folder and its decoder library. The
@@ -225,7 +225,8 @@ public:
 
     // Position, time and seeking.
     void XaudioPlayerNotifyInputPosition(TObject* Sender, uint32_t Offset, uint32_t Range);
-    void XaudioPlayerNotifyInputTimecode(TObject* Sender, uint8_t Hours, uint8_t Minutes, uint8_t Seconds, uint8_t Fractions);
+    void XaudioPlayerNotifyInputTimecode(TObject* Sender, uint8_t Hours, uint8_t Minutes, uint8_t Seconds,
+                                         uint8_t Fractions);
     void XaudioPlayerNotifyStreamDuration(TObject* Sender, uint32_t Duration);
     void SliderChange(TObject* Sender);
     void SliderMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

@@ -29,7 +29,8 @@ void TForm1::Label2Click(TObject*) {
     Save->SetFontColor(clWhite);
     Panel2->move(12, 132);
     Panel2->Show();
-    for (TControl* c : std::initializer_list<TControl*>{ListBox1, TextListBox1, Edit1, ListBox2, SecretPanel1, Panel3}) c->Hide();
+    for (TControl* c : std::initializer_list<TControl*>{ListBox1, TextListBox1, Edit1, ListBox2, SecretPanel1, Panel3})
+        c->Hide();
 }
 
 void TForm1::Label3Click(TObject*) {
@@ -46,7 +47,8 @@ void TForm1::Label3Click(TObject*) {
     ListBox1->Show();
     Edit1->move(12, 267);
     Edit1->Show();
-    for (TControl* c : std::initializer_list<TControl*>{SecretPanel1, TextListBox1, ListBox2, Panel2, Panel3}) c->Hide();
+    for (TControl* c : std::initializer_list<TControl*>{SecretPanel1, TextListBox1, ListBox2, Panel2, Panel3})
+        c->Hide();
 }
 
 void TForm1::Label6Click(TObject*) {
@@ -62,7 +64,8 @@ void TForm1::Label6Click(TObject*) {
     Save->SetFontColor(clWhite);
     ListBox2->move(12, 132);
     ListBox2->Show();
-    for (TControl* c : std::initializer_list<TControl*>{SecretPanel1, TextListBox1, Panel2, Panel3, ListBox1, Edit1}) c->Hide();
+    for (TControl* c : std::initializer_list<TControl*>{SecretPanel1, TextListBox1, Panel2, Panel3, ListBox1, Edit1})
+        c->Hide();
 }
 
 void TForm1::Label17Click(TObject*) {

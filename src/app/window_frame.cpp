@@ -112,8 +112,8 @@ void TForm1::SecretPanel1DblClick(TObject*) {
 void TForm1::BindFrameEvents() {
     // The surface: these are drawn on the window and take no clicks of their
     // own, so a press on them reaches the window and moves it.
-    for (QWidget* w : std::initializer_list<QWidget*>{Image2, Image1, PeakRight, PeakLeft, SongName, Gauge2, Label9, Label8,
-                                                      DurationText})
+    for (QWidget* w : std::initializer_list<QWidget*>{Image2, Image1, PeakRight, PeakLeft, SongName, Gauge2, Label9,
+                                                      Label8, DurationText})
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
     OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormHitTest(s, b, sh, x, y); };
     OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormDragMove(s, sh, x, y); };

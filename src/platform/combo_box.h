@@ -21,7 +21,10 @@ public:
     TNotifyEvent OnChange;
 
 protected:
-    void FontChanged() override { TControl::FontChanged(); combo_->setFont(font()); }
+    void FontChanged() override {
+        TControl::FontChanged();
+        combo_->setFont(font());
+    }
     void resizeEvent(QResizeEvent*) override { combo_->setGeometry(rect()); }
 
 private:

@@ -98,9 +98,9 @@ void TControl::mouseDoubleClickEvent(QMouseEvent* e) {
 
 TMouseButton ToMouseButton(Qt::MouseButton b) {
     switch (b) {
-        case Qt::RightButton: return TMouseButton::mbRight;
-        case Qt::MiddleButton: return TMouseButton::mbMiddle;
-        default: return TMouseButton::mbLeft;
+    case Qt::RightButton: return TMouseButton::mbRight;
+    case Qt::MiddleButton: return TMouseButton::mbMiddle;
+    default: return TMouseButton::mbLeft;
     }
 }
 
@@ -117,8 +117,8 @@ TShiftState ToShiftState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
 
 Qt::CursorShape ToCursorShape(TCursor c) {
     switch (c) {
-        case TCursor::crHandPoint: return Qt::PointingHandCursor;
-        case TCursor::crHourGlass: return Qt::WaitCursor;
-        default: return Qt::ArrowCursor;
+    case TCursor::crHandPoint: return Qt::PointingHandCursor;
+    case TCursor::crHourGlass: return Qt::WaitCursor;
+    default: return Qt::ArrowCursor;
     }
 }

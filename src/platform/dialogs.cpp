@@ -80,11 +80,11 @@ public:
         box.setWindowTitle(caption);
         box.setText(text);
         switch (type) {
-            case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;
-            case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
-            case TMsgDlgType::mtConfirmation: box.setIcon(QMessageBox::Question); break;
-            case TMsgDlgType::mtInformation: box.setIcon(QMessageBox::Information); break;
-            case TMsgDlgType::mtCustom: box.setIcon(QMessageBox::NoIcon); break;
+        case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;
+        case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
+        case TMsgDlgType::mtConfirmation: box.setIcon(QMessageBox::Question); break;
+        case TMsgDlgType::mtInformation: box.setIcon(QMessageBox::Information); break;
+        case TMsgDlgType::mtCustom: box.setIcon(QMessageBox::NoIcon); break;
         }
         QMessageBox::StandardButtons std;
         if (buttons & mbOK) std |= QMessageBox::Ok;
@@ -93,11 +93,11 @@ public:
         if (buttons & mbNo) std |= QMessageBox::No;
         box.setStandardButtons(std);
         switch (box.exec()) {
-            case QMessageBox::Ok: return mrOk;
-            case QMessageBox::Cancel: return mrCancel;
-            case QMessageBox::Yes: return mrYes;
-            case QMessageBox::No: return mrNo;
-            default: return mrCancel;
+        case QMessageBox::Ok: return mrOk;
+        case QMessageBox::Cancel: return mrCancel;
+        case QMessageBox::Yes: return mrYes;
+        case QMessageBox::No: return mrNo;
+        default: return mrCancel;
         }
     }
 };

@@ -19,7 +19,7 @@ enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 struct FileDialogRequest {
     bool save = false;
     QString title;
-    QString filter;        // "Text|*.ext|Other|*.a;*.b" as the program writes it
+    QString filter;  // "Text|*.ext|Other|*.a;*.b" as the program writes it
     int filterIndex = 1;
     QString initialDir;
     QByteArray initialFolder;  // the same folder as the file system spells it

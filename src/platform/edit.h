@@ -17,7 +17,10 @@ public:
     TNotifyEvent OnChange;
 
 protected:
-    void FontChanged() override { TControl::FontChanged(); ApplyLook(); }
+    void FontChanged() override {
+        TControl::FontChanged();
+        ApplyLook();
+    }
     void ColorChanged() override { ApplyLook(); }
     void resizeEvent(QResizeEvent*) override { line_->setGeometry(rect()); }
 

@@ -11,9 +11,9 @@ enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrike
 
 struct TFont {
     QString Name = "MS Sans Serif";
-    int Height = 11;          // character height in pixels
+    int Height = 11;  // character height in pixels
     TColor Color = clTeal;
-    unsigned Style = 0;       // TFontStyle bits
+    unsigned Style = 0;  // TFontStyle bits
 
     QFont ToQFont() const;
 };

@@ -7,9 +7,7 @@
 
 #include "error_report.h"
 
-TForm::TForm(QWidget* parent) : TControl(parent) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
-}
+TForm::TForm(QWidget* parent) : TControl(parent) { setAttribute(Qt::WA_DeleteOnClose, false); }
 
 void TForm::SetKeyPreview(bool v) {
     // Seeing every key of the application costs a call per event, so the
@@ -21,10 +19,8 @@ void TForm::SetKeyPreview(bool v) {
 
 void TForm::SetWindowState(TWindowState s) {
     state_ = s;
-    if (s == TWindowState::wsMinimized)
-        setWindowState(windowState() | Qt::WindowMinimized);
-    else
-        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (s == TWindowState::wsMinimized) setWindowState(windowState() | Qt::WindowMinimized);
+    else setWindowState(windowState() & ~Qt::WindowMinimized);
 }
 
 void TForm::ShowModal() {
@@ -75,21 +71,21 @@ int VirtualKeyCode(int qtKey) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 'A' + (qtKey - Qt::Key_A);
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return '0' + (qtKey - Qt::Key_0);
     switch (qtKey) {
-        case Qt::Key_Escape: return 27;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: return 13;
-        case Qt::Key_Space: return 32;
-        case Qt::Key_Left: return 37;
-        case Qt::Key_Up: return 38;
-        case Qt::Key_Right: return 39;
-        case Qt::Key_Down: return 40;
-        case Qt::Key_Home: return 36;
-        case Qt::Key_Delete: return 46;
-        case Qt::Key_Period: return 190;
-        case Qt::Key_End: return 35;
-        case Qt::Key_Shift: return 16;
-        case Qt::Key_Control: return 17;
-        case Qt::Key_Alt: return 18;
-        default: return qtKey & 0xFFFF;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Period: return 190;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    default: return qtKey & 0xFFFF;
     }
 }

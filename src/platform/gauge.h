@@ -8,14 +8,26 @@ public:
 
     int MinValue() const { return min_; }
     int MaxValue() const { return max_; }
-    void SetMinValue(int v) { min_ = v; update(); }
-    void SetMaxValue(int v) { max_ = v; update(); }
+    void SetMinValue(int v) {
+        min_ = v;
+        update();
+    }
+    void SetMaxValue(int v) {
+        max_ = v;
+        update();
+    }
     int Progress() const { return progress_; }
     void SetProgress(int v);
     TColor ForeColor() const { return fore_; }
     TColor BackColor() const { return back_; }
-    void SetForeColor(TColor c) { fore_ = c; update(); }
-    void SetBackColor(TColor c) { back_ = c; update(); }
+    void SetForeColor(TColor c) {
+        fore_ = c;
+        update();
+    }
+    void SetBackColor(TColor c) {
+        back_ = c;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -13,9 +13,19 @@ public:
 
     TColor BeginColor() const { return begin_; }
     TColor EndColor() const { return end_; }
-    void SetGradient(TColor begin, TColor end) { begin_ = begin; end_ = end; update(); }
-    void SetHighlightColor(TColor c) { highlight_ = c; update(); }
-    void SetShadowColor(TColor c) { shadow_ = c; update(); }
+    void SetGradient(TColor begin, TColor end) {
+        begin_ = begin;
+        end_ = end;
+        update();
+    }
+    void SetHighlightColor(TColor c) {
+        highlight_ = c;
+        update();
+    }
+    void SetShadowColor(TColor c) {
+        shadow_ = c;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override;

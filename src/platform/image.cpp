@@ -13,8 +13,6 @@ void TImage::AssignPicture(const TPicture& from) {
 
 void TImage::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (stretch_)
-        picture_.StretchDraw(p, rect());
-    else
-        picture_.Draw(p, 0, 0);
+    if (stretch_) picture_.StretchDraw(p, rect());
+    else picture_.Draw(p, 0, 0);
 }

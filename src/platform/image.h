@@ -16,9 +16,15 @@ public:
     void PictureChanged() { update(); }
 
     bool Stretch() const { return stretch_; }
-    void SetStretch(bool v) { stretch_ = v; update(); }
+    void SetStretch(bool v) {
+        stretch_ = v;
+        update();
+    }
     bool Transparent() const { return picture_.Transparent(); }
-    void SetTransparent(bool v) { picture_.SetTransparent(v); update(); }
+    void SetTransparent(bool v) {
+        picture_.SetTransparent(v);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -25,7 +25,8 @@ struct Line {
         if (eq <= 0) return false;
         key = t.left(eq).trimmed();
         value = t.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && ((value.front() == '"' && value.back() == '"') || (value.front() == '\'' && value.back() == '\'')))
+        if (value.size() >= 2 &&
+            ((value.front() == '"' && value.back() == '"') || (value.front() == '\'' && value.back() == '\'')))
             value = value.mid(1, value.size() - 2);
         return true;
     }

@@ -32,10 +32,8 @@ void TLabel::AdjustBounds() {
     const int w = std::max(1, m.horizontalAdvance(Caption()));
     const int h = m.height();
     const int right = x() + width();
-    if (alignment_ == TAlignment::taRightJustify)
-        setGeometry(right - w, y(), w, h);
-    else
-        resize(w, h);
+    if (alignment_ == TAlignment::taRightJustify) setGeometry(right - w, y(), w, h);
+    else resize(w, h);
 }
 
 QFont TLabel::TextFont() const {
@@ -60,8 +58,8 @@ void TLabel::paintEvent(QPaintEvent*) {
 
 Qt::Alignment ToQtAlignment(TAlignment a) {
     switch (a) {
-        case TAlignment::taRightJustify: return Qt::AlignRight;
-        case TAlignment::taCenter: return Qt::AlignHCenter;
-        default: return Qt::AlignLeft;
+    case TAlignment::taRightJustify: return Qt::AlignRight;
+    case TAlignment::taCenter: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
     }
 }

@@ -9,10 +9,16 @@ public:
     explicit TLabel(QWidget* parent);
 
     TAlignment Alignment() const { return alignment_; }
-    void SetAlignment(TAlignment a) { alignment_ = a; update(); }
+    void SetAlignment(TAlignment a) {
+        alignment_ = a;
+        update();
+    }
     // A transparent label leaves its background undrawn.
     bool Transparent() const { return transparent_; }
-    void SetTransparent(bool v) { transparent_ = v; update(); }
+    void SetTransparent(bool v) {
+        transparent_ = v;
+        update();
+    }
     // An auto-sized label fits its text; a right-justified one keeps its
     // right edge where it was.
     bool AutoSize() const { return autoSize_; }

@@ -12,10 +12,24 @@ public:
     int Position() const { return position_; }
     void SetPosition(int v);
     int LEDCount() const { return count_; }
-    void SetLEDCount(int n) { count_ = n < 1 ? 1 : n; update(); }
-    void SetRange(int min, int max) { min_ = min; max_ = max; update(); }
-    void SetThresholds(int yellowFrom, int redFrom) { yellow_ = yellowFrom; red_ = redFrom; update(); }
-    void SetDirection(TMeterDirection d) { direction_ = d; update(); }
+    void SetLEDCount(int n) {
+        count_ = n < 1 ? 1 : n;
+        update();
+    }
+    void SetRange(int min, int max) {
+        min_ = min;
+        max_ = max;
+        update();
+    }
+    void SetThresholds(int yellowFrom, int redFrom) {
+        yellow_ = yellowFrom;
+        red_ = redFrom;
+        update();
+    }
+    void SetDirection(TMeterDirection d) {
+        direction_ = d;
+        update();
+    }
     TMeterDirection Direction() const { return direction_; }
 
 protected:

@@ -6,7 +6,6 @@
 
 #include <QStyledItemDelegate>
 
-
 int TListBoxModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
 
 QVariant TListBoxModel::data(const QModelIndex& index, int role) const {
@@ -69,7 +68,8 @@ namespace {
 // user: a click, a key, or a press on one row released on another.
 class RowView : public QListView {
 public:
-    RowView(QWidget* parent, std::function<void()> userChanged) : QListView(parent), userChanged_(std::move(userChanged)) {}
+    RowView(QWidget* parent, std::function<void()> userChanged)
+        : QListView(parent), userChanged_(std::move(userChanged)) {}
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {

@@ -161,7 +161,8 @@ void DrawMarginGradient(QPainter& canvas, const QRect& rect, TColor top, TColor 
     for (int i = 0; i < bands; ++i) {
         const int y0 = rect.top() + rect.height() * i / bands;
         const int y1 = rect.top() + rect.height() * (i + 1) / bands;
-        const QColor c(from.red() + (to.red() - from.red()) * i / last, from.green() + (to.green() - from.green()) * i / last,
+        const QColor c(from.red() + (to.red() - from.red()) * i / last,
+                       from.green() + (to.green() - from.green()) * i / last,
                        from.blue() + (to.blue() - from.blue()) * i / last);
         canvas.fillRect(QRect(rect.left(), y0, gradientWidth, y1 - y0), c);
     }

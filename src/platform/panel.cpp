@@ -2,9 +2,7 @@
 
 #include <QPainter>
 
-TPanel::TPanel(QWidget* parent) : TControl(parent) {
-    SetColor(clSilver);
-}
+TPanel::TPanel(QWidget* parent) : TControl(parent) { SetColor(clSilver); }
 
 void TPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -10,7 +10,10 @@ public:
     explicit TPanel(QWidget* parent);
 
     TBevel BevelOuter() const { return bevel_; }
-    void SetBevelOuter(TBevel b) { bevel_ = b; update(); }
+    void SetBevelOuter(TBevel b) {
+        bevel_ = b;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -97,10 +97,8 @@ void TRxSlider::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), ToQColor(Color()));
     PaintGroove(painter);
     const QRect thumb = ThumbRect();
-    if (thumb_.Empty())
-        PaintKnob(painter, thumb);
-    else
-        thumb_.Draw(painter, thumb.x(), thumb.y());
+    if (thumb_.Empty()) PaintKnob(painter, thumb);
+    else thumb_.Draw(painter, thumb.x(), thumb.y());
     if (hasFocus()) {
         painter.setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
@@ -140,23 +138,21 @@ void TRxSlider::PaintKnob(QPainter& painter, const QRect& r) const {
     // A grip line across the axis marks the value.
     painter.setPen(QColor(64, 64, 64));
     const QPointF c = body.center();
-    if (Vertical())
-        painter.drawLine(QPointF(body.left() + 2, c.y()), QPointF(body.right() - 2, c.y()));
-    else
-        painter.drawLine(QPointF(c.x(), body.top() + 2), QPointF(c.x(), body.bottom() - 2));
+    if (Vertical()) painter.drawLine(QPointF(body.left() + 2, c.y()), QPointF(body.right() - 2, c.y()));
+    else painter.drawLine(QPointF(c.x(), body.top() + 2), QPointF(c.x(), body.bottom() - 2));
     painter.restore();
 }
 
 void TRxSlider::keyPressEvent(QKeyEvent* e) {
     int64_t target = 0;
     switch (e->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Right: target = int64_t(value_) + increment_; break;
-        case Qt::Key_Down:
-        case Qt::Key_Left: target = int64_t(value_) - increment_; break;
-        case Qt::Key_Home: target = minValue_; break;
-        case Qt::Key_End: target = maxValue_; break;
-        default: TControl::keyPressEvent(e); return;
+    case Qt::Key_Up:
+    case Qt::Key_Right: target = int64_t(value_) + increment_; break;
+    case Qt::Key_Down:
+    case Qt::Key_Left: target = int64_t(value_) - increment_; break;
+    case Qt::Key_Home: target = minValue_; break;
+    case Qt::Key_End: target = maxValue_; break;
+    default: TControl::keyPressEvent(e); return;
     }
     SetValue(int(std::clamp<int64_t>(target, minValue_, maxValue_)));
     Fire(OnChanged, this);

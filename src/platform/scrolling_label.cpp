@@ -25,14 +25,16 @@ void TxLabel::CaptionChanged() {
     const QFontMetrics metrics(font());
     textWidth_ = metrics.horizontalAdvance(Caption());
     const qreal ratio = devicePixelRatioF();
-    text_ = QImage(QSize(std::max(1, textWidth_ + 1), std::max(1, height())) * ratio, QImage::Format_ARGB32_Premultiplied);
+    text_ =
+        QImage(QSize(std::max(1, textWidth_ + 1), std::max(1, height())) * ratio, QImage::Format_ARGB32_Premultiplied);
     text_.setDevicePixelRatio(ratio);
     text_.fill(Qt::transparent);
     {
         QPainter p(&text_);
         p.setFont(font());
         p.setPen(ToQColor(FontColor()));
-        p.drawText(QRect(0, 0, textWidth_ + 1, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, Caption());
+        p.drawText(QRect(0, 0, textWidth_ + 1, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   Caption());
     }
     offset_ = 0;
     const bool runs = textWidth_ > width();

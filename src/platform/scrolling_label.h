@@ -13,7 +13,10 @@ public:
     // Pixels the text has moved; exposed so tests can see it run.
     int Offset() const { return offset_; }
     // A transparent label draws only its text over what lies beneath.
-    void SetTransparent(bool v) { transparent_ = v; update(); }
+    void SetTransparent(bool v) {
+        transparent_ = v;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -42,7 +42,8 @@ void TSecretPanel::paintEvent(QPaintEvent*) {
     const int lh = LineHeight();
     int y = height() - scroll_;
     for (const QString& line : lines_) {
-        if (y + lh > 0 && y < height()) p.drawText(QRect(0, y, width(), lh), Qt::AlignHCenter | Qt::TextSingleLine, line);
+        if (y + lh > 0 && y < height())
+            p.drawText(QRect(0, y, width(), lh), Qt::AlignHCenter | Qt::TextSingleLine, line);
         y += lh;
     }
 }

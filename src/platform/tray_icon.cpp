@@ -7,16 +7,16 @@
 TRxTrayIcon::TRxTrayIcon(QObject* owner) : QObject(owner), icon_(this) {
     QObject::connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         switch (r) {
-            case QSystemTrayIcon::Trigger: Fire(OnClick, this); break;
-            case QSystemTrayIcon::DoubleClick:
-                Fire(OnDblClick, this);
-                if (PopupMenu)
-                    if (TMenuItem* item = PopupMenu->DefaultItem()) item->Click();
-                break;
-            case QSystemTrayIcon::Context:
-                if (PopupMenu && !menuExported_) PopupMenu->Popup(QCursor::pos().x(), QCursor::pos().y());
-                break;
-            default: break;
+        case QSystemTrayIcon::Trigger: Fire(OnClick, this); break;
+        case QSystemTrayIcon::DoubleClick:
+            Fire(OnDblClick, this);
+            if (PopupMenu)
+                if (TMenuItem* item = PopupMenu->DefaultItem()) item->Click();
+            break;
+        case QSystemTrayIcon::Context:
+            if (PopupMenu && !menuExported_) PopupMenu->Popup(QCursor::pos().x(), QCursor::pos().y());
+            break;
+        default: break;
         }
     });
 }

@@ -46,38 +46,35 @@ void TForm1::XaudioPlayerNotifyInputState(TObject*, int State) {
 
 void TForm1::XaudioPlayerNotifyPlayerState(TObject*, int State) {
     switch (State) {
-        case 0:
-            Image32->AssignPicture(Image35->Picture());
-            Label9->SetCaption("Corvanel Stopped");
-            RxTrayIcon1->SetHint("Corvanel Stopped");
-            SetTransportColors(VideoViewShowing());
-            XaudioPlayer->InputSeek(0, 1);
-            break;
-        case 1:
-            Image32->AssignPicture(Image33->Picture());
-            Label9->SetCaption("Corvanel Playing...");
-            RxTrayIcon1->SetHint("Corvanel Playing");
-            SetTransportColors(true);
-            break;
-        case 2:
-            Image32->AssignPicture(Image34->Picture());
-            Label9->SetCaption("Corvanel Paused");
-            RxTrayIcon1->SetHint("Corvanel Paused");
-            GradBtn1->SetFontColor(clWhite);
-            GradBtn3->SetFontColor(clWhite);
-            break;
-        case 3:
-            // With continuous play the end is told while the track's last
-            // half second still plays: the title follows the sound, when
-            // the decoder says the next track is heard.
-            if (Image39->Tag() == 1)
-                PlayTrackAt(ListBox2->ItemIndex() + 1);
-            else
-                SetTitleFromSelectedRow();
-            XaudioPlayer->InputSeek(0, 1);
-            break;
-        default:
-            break;
+    case 0:
+        Image32->AssignPicture(Image35->Picture());
+        Label9->SetCaption("Corvanel Stopped");
+        RxTrayIcon1->SetHint("Corvanel Stopped");
+        SetTransportColors(VideoViewShowing());
+        XaudioPlayer->InputSeek(0, 1);
+        break;
+    case 1:
+        Image32->AssignPicture(Image33->Picture());
+        Label9->SetCaption("Corvanel Playing...");
+        RxTrayIcon1->SetHint("Corvanel Playing");
+        SetTransportColors(true);
+        break;
+    case 2:
+        Image32->AssignPicture(Image34->Picture());
+        Label9->SetCaption("Corvanel Paused");
+        RxTrayIcon1->SetHint("Corvanel Paused");
+        GradBtn1->SetFontColor(clWhite);
+        GradBtn3->SetFontColor(clWhite);
+        break;
+    case 3:
+        // With continuous play the end is told while the track's last
+        // half second still plays: the title follows the sound, when
+        // the decoder says the next track is heard.
+        if (Image39->Tag() == 1) PlayTrackAt(ListBox2->ItemIndex() + 1);
+        else SetTitleFromSelectedRow();
+        XaudioPlayer->InputSeek(0, 1);
+        break;
+    default: break;
     }
 }
 

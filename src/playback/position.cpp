@@ -4,9 +4,7 @@
 #include "xaudio/xaudio_player.h"
 
 namespace {
-QString TimeText(unsigned h, unsigned m, unsigned s) {
-    return QString::asprintf("%.2u:%.2u:%.2u", h, m, s);
-}
+QString TimeText(unsigned h, unsigned m, unsigned s) { return QString::asprintf("%.2u:%.2u:%.2u", h, m, s); }
 }  // namespace
 
 void TForm1::XaudioPlayerNotifyInputPosition(TObject*, uint32_t Offset, uint32_t Range) {

@@ -3,8 +3,8 @@
 #include "xaudio/xaudio_player.h"
 
 const QString ProgressMessages[8] = {
-    "Connecting...", "Connected", "Sending request...", "Buffer underflow !",
-    "Buffer Ok",     "Prebuffer full", "Buffer full",  "End of stream",
+    "Connecting...", "Connected",      "Sending request...", "Buffer underflow !",
+    "Buffer Ok",     "Prebuffer full", "Buffer full",        "End of stream",
 };
 
 void TForm1::XaudioPlayerNotifyStreamParameters(TObject*, uint32_t Frequency, int16_t Bitrate, uint8_t NbChannels) {
@@ -26,10 +26,8 @@ void TForm1::XaudioPlayerNotifyStreamProperties(TObject*, uint32_t NbProperties,
 }
 
 void TForm1::XaudioPlayerNotifyProgress(TObject*, uint8_t, uint8_t Code, int16_t, const QString&) {
-    if (Code >= 16 && Code <= 23)
-        Label1->SetCaption(ProgressMessages[Code - 16]);
-    else
-        Label1->SetCaption(QString("Unknown code: %1").arg(Code));
+    if (Code >= 16 && Code <= 23) Label1->SetCaption(ProgressMessages[Code - 16]);
+    else Label1->SetCaption(QString("Unknown code: %1").arg(Code));
 
     const QString text = Label1->Caption();
     if (text == "Buffer full") StreamParametersText->SetVisible(true);

@@ -11,10 +11,8 @@ void TForm1::FilesClick(TObject*) {
 int TForm1::AddAudioFiles(const QList<QByteArray>& names) {
     int skipped = 0;
     for (const QByteArray& name : names) {
-        if (IsAcceptedAudioName(name))
-            TrackPaths.Add(name);
-        else
-            ++skipped;
+        if (IsAcceptedAudioName(name)) TrackPaths.Add(name);
+        else ++skipped;
     }
     return skipped;
 }

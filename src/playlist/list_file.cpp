@@ -41,7 +41,8 @@ bool ListFileExists(const QByteArray& path) { return ::access(path.constData(), 
 
 std::vector<QByteArray> ReadListFile(const QByteArray& path) {
     QByteArray content;
-    if (!ReadWholeFile(path, content)) throw Exception(QString("Cannot open file %1").arg(QString::fromLocal8Bit(path)));
+    if (!ReadWholeFile(path, content))
+        throw Exception(QString("Cannot open file %1").arg(QString::fromLocal8Bit(path)));
     return ParseListFile(content);
 }
 

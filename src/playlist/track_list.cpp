@@ -7,7 +7,8 @@
 void TForm1::AppendTrackRows(int first) {
     QStringList rows;
     rows.reserve(TrackPaths.Count() - first);
-    for (int i = first; i < TrackPaths.Count(); ++i) rows << RowText(ListBox2->Count() + 1 + (i - first), TrackPaths[i]);
+    for (int i = first; i < TrackPaths.Count(); ++i)
+        rows << RowText(ListBox2->Count() + 1 + (i - first), TrackPaths[i]);
     ListBox2->Items().AddMany(rows);
 }
 

@@ -18,7 +18,8 @@ const std::array<TRadioStation, 18> RadioStations = {{
     {"Left Coast 70s - mellow 70s rock - somafm.com", "http://ice1.somafm.com:80/seventies-128-mp3"},
     {"PopTron - electropop, indie dance - somafm.com", "http://ice1.somafm.com:80/poptron-128-mp3"},
     {"Radio Paradise Main Mix - eclectic rock - radioparadise.com", "http://stream.radioparadise.com:80/mp3-128"},
-    {"Radio Paradise Mellow Mix - mellow eclectic - radioparadise.com", "http://stream.radioparadise.com:80/mellow-128"},
+    {"Radio Paradise Mellow Mix - mellow eclectic - radioparadise.com",
+     "http://stream.radioparadise.com:80/mellow-128"},
     {"FIP - jazz, world, eclectic - radiofrance.fr", "http://icecast.radiofrance.fr:80/fip-midfi.mp3"},
 }};
 

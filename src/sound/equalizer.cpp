@@ -14,8 +14,8 @@ struct Band {
 };
 
 const Band kBands[8] = {
-    {&TForm1::RxSlider1, "80hz"}, {&TForm1::RxSlider2, "260hz"}, {&TForm1::RxSlider3, "560hz"},
-    {&TForm1::RxSlider4, "1khz"}, {&TForm1::RxSlider5, "3khz"},  {&TForm1::RxSlider6, "8khz"},
+    {&TForm1::RxSlider1, "80hz"},  {&TForm1::RxSlider2, "260hz"}, {&TForm1::RxSlider3, "560hz"},
+    {&TForm1::RxSlider4, "1khz"},  {&TForm1::RxSlider5, "3khz"},  {&TForm1::RxSlider6, "8khz"},
     {&TForm1::RxSlider7, "12khz"}, {&TForm1::RxSlider8, "16khz"},
 };
 
@@ -53,7 +53,8 @@ void TForm1::UpdateEqualizer() {
 
 void TForm1::RxSliderChange(int band) {
     UpdateEqualizer();
-    Label20->SetCaption(QString("Freq %1: %2").arg(kBands[band].frequency).arg(((*this).*kBands[band].slider)->Value()));
+    Label20->SetCaption(
+        QString("Freq %1: %2").arg(kBands[band].frequency).arg(((*this).*kBands[band].slider)->Value()));
 }
 
 void TForm1::RxSliderMouseMove(int band) {
@@ -108,7 +109,9 @@ void TForm1::BindEqualizerEvents() {
     }
     for (int i = 0; i < 4; ++i) {
         TImage* button = (*this).*kPresets[i].button;
-        button->OnMouseDown = [this, button](TObject*, TMouseButton, TShiftState, int, int) { PresetMouseDown(button); };
+        button->OnMouseDown = [this, button](TObject*, TMouseButton, TShiftState, int, int) {
+            PresetMouseDown(button);
+        };
         button->OnClick = [this, i](TObject*) { PresetClick(i); };
         button->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { PresetMouseUp(); };
     }

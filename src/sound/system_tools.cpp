@@ -15,11 +15,7 @@ struct Tool {
 };
 
 const Tool kVolumeControls[] = {
-    {"pavucontrol", {}},
-    {"pwvucontrol", {}},
-    {"gnome-control-center", {"sound"}},
-    {"kmix", {}},
-    {"xfce4-mixer", {}},
+    {"pavucontrol", {}}, {"pwvucontrol", {}}, {"gnome-control-center", {"sound"}}, {"kmix", {}}, {"xfce4-mixer", {}},
 };
 
 const Tool kSoundSettings[] = {

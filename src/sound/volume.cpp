@@ -39,7 +39,9 @@ void TForm1::BalanceTrackBarChange(TObject*) {
 
 void TForm1::BalanceTrackBarMouseMove(TObject*, TShiftState, int, int) { BalanceTrackBar->SetHint(BalanceText()); }
 
-void TForm1::BalanceTrackBarMouseUp(TObject*, TMouseButton, TShiftState, int, int) { Label20->SetCaption(VolumeText()); }
+void TForm1::BalanceTrackBarMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    Label20->SetCaption(VolumeText());
+}
 
 // Setting the volume bar raises no event, so Gauge2 and Label20 keep the
 // user's last volume; the sliders show the reported levels. A report is not

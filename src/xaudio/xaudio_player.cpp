@@ -74,7 +74,8 @@ void TXaudioPlayer::Start() {
     const xa_player_options options{sizeof(xa_player_options), OutputMode,
                                     CapturePath.isEmpty() ? nullptr : CapturePath.constData()};
     xa_player* player = nullptr;
-    if (library->player_new(&player, defaults ? nullptr : &options, &XaudioReceiver::Wakeup, Inbox) != XA_OK || !player) {
+    if (library->player_new(&player, defaults ? nullptr : &options, &XaudioReceiver::Wakeup, Inbox) != XA_OK ||
+        !player) {
         throw Exception("Cannot Start Xaudio Player");
     }
     Library = std::move(library);
@@ -151,71 +152,55 @@ void TXaudioPlayer::DeliverNext() {
     const xa_message m = *next;
     TObject* sender = this;
     switch (m.type) {
-        case XA_MSG_INPUT_STATE:
-            // The decoder tries the device before it reports an open and
-            // reports the failure first; an error of an earlier input's play
-            // is followed by that input's close.
-            OpenedWithoutDevice = m.u.state == XA_INPUT_OPEN && OutputErrorPending;
-            OutputErrorPending = false;
-            Call(OnNotifyInputState, sender, int(m.u.state));
-            break;
-        case XA_MSG_PLAYER_STATE:
-            Call(OnNotifyPlayerState, sender, int(m.u.state));
-            break;
-        case XA_MSG_INPUT_POSITION:
-            Call(OnNotifyInputPosition, sender, m.u.position.offset, m.u.position.range);
-            break;
-        case XA_MSG_INPUT_TIMECODE:
-            Call(OnNotifyInputTimecode, sender, m.u.timecode.hours, m.u.timecode.minutes, m.u.timecode.seconds,
-                 m.u.timecode.fractions);
-            break;
-        case XA_MSG_STREAM_DURATION:
-            Call(OnNotifyStreamDuration, sender, m.u.duration);
-            break;
-        case XA_MSG_STREAM_PARAMETERS:
-            Call(OnNotifyStreamParameters, sender, m.u.parameters.frequency, m.u.parameters.bitrate,
-                 m.u.parameters.channels);
-            break;
-        case XA_MSG_STREAM_PROPERTIES: {
-            const OwnProperties properties(m);
-            Call(OnNotifyStreamProperties, sender, uint32_t(properties.Items.size()),
-                 PXA_Property(properties.Items.data()));
-            break;
-        }
-        case XA_MSG_PROGRESS:
-            Call(OnNotifyProgress, sender, m.u.progress.source, m.u.progress.code, m.u.progress.value,
-                 QString::fromUtf8(Text(m.u.progress.text)));
-            break;
-        case XA_MSG_OUTPUT_VOLUME:
-            Call(OnNotifyOutputVolume, sender, m.u.volume.master, m.u.volume.pcm, m.u.volume.balance);
-            break;
-        case XA_MSG_OUTPUT_BALANCE:
-            Call(OnNotifyOutputBalance, sender, m.u.volume.balance);
-            break;
-        case XA_MSG_OUTPUT_PCM_LEVEL:
-            Call(OnNotifyOutputPcmLevel, sender, m.u.volume.pcm);
-            break;
-        case XA_MSG_OUTPUT_MASTER_LEVEL:
-            Call(OnNotifyOutputMasterLevel, sender, m.u.volume.master);
-            break;
-        case XA_MSG_CODEC_EQUALIZER: {
-            const std::optional<xa_equalizer> equalizer =
-                m.u.equalizer ? std::optional<xa_equalizer>(*m.u.equalizer) : std::nullopt;
-            Call(OnNotifyCodecEqualizer, sender, equalizer ? &*equalizer : nullptr);
-            break;
-        }
-        case XA_MSG_OUTPUT_ERROR:
-            OutputErrorPending = true;
-            Call(OnNotifyOutputError, sender, QString::fromUtf8(Text(m.u.text)));
-            break;
-        case XA_MSG_INPUT_ERROR:
-            Call(OnNotifyInputError, sender, QString::fromUtf8(Text(m.u.text)));
-            break;
-        case XA_MSG_CONNECTION:
-            Call(OnNotifyConnection, sender, int(m.u.connection.state), QString::fromUtf8(Text(m.u.connection.text)));
-            break;
-        case XA_MSG_NEXT_INPUT:
-            Call(OnNotifyNextInput, sender, int(m.u.state));
-            break;
+    case XA_MSG_INPUT_STATE:
+        // The decoder tries the device before it reports an open and
+        // reports the failure first; an error of an earlier input's play
+        // is followed by that input's close.
+        OpenedWithoutDevice = m.u.state == XA_INPUT_OPEN && OutputErrorPending;
+        OutputErrorPending = false;
+        Call(OnNotifyInputState, sender, int(m.u.state));
+        break;
+    case XA_MSG_PLAYER_STATE: Call(OnNotifyPlayerState, sender, int(m.u.state)); break;
+    case XA_MSG_INPUT_POSITION: Call(OnNotifyInputPosition, sender, m.u.position.offset, m.u.position.range); break;
+    case XA_MSG_INPUT_TIMECODE:
+        Call(OnNotifyInputTimecode, sender, m.u.timecode.hours, m.u.timecode.minutes, m.u.timecode.seconds,
+             m.u.timecode.fractions);
+        break;
+    case XA_MSG_STREAM_DURATION: Call(OnNotifyStreamDuration, sender, m.u.duration); break;
+    case XA_MSG_STREAM_PARAMETERS:
+        Call(OnNotifyStreamParameters, sender, m.u.parameters.frequency, m.u.parameters.bitrate,
+             m.u.parameters.channels);
+        break;
+    case XA_MSG_STREAM_PROPERTIES: {
+        const OwnProperties properties(m);
+        Call(OnNotifyStreamProperties, sender, uint32_t(properties.Items.size()),
+             PXA_Property(properties.Items.data()));
+        break;
+    }
+    case XA_MSG_PROGRESS:
+        Call(OnNotifyProgress, sender, m.u.progress.source, m.u.progress.code, m.u.progress.value,
+             QString::fromUtf8(Text(m.u.progress.text)));
+        break;
+    case XA_MSG_OUTPUT_VOLUME:
+        Call(OnNotifyOutputVolume, sender, m.u.volume.master, m.u.volume.pcm, m.u.volume.balance);
+        break;
+    case XA_MSG_OUTPUT_BALANCE: Call(OnNotifyOutputBalance, sender, m.u.volume.balance); break;
+    case XA_MSG_OUTPUT_PCM_LEVEL: Call(OnNotifyOutputPcmLevel, sender, m.u.volume.pcm); break;
+    case XA_MSG_OUTPUT_MASTER_LEVEL: Call(OnNotifyOutputMasterLevel, sender, m.u.volume.master); break;
+    case XA_MSG_CODEC_EQUALIZER: {
+        const std::optional<xa_equalizer> equalizer =
+            m.u.equalizer ? std::optional<xa_equalizer>(*m.u.equalizer) : std::nullopt;
+        Call(OnNotifyCodecEqualizer, sender, equalizer ? &*equalizer : nullptr);
+        break;
+    }
+    case XA_MSG_OUTPUT_ERROR:
+        OutputErrorPending = true;
+        Call(OnNotifyOutputError, sender, QString::fromUtf8(Text(m.u.text)));
+        break;
+    case XA_MSG_INPUT_ERROR: Call(OnNotifyInputError, sender, QString::fromUtf8(Text(m.u.text))); break;
+    case XA_MSG_CONNECTION:
+        Call(OnNotifyConnection, sender, int(m.u.connection.state), QString::fromUtf8(Text(m.u.connection.text)));
+        break;
+    case XA_MSG_NEXT_INPUT: Call(OnNotifyNextInput, sender, int(m.u.state)); break;
     }
 }

@@ -117,7 +117,8 @@ void TMediaPlayer::OnFrame(void* user, const uint32_t* pixels, int width, int he
     self->latest_ = image.copy();
     if (self->show_posted_) return;
     self->show_posted_ = true;
-    QMetaObject::invokeMethod(self, [self] { self->ShowLatestFrame(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        self, [self] { self->ShowLatestFrame(); }, Qt::QueuedConnection);
 }
 
 void TMediaPlayer::ShowLatestFrame() {

@@ -36,10 +36,10 @@ TEST_F(ActionRow, OpenAddsAudioNamesInAnyLetterCaseAndSaysWhatItLeftOut) {
     EXPECT_EQ(dialogs->fileRequests[0].filter, AudioFilesFilter());
     EXPECT_TRUE(dialogs->fileRequests[0].filter.startsWith("All Valid Files |*.mp3;*.wav;*.flac;"));
     EXPECT_TRUE(dialogs->fileRequests[0].allowMultiSelect);
-    EXPECT_EQ(Paths(), (std::vector<QByteArray>{"/m/a.mp3", "/m/b.MP3", "/m/c.wav", "/m/d.Mp3", "/m/e.WAV",
-                                                "/m/f.ogg", "/m/h.flac"}));
-    EXPECT_EQ(Rows(), (QStringList{"1. a.mp3", "2. b.MP3", "3. c.wav", "4. d.Mp3", "5. e.WAV", "6. f.ogg",
-                                   "7. h.flac"}));
+    EXPECT_EQ(Paths(), (std::vector<QByteArray>{"/m/a.mp3", "/m/b.MP3", "/m/c.wav", "/m/d.Mp3", "/m/e.WAV", "/m/f.ogg",
+                                                "/m/h.flac"}));
+    EXPECT_EQ(Rows(),
+              (QStringList{"1. a.mp3", "2. b.MP3", "3. c.wav", "4. d.Mp3", "5. e.WAV", "6. f.ogg", "7. h.flac"}));
     EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
     EXPECT_EQ(form->Label6->FontColor(), clLime);
     // The names left out are told in the status line, not in a box.
@@ -140,9 +140,10 @@ TEST_F(ActionRow, SaveNeedsTwoSongsAndWritesTheFormatItsExtensionNames) {
     } cases[] = {
         {"mine.m3u", m3u},
         {"mine.M3U8", m3u},
-        {"Corvanel.Pls", "[playlist]\nFile1=/a b/one.mp3\nTitle1=one.mp3\nLength1=-1\n"
-                         "File2=/m/caf\xc3\xa9 \xff.mp3\nTitle2=caf\xc3\xa9 \xff.mp3\nLength2=-1\n"
-                         "NumberOfEntries=2\nVersion=2\n"},
+        {"Corvanel.Pls",
+         "[playlist]\nFile1=/a b/one.mp3\nTitle1=one.mp3\nLength1=-1\n"
+         "File2=/m/caf\xc3\xa9 \xff.mp3\nTitle2=caf\xc3\xa9 \xff.mp3\nLength2=-1\n"
+         "NumberOfEntries=2\nVersion=2\n"},
         {"mine.lst", "/a b/one.mp3\r\n/m/caf\xc3\xa9 \xff.mp3\r\n"},
     };
     for (const auto& c : cases) {

@@ -29,8 +29,9 @@ protected:
 
 TEST(ParseIniInteger, DecimalHexAndGarbage) {
     const std::tuple<const char*, int> cases[] = {
-        {"250", 250}, {"-1", -1}, {"0x20", 32}, {"0X1f", 31}, {" 25 ", 25}, {"0x", 7},
-        {"abc", 7},   {"", 7},    {"12abc", 7}, {"0xZZ", 7},  {"99999999999", 7}, {"+5", 5},
+        {"250", 250},       {"-1", -1},         {"0x20", 32},       {"0X1f", 31},
+        {" 25 ", 25},       {"0x", 7},          {"abc", 7},         {"", 7},
+        {"12abc", 7},       {"0xZZ", 7},        {"99999999999", 7}, {"+5", 5},
         {"0xFFFFFFFF", -1}, {"0x100000000", 7},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(ParseIniInteger(text, 7), value) << text;
@@ -59,7 +60,8 @@ TEST_F(IniFileTest, NewKeysGoToTheEndOfTheirSectionAndOthersStay) {
     TIniFile ini(Path());
     ini.WriteInteger("Radio", "Items", 5);
     ini.WriteBool("Control", "Painel", true);
-    EXPECT_EQ(Read(), QByteArray("; kept comment\n[Radio]\nPlaylist=1\nItems=5\n\n[Other]\nx=y\n[Control]\nPainel=1\n"));
+    EXPECT_EQ(Read(),
+              QByteArray("; kept comment\n[Radio]\nPlaylist=1\nItems=5\n\n[Other]\nx=y\n[Control]\nPainel=1\n"));
 }
 
 TEST_F(IniFileTest, FirstWritesCreateSectionsInWriteOrder) {

@@ -36,7 +36,8 @@ TEST(ListFileFormat, EveryLineEndsInCrLf) {
 TEST(ListFile, RoundTripKeepsEveryByte) {
     QTemporaryDir dir;
     const QByteArray path = QFile::encodeName(dir.path()) + "/list.pls";
-    const Entries entries = {"/music/with space/song one.mp3", "/música/canção ü.wav", "/raw/\xff\xfe\x80 bad.mp3", "", "#comment"};
+    const Entries entries = {"/music/with space/song one.mp3", "/música/canção ü.wav", "/raw/\xff\xfe\x80 bad.mp3", "",
+                             "#comment"};
     WriteListFile(path, entries);
     EXPECT_EQ(ReadListFile(path), entries);
     QFile f(QFile::decodeName(path));

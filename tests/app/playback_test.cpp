@@ -273,9 +273,9 @@ TEST_F(Playback, ProgressCodesTable) {
     const Row rows[] = {
         {16, "Connecting...", &TForm1::Image38}, {17, "Connected", nullptr},
         {18, "Sending request...", nullptr},     {19, "Buffer underflow !", &TForm1::Image37},
-        {20, "Buffer Ok", &TForm1::Image36},      {21, "Prebuffer full", &TForm1::Image36},
-        {22, "Buffer full", &TForm1::Image33},    {23, "End of stream", nullptr},
-        {5, "Unknown code: 5", nullptr},          {24, "Unknown code: 24", nullptr},
+        {20, "Buffer Ok", &TForm1::Image36},     {21, "Prebuffer full", &TForm1::Image36},
+        {22, "Buffer full", &TForm1::Image33},   {23, "End of stream", nullptr},
+        {5, "Unknown code: 5", nullptr},         {24, "Unknown code: 24", nullptr},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.code);

@@ -90,7 +90,8 @@ TEST_F(Radio, TheNextInputsParametersReplaceTheProgressLine) {
         {"the file before closes while the station connects", {Connecting, Closed, Opened, Parameters}, false},
         {"the station closes, then a file opens", {Connecting, Opened, Parameters, Closed, Opened, Parameters}, true},
         {"the station fails, then a file fails, then a file opens",
-         {Connecting, Failed, Failed, Opened, Parameters}, true},
+         {Connecting, Failed, Failed, Opened, Parameters},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,20 +101,20 @@ TEST_F(Radio, TheNextInputsParametersReplaceTheProgressLine) {
         for (Step step : c.steps) {
             xa_message m{};
             switch (step) {
-                case Connecting:
-                case BufferFull:
-                    m.type = XA_MSG_PROGRESS;
-                    m.u.progress = {0, uint8_t(step == Connecting ? 16 : 22), 0, ""};
-                    Inject(m);
-                    break;
-                case Opened: InjectInputState(XA_INPUT_OPEN); break;
-                case Closed: InjectInputState(XA_INPUT_CLOSED); break;
-                case Failed: InjectInputState(XA_INPUT_FAILED); break;
-                case Parameters:
-                    m.type = XA_MSG_STREAM_PARAMETERS;
-                    m.u.parameters = {22050, 64, 1};
-                    Inject(m);
-                    break;
+            case Connecting:
+            case BufferFull:
+                m.type = XA_MSG_PROGRESS;
+                m.u.progress = {0, uint8_t(step == Connecting ? 16 : 22), 0, ""};
+                Inject(m);
+                break;
+            case Opened: InjectInputState(XA_INPUT_OPEN); break;
+            case Closed: InjectInputState(XA_INPUT_CLOSED); break;
+            case Failed: InjectInputState(XA_INPUT_FAILED); break;
+            case Parameters:
+                m.type = XA_MSG_STREAM_PARAMETERS;
+                m.u.parameters = {22050, 64, 1};
+                Inject(m);
+                break;
             }
         }
         EXPECT_EQ(form->StreamParametersText->Visible(), c.parametersShown);
@@ -151,9 +152,9 @@ TEST_F(Radio, TypingOpensEveryPrefixAndShowsTheStreamInformation) {
     form->Edit1->SetText("");
     Commands();
     QTest::keyClicks(form->Edit1->Line(), "http://a");
-    const std::vector<std::string> expected = {"input_open h",        "input_open ht",       "input_open htt",
-                                               "input_open http",     "input_open http:",    "input_open http:/",
-                                               "input_open http://",  "input_open http://a"};
+    const std::vector<std::string> expected = {"input_open h",       "input_open ht",      "input_open htt",
+                                               "input_open http",    "input_open http:",   "input_open http:/",
+                                               "input_open http://", "input_open http://a"};
     EXPECT_EQ(Commands(), expected);
     EXPECT_FALSE(form->ListBox1->Visible());
     EXPECT_FALSE(form->Panel2->Visible());

@@ -108,7 +108,7 @@ TEST_F(WindowLayout, LabelRowHoldsItsLabelsAtTheirPlaces) {
     form->PeakTimer->SetEnabled(false);
     Deliver();
     const std::tuple<TLabel*, int, int, const char*> labels[] = {
-        {form->Label13, 3, 1, "Opt"}, {form->Label2, 25, 1, "Ctl"}, {form->Label3, 44, 1, "Radio"},
+        {form->Label13, 3, 1, "Opt"},    {form->Label2, 25, 1, "Ctl"},  {form->Label3, 44, 1, "Radio"},
         {form->Label17, 74, 1, "Video"}, {form->Label6, 104, 1, "Pls"}, {form->Label4, 153, 0, "mu"},
     };
     for (const auto& [label, x, y, caption] : labels) {
@@ -123,7 +123,8 @@ TEST_F(WindowLayout, DisplayAreaStacksBottomToTopAndCoversTheStatusRow) {
     StartForm();
     const QObjectList& order = form->children();
     auto level = [&](QWidget* w) { return order.indexOf(w); };
-    QWidget* stack[] = {form->ListBox2, form->Panel2, form->ListBox1, form->TextListBox1, form->SecretPanel1, form->Panel3};
+    QWidget* stack[] = {form->ListBox2,     form->Panel2,       form->ListBox1,
+                        form->TextListBox1, form->SecretPanel1, form->Panel3};
     for (size_t i = 1; i < std::size(stack); ++i) EXPECT_LT(level(stack[i - 1]), level(stack[i])) << i;
     for (QWidget* status : {static_cast<QWidget*>(form->Label9), static_cast<QWidget*>(form->Label8),
                             static_cast<QWidget*>(form->DurationText)}) {

@@ -67,13 +67,12 @@ TEST_P(BadTrackCase, IsRefusedAndTheNextTrackPlays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BadTrackCase,
-    ::testing::Values(
-        Case{"binary.mp3", bad_input::MakeJunk},
-        Case{"empty.mp3", [](const QString& p) { return QFile(p).open(QIODevice::WriteOnly); }},
-        Case{"header_only.wav",
-             [](const QString& p) { return MakeTone(p, 0.5) && bad_input::Truncate(p, 30); }},
-        Case{"folder.mp3", [](const QString& p) { return QDir().mkpath(p); }},
-        Case{"vanished.mp3", [](const QString& p) { return MakeTone(p, 0.5) && QFile::remove(p); }}),
+    ::testing::Values(Case{"binary.mp3", bad_input::MakeJunk},
+                      Case{"empty.mp3", [](const QString& p) { return QFile(p).open(QIODevice::WriteOnly); }},
+                      Case{"header_only.wav",
+                           [](const QString& p) { return MakeTone(p, 0.5) && bad_input::Truncate(p, 30); }},
+                      Case{"folder.mp3", [](const QString& p) { return QDir().mkpath(p); }},
+                      Case{"vanished.mp3", [](const QString& p) { return MakeTone(p, 0.5) && QFile::remove(p); }}),
     [](const ::testing::TestParamInfo<Case>& info) {
         std::string name = info.param.name;
         for (char& c : name)

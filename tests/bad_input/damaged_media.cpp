@@ -33,10 +33,18 @@ QByteArray Le32(uint32_t v) {
 }  // namespace
 
 bool MakeTone(const QString& path, double seconds) {
-    QStringList args{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                     QString("sine=frequency=1000:sample_rate=44100:duration=%1").arg(seconds), "-ac", "2"};
-    if (path.endsWith(".mp3")) args << "-c:a" << "libmp3lame" << "-b:a" << "128k";
-    else args << "-c:a" << "pcm_s16le";
+    QStringList args{
+        "-nostdin", "-v",    "error", "-y",
+        "-f",       "lavfi", "-i",    QString("sine=frequency=1000:sample_rate=44100:duration=%1").arg(seconds),
+        "-ac",      "2"};
+    if (path.endsWith(".mp3"))
+        args << "-c:a"
+             << "libmp3lame"
+             << "-b:a"
+             << "128k";
+    else
+        args << "-c:a"
+             << "pcm_s16le";
     args << path;
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", args);

@@ -29,9 +29,7 @@ TEST_F(BadListFile, HundredThousandEntriesLoadAndAreSavedAsRead) {
     EXPECT_EQ(LoadAndSave(list, 100000), list);
 }
 
-TEST_F(BadListFile, EmptyFileIsAnEmptyListAndStaysEmpty) {
-    EXPECT_EQ(LoadAndSave(QByteArray(), 0), QByteArray());
-}
+TEST_F(BadListFile, EmptyFileIsAnEmptyListAndStaysEmpty) { EXPECT_EQ(LoadAndSave(QByteArray(), 0), QByteArray()); }
 
 TEST_F(BadListFile, LinesOfMegabytesAreKeptWhole) {
     const QByteArray longPath = "/music/" + QByteArray(3 * 1024 * 1024, 'x') + ".mp3";
@@ -103,8 +101,9 @@ TEST_F(BadSettingsFile, TenMegabytesOfJunkStillYieldTheGoodKeysAfterIt) {
 }
 
 TEST_F(BadSettingsFile, GarbageValuesGiveTheDefaults) {
-    WriteProgramFile("Corvanel.ini",
-                     QByteArray("[Control]\r\nVol=12abc\r\nVolM=\xff\xfe\r\n[Equalizer]\r\nLide=0x\r\nRock=99999999999\r\n"));
+    WriteProgramFile(
+        "Corvanel.ini",
+        QByteArray("[Control]\r\nVol=12abc\r\nVolM=\xff\xfe\r\n[Equalizer]\r\nLide=0x\r\nRock=99999999999\r\n"));
     StartForm();
     EXPECT_EQ(form->VolumeSlider->Position(), 70);
     EXPECT_EQ(form->Image39->Tag(), 0);

@@ -76,8 +76,8 @@ TEST_F(RxSlider, AssignmentsClampAndReportOnlyRealChangesAndNeverChanged) {
         int assigned, expected;
         Log reported;
     };
-    const Case cases[] = {{50, 50, {"change=50"}},  {50, 50, {}},           {500, 100, {"change=100"}},
-                          {100, 100, {}},           {-7, 0, {"change=0"}}, {INT_MIN, 0, {}}};
+    const Case cases[] = {{50, 50, {"change=50"}}, {50, 50, {}},          {500, 100, {"change=100"}},
+                          {100, 100, {}},          {-7, 0, {"change=0"}}, {INT_MIN, 0, {}}};
     for (const Case& c : cases) {
         log.clear();
         slider->SetValue(c.assigned);
@@ -111,8 +111,8 @@ TEST_F(RxSlider, DragReportsEveryChangeThenChangedOnceBeforeTheMouseUp) {
     Move(QPoint(60, 10));
     Release(QPoint(60, 10));
     EXPECT_EQ(slider->Value(), 55);
-    EXPECT_EQ(log, (Log{"down", "change=31", "move=31", "change=35", "move=35", "move=35", "change=55",
-                        "move=55", "changed=55", "up"}));
+    EXPECT_EQ(log, (Log{"down", "change=31", "move=31", "change=35", "move=35", "move=35", "change=55", "move=55",
+                        "changed=55", "up"}));
 }
 
 TEST_F(RxSlider, DragBeyondTheEndsStopsThere) {
@@ -184,11 +184,16 @@ TEST_F(RxSlider, KeysStepByTheIncrementOrJumpToTheEnds) {
         Log reported;
     };
     const Case cases[] = {
-        {30, Qt::Key_Up, {"change=35", "changed=35"}},     {30, Qt::Key_Right, {"change=35", "changed=35"}},
-        {30, Qt::Key_Down, {"change=25", "changed=25"}},   {30, Qt::Key_Left, {"change=25", "changed=25"}},
-        {30, Qt::Key_Home, {"change=0", "changed=0"}},     {30, Qt::Key_End, {"change=100", "changed=100"}},
-        {98, Qt::Key_Up, {"change=100", "changed=100"}},   {2, Qt::Key_Down, {"change=0", "changed=0"}},
-        {100, Qt::Key_Right, {"changed=100"}},             {0, Qt::Key_Home, {"changed=0"}},
+        {30, Qt::Key_Up, {"change=35", "changed=35"}},
+        {30, Qt::Key_Right, {"change=35", "changed=35"}},
+        {30, Qt::Key_Down, {"change=25", "changed=25"}},
+        {30, Qt::Key_Left, {"change=25", "changed=25"}},
+        {30, Qt::Key_Home, {"change=0", "changed=0"}},
+        {30, Qt::Key_End, {"change=100", "changed=100"}},
+        {98, Qt::Key_Up, {"change=100", "changed=100"}},
+        {2, Qt::Key_Down, {"change=0", "changed=0"}},
+        {100, Qt::Key_Right, {"changed=100"}},
+        {0, Qt::Key_Home, {"changed=0"}},
         {30, Qt::Key_A, {}},
     };
     for (const Case& c : cases) {

@@ -360,9 +360,8 @@ TEST_F(SeekBar, ATrackNoLongerThanTheThumbLeavesTheThumbInPlace) {
         QPoint to;
     };
     // Thumbs are 10 × 16: vertically the stock 16-high track has no travel.
-    const Case cases[] = {{slVertical, 246, 16, {64, -200}},
-                          {slHorizontal, 10, 16, {400, 8}},
-                          {slHorizontal, 6, 16, {400, 8}}};
+    const Case cases[] = {
+        {slVertical, 246, 16, {64, -200}}, {slHorizontal, 10, 16, {400, 8}}, {slHorizontal, 6, 16, {400, 8}}};
     for (const Case c : cases) {
         slider->SetTrack(TrackPicture(c.trackWidth, c.trackHeight));
         slider->SetOrientation(c.orientation);

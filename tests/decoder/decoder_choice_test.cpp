@@ -94,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"layer2.mp2", "-c:a mp2 -b:a 192k", 44100, 2, 0.06},
                       FileCase{"plain.wav", "-c:a pcm_s16le", 44100, 2},
                       FileCase{"adpcm.wav", "-c:a adpcm_ms", 44100, 2, 0.06},
-                      FileCase{"tone.flac", "-c:a flac", 44100, 2},
-                      FileCase{"tone.ogg", "-c:a libvorbis", 44100, 2}),
+                      FileCase{"tone.flac", "-c:a flac", 44100, 2}, FileCase{"tone.ogg", "-c:a libvorbis", 44100, 2}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return CaseName(info.param.name); });
 
 TEST(ChosenFile, ABigTagBeforeTheAudioIsReadAndSkipped) {
@@ -197,9 +196,9 @@ TEST_P(ShortStationOfAnotherKind, IsRecognisedOnItsFirstFrames) {
     const size_t end = c.sent ? c.skip + c.sent : file.size();
     ASSERT_LT(end - c.skip, 32u * 1024);
     ASSERT_GE(file.size(), end);
-    MemorySource source(Bytes(file.begin() + static_cast<std::ptrdiff_t>(c.skip),
-                              file.begin() + static_cast<std::ptrdiff_t>(end)),
-                        {.seekable = false, .live = true, .max_read = 1500});
+    MemorySource source(
+        Bytes(file.begin() + static_cast<std::ptrdiff_t>(c.skip), file.begin() + static_cast<std::ptrdiff_t>(end)),
+        {.seekable = false, .live = true, .max_read = 1500});
     std::string error;
     const auto decoder = xa::OpenDecoderFor(&source, &error);
     ASSERT_TRUE(decoder) << error;
@@ -208,18 +207,18 @@ TEST_P(ShortStationOfAnotherKind, IsRecognisedOnItsFirstFrames) {
 
 // 12,000 bytes of 192 kbps AAC are half a second; the whole 2 s of Opus at
 // 64 kbps is some 24 KB.
-INSTANTIATE_TEST_SUITE_P(
-    Streams, ShortStationOfAnotherKind,
-    ::testing::Values(ShortStation{"short.aac", "-c:a aac -b:a 192k -f adts", 0, 12000, 0.5},
-                      ShortStation{"short.aac", "-c:a aac -b:a 192k -f adts", 3001, 12000, 0.5},
-                      ShortStation{"short.opus", "-c:a libopus -b:a 64k -f ogg", 0, 0, 2.0}),
-    [](const ::testing::TestParamInfo<ShortStation>& info) {
-        return CaseName(info.param.name) + "_from_" + std::to_string(info.param.skip);
-    });
+INSTANTIATE_TEST_SUITE_P(Streams, ShortStationOfAnotherKind,
+                         ::testing::Values(ShortStation{"short.aac", "-c:a aac -b:a 192k -f adts", 0, 12000, 0.5},
+                                           ShortStation{"short.aac", "-c:a aac -b:a 192k -f adts", 3001, 12000, 0.5},
+                                           ShortStation{"short.opus", "-c:a libopus -b:a 64k -f ogg", 0, 0, 2.0}),
+                         [](const ::testing::TestParamInfo<ShortStation>& info) {
+                             return CaseName(info.param.name) + "_from_" + std::to_string(info.param.skip);
+                         });
 
 TEST(ChosenStation, KeepsTheTagsAStationSendsFirst) {
-    const Bytes file = Generate("station_tagged.mp3", std::string(kTone) + " -c:a libmp3lame -b:a 128k -metadata "
-                                                                            "artist=Live -f mp3");
+    const Bytes file = Generate("station_tagged.mp3", std::string(kTone) +
+                                                          " -c:a libmp3lame -b:a 128k -metadata "
+                                                          "artist=Live -f mp3");
     MemorySource source(file, {.seekable = false, .live = true, .max_read = 1500});
     std::string error;
     const auto decoder = xa::OpenDecoderFor(&source, &error);

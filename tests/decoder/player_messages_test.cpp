@@ -236,8 +236,13 @@ TEST(PlayerVolume, EachNamedLevelIsReportedAfterTheWholeSet) {
         {"balance only", 30, -1, -1, {{XA_MSG_OUTPUT_VOLUME, 100}, {XA_MSG_OUTPUT_BALANCE, 30}}},
         {"wave only", -1, 40, -1, {{XA_MSG_OUTPUT_VOLUME, 100}, {XA_MSG_OUTPUT_PCM_LEVEL, 40}}},
         {"master only", -1, -1, 70, {{XA_MSG_OUTPUT_VOLUME, 70}, {XA_MSG_OUTPUT_MASTER_LEVEL, 70}}},
-        {"all three", 10, 20, 90,
-         {{XA_MSG_OUTPUT_VOLUME, 90}, {XA_MSG_OUTPUT_BALANCE, 10}, {XA_MSG_OUTPUT_PCM_LEVEL, 20},
+        {"all three",
+         10,
+         20,
+         90,
+         {{XA_MSG_OUTPUT_VOLUME, 90},
+          {XA_MSG_OUTPUT_BALANCE, 10},
+          {XA_MSG_OUTPUT_PCM_LEVEL, 20},
           {XA_MSG_OUTPUT_MASTER_LEVEL, 90}}},
         {"none", -1, -1, -1, {{XA_MSG_OUTPUT_VOLUME, 90}}},
     };
@@ -305,7 +310,8 @@ TEST(PlayerInputs, ANewOpenClosesTheCurrentInput) {
     for (size_t i = from; i < all.size(); ++i)
         if (all[i].type == XA_MSG_INPUT_STATE) input_states.push_back(all[i].state);
     EXPECT_EQ(input_states, (std::vector<int>{XA_INPUT_CLOSED, XA_INPUT_OPEN}));
-    const auto params = p.recorder().WaitForAfter(from, [](const Message& m) { return m.type == XA_MSG_STREAM_PARAMETERS; });
+    const auto params =
+        p.recorder().WaitForAfter(from, [](const Message& m) { return m.type == XA_MSG_STREAM_PARAMETERS; });
     ASSERT_TRUE(params);
     EXPECT_EQ(params->frequency, 22050u);
     ASSERT_TRUE(p.PlayToEnd());

@@ -63,8 +63,9 @@ class BadInput : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BadInput, FailsToOpenAndThePlayerGoesOn) {
     const std::string name = GetParam();
-    const std::string path = name.empty() ? "" : name == "missing.mp3" ? TestMedia::Folder() + "/missing.mp3"
-                                                                        : TestMedia::Path(name);
+    const std::string path = name.empty()            ? ""
+                             : name == "missing.mp3" ? TestMedia::Folder() + "/missing.mp3"
+                                                     : TestMedia::Path(name);
     TestPlayer p;
     EXPECT_FALSE(p.Open(path));
     const auto states = p.recorder().OfType(XA_MSG_INPUT_STATE);
@@ -322,7 +323,8 @@ TEST(NoOutputDevice, PlayReportsTheErrorAndStaysStoppedEachTime) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const size_t from = p.recorder().Count();
         xa_play(p.get());
-        const auto error = p.recorder().WaitForAfter(from, [](const Message& m) { return m.type == XA_MSG_OUTPUT_ERROR; });
+        const auto error =
+            p.recorder().WaitForAfter(from, [](const Message& m) { return m.type == XA_MSG_OUTPUT_ERROR; });
         ASSERT_TRUE(error) << "attempt " << attempt;
         EXPECT_EQ(error->text.rfind("No audio output device: ", 0), 0u) << error->text;
         EXPECT_GT(error->text.size(), std::string("No audio output device: ").size());

@@ -49,17 +49,17 @@ TEST_P(RendererDry, IsCalledOnlyWhenACushionRanOut) {
     EXPECT_EQ(output.calls, GetParam().dry_calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reads, RendererDry,
-    ::testing::Values(
-        // A start with a few frames, then a gap before the input catches up.
-        Case{"StartWithoutCushion", {{100}, {0}, {3 * kRead}, {0}}, 0},
-        Case{"CushionRunsOut", {{3 * kRead}, {0}, {0}, {0}}, 1},
-        // One call for each time the cushion ran out, not for each empty read.
-        Case{"RunsOutTwice", {{3 * kRead}, {0}, {0}, {0}, {0}, {4 * kRead}, {0}, {0}, {0}, {0}}, 2},
-        Case{"EndReachedAfterTheCushion", {{3 * kRead, true}, {0}, {0}, {0}, {0}}, 0},
-        Case{"InputKeepsUp", {{3 * kRead}, {kRead}, {kRead}, {kRead}}, 0}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Reads, RendererDry,
+                         ::testing::Values(
+                             // A start with a few frames, then a gap before the input catches up.
+                             Case{"StartWithoutCushion", {{100}, {0}, {3 * kRead}, {0}}, 0},
+                             Case{"CushionRunsOut", {{3 * kRead}, {0}, {0}, {0}}, 1},
+                             // One call for each time the cushion ran out, not for each empty read.
+                             Case{
+                                 "RunsOutTwice", {{3 * kRead}, {0}, {0}, {0}, {0}, {4 * kRead}, {0}, {0}, {0}, {0}}, 2},
+                             Case{"EndReachedAfterTheCushion", {{3 * kRead, true}, {0}, {0}, {0}, {0}}, 0},
+                             Case{"InputKeepsUp", {{3 * kRead}, {kRead}, {kRead}, {kRead}}, 0}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(RendererDryAfterFlush, AFlushForgetsTheCushion) {
     Output output;

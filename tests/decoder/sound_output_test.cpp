@@ -49,7 +49,8 @@ TEST_P(ToneOutput, ComesOutAtItsFrequencyAndLevel) {
         x.resize(x.size() - kSettle);  // past the end of the tone
         EXPECT_NEAR(ZeroCrossingFrequency(x, out.rate), 1000.0, 1.0) << "channel " << c;
         EXPECT_NEAR(Db(Rms(x) / kHalfScaleRms), 0.0, GetParam().level_tolerance_db) << "channel " << c;
-        EXPECT_NEAR(Db(ToneAmplitude(x, 1000.0, out.rate) / 0.5), 0.0, GetParam().level_tolerance_db) << "channel " << c;
+        EXPECT_NEAR(Db(ToneAmplitude(x, 1000.0, out.rate) / 0.5), 0.0, GetParam().level_tolerance_db)
+            << "channel " << c;
     }
 }
 

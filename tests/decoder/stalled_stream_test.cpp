@@ -45,9 +45,9 @@ protected:
         ASSERT_TRUE(player_.Open(server_.Url("/stall")));
         xa_play(player_.get());
         ASSERT_TRUE(recorder().WaitFor(MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_PLAYING)));
-        ASSERT_TRUE(recorder().WaitFor(
-            [](const Message& m) { return m.type == XA_MSG_PROGRESS && m.code == XA_PROGRESS_UNDERFLOW; }))
-            << "the stream never ran dry";
+        ASSERT_TRUE(recorder().WaitFor([](const Message& m) {
+            return m.type == XA_MSG_PROGRESS && m.code == XA_PROGRESS_UNDERFLOW;
+        })) << "the stream never ran dry";
     }
 
     // The command's answer arrives promptly, and the stream was still
@@ -99,9 +99,8 @@ TEST_F(StalledStream, OpeningAnotherInputReplacesTheStalledOne) {
     PlayIntoStall();
     const std::string file = TestMedia::Path("tone.wav");
     xa_player* p = player_.get();
-    ExpectPrompt([&] { xa_input_open(p, file.c_str()); }, [](const Message& m) {
-        return m.type == XA_MSG_STREAM_DURATION && m.duration == 3;
-    });
+    ExpectPrompt([&] { xa_input_open(p, file.c_str()); },
+                 [](const Message& m) { return m.type == XA_MSG_STREAM_DURATION && m.duration == 3; });
 }
 
 TEST_F(StalledStream, DeletingThePlayerReturnsAtOnce) {

@@ -49,8 +49,9 @@ void WriteAll(const std::string& path, const std::vector<char>& bytes) {
 void Make(const std::string& name, const std::string& path) {
     const std::string half_sine = "-f lavfi -i 'aevalsrc=0.5*sin(2*PI*1000*t)|0.5*sin(2*PI*1000*t):s=44100:d=";
     if (name == "tone.mp3") {
-        Run(half_sine + "5' -c:a libmp3lame -b:a 128k -id3v2_version 3 -metadata title='Test Title' "
-                        "-metadata artist='Test Artist' -metadata album='Test Album'",
+        Run(half_sine +
+                "5' -c:a libmp3lame -b:a 128k -id3v2_version 3 -metadata title='Test Title' "
+                "-metadata artist='Test Artist' -metadata album='Test Album'",
             path);
     } else if (name == "tone.wav") {
         Run(half_sine + "3' -c:a pcm_s16le", path);

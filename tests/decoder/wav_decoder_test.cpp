@@ -149,12 +149,18 @@ struct FormatCase {
 
 // FFmpeg writes an extensible fmt chunk for more than 16 bits or 48 kHz.
 constexpr FormatCase kFormats[] = {
-    {"pcm_u8", 8000, 1, false, 1, 64},            {"pcm_u8", 22050, 2, false, 1, 353},
-    {"pcm_s16le", 44100, 2, false, 1, 1411},      {"pcm_s16le", 22050, 1, false, 1, 353},
-    {"pcm_s16le", 96000, 2, false, 0xFFFE, 3072}, {"pcm_s24le", 48000, 2, false, 0xFFFE, 2304},
-    {"pcm_s24le", 44100, 1, true, 1, 1058},       {"pcm_s32le", 44100, 2, false, 0xFFFE, 2822},
-    {"pcm_s32le", 8000, 1, true, 1, 256},         {"pcm_f32le", 44100, 2, false, 0xFFFE, 2822},
-    {"pcm_f32le", 22050, 1, true, 3, 706},        {"pcm_f64le", 48000, 2, false, 0xFFFE, 6144},
+    {"pcm_u8", 8000, 1, false, 1, 64},
+    {"pcm_u8", 22050, 2, false, 1, 353},
+    {"pcm_s16le", 44100, 2, false, 1, 1411},
+    {"pcm_s16le", 22050, 1, false, 1, 353},
+    {"pcm_s16le", 96000, 2, false, 0xFFFE, 3072},
+    {"pcm_s24le", 48000, 2, false, 0xFFFE, 2304},
+    {"pcm_s24le", 44100, 1, true, 1, 1058},
+    {"pcm_s32le", 44100, 2, false, 0xFFFE, 2822},
+    {"pcm_s32le", 8000, 1, true, 1, 256},
+    {"pcm_f32le", 44100, 2, false, 0xFFFE, 2822},
+    {"pcm_f32le", 22050, 1, true, 3, 706},
+    {"pcm_f64le", 48000, 2, false, 0xFFFE, 6144},
     {"pcm_f64le", 11025, 1, true, 3, 706},
 };
 
@@ -197,9 +203,7 @@ TEST(WavDecoder, LeavesToFfmpegWhatItDoesNotRead) {
         MemorySource source(wav);
         ASSERT_TRUE(WavDecoder::Open(&source)) << "the file every case below spoils";
     }
-    const auto other = [](const std::string& name, const std::string& args) {
-        return ReadFile(Make(name, args));
-    };
+    const auto other = [](const std::string& name, const std::string& args) { return ReadFile(Make(name, args)); };
     const auto renamed = [&](size_t at, const char* id) {
         Bytes b = wav;
         std::memcpy(&b[at], id, 4);
@@ -242,7 +246,8 @@ TEST(WavDecoder, LeavesToFfmpegWhatItDoesNotRead) {
         {"fmt claiming 4 GiB", sized("fmt ", 0xFFFFFFFF)},
         {"fmt of size 0", sized("fmt ", 0)},
         {"no data chunk", renamed(Offset(wav, "data"), "dat2")},
-        {"a chunk before the data claiming 4 GiB", [&] {
+        {"a chunk before the data claiming 4 GiB",
+         [&] {
              Bytes b = Join(with_junk);
              Put32(&b[Offset(b, "JUNK") + 4], 0xFFFFFFF0);
              return b;
@@ -316,7 +321,7 @@ TEST(WavDecoder, ReadsInfoTagsBeforeOrAfterTheData) {
     // An odd-sized chunk first: the ones after it start past its pad byte.
     const Chunk odd{"odd ", {1, 2, 3}};
     const xa::Properties want = {
-        {"artist", "The Foo"}, {"comment", "spaced out"}, {"copyright", "(c) me"}, {"date", "2021"},
+        {"artist", "The Foo"}, {"comment", "spaced out"}, {"copyright", "(c) me"},  {"date", "2021"},
         {"genre", "Jazz"},     {"language", "eng"},       {"title", "Night Train"}, {"album", "Bar"},
         {"track", "7"},        {"encoded_by", "Bob"},     {"encoder", "Hand Tool"}, {"IKEY", "rain"},
         {"ISRC", "x"},

@@ -16,7 +16,8 @@ std::vector<uint8_t> MakeMp3(const std::string& tag_options) {
     const std::string path = folder + "/tone.mp3";
     const std::string command =
         "ffmpeg -nostdin -loglevel error -f lavfi -i 'sine=frequency=440:sample_rate=44100:duration=8' "
-        "-ac 2 -c:a libmp3lame -b:a 128k " + tag_options + " -write_xing 0 -f mp3 '" + path + "'";
+        "-ac 2 -c:a libmp3lame -b:a 128k " +
+        tag_options + " -write_xing 0 -f mp3 '" + path + "'";
     std::vector<uint8_t> bytes;
     if (std::system(command.c_str()) == 0) {
         std::ifstream file(path, std::ios::binary);

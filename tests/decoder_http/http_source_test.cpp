@@ -245,8 +245,8 @@ TEST_F(HttpSourceTest, AnswersOtherThanSuccessFail) {
 }
 
 TEST_F(HttpSourceTest, RefusedConnectionFailsWithoutWaitingForTheTimeout) {
-    auto source = xa::OpenHttpSource("http://127.0.0.1:" + std::to_string(radio_test::RefusingPort()) + "/",
-                                     &recorder_, kLongTimeouts);
+    auto source = xa::OpenHttpSource("http://127.0.0.1:" + std::to_string(radio_test::RefusingPort()) + "/", &recorder_,
+                                     kLongTimeouts);
     const ReadResult result = ReadUpTo(*source, SIZE_MAX, 30s);
     EXPECT_FALSE(result.timed_out) << "a refusal must not wait for the 60 s connect timeout";
     EXPECT_EQ(result.last, -1);
@@ -279,11 +279,8 @@ TEST_F(HttpSourceTest, RedirectsAreFollowedUpToFive) {
         std::string path;
         bool plays;
     };
-    for (const auto& [path, plays] : std::vector<Case>{{"/hop1", true},
-                                                       {"/hop5", true},
-                                                       {"/absolute", true},
-                                                       {"/hop6", false},
-                                                       {"/loop", false}}) {
+    for (const auto& [path, plays] :
+         std::vector<Case>{{"/hop1", true}, {"/hop5", true}, {"/absolute", true}, {"/hop6", false}, {"/loop", false}}) {
         SCOPED_TRACE(path);
         Recorder recorder;
         auto source = xa::OpenHttpSource(server_.Url(path), &recorder);
@@ -358,10 +355,8 @@ TEST_F(HttpSourceTest, LargestMetadataBlocksAreTakenOutWhole) {
 }
 
 TEST_F(HttpSourceTest, OldIcyStatusLineIsAccepted) {
-    const RadioRoute route{.status_line = "ICY 200 OK",
-                           .headers = {{"icy-name", "Old Server"}},
-                           .metaint = 2000,
-                           .close_after = 200000};
+    const RadioRoute route{
+        .status_line = "ICY 200 OK", .headers = {{"icy-name", "Old Server"}}, .metaint = 2000, .close_after = 200000};
     server_.SetRoute("/old", route);
     server_.SetMetadata("StreamTitle='Old - Times';StreamUrl='http://example.org/old';");
     auto source = Open("/old");
@@ -369,11 +364,10 @@ TEST_F(HttpSourceTest, OldIcyStatusLineIsAccepted) {
     ASSERT_FALSE(result.timed_out);
     EXPECT_EQ(result.last, 0);
     EXPECT_TRUE(result.bytes == server_.ExpectedAudio(route, 200000));
-    EXPECT_EQ(recorder_.Sets(), (std::vector<xa::Properties>{
-                                    {{"Station", "Old Server"}},
-                                    {{"Station", "Old Server"},
-                                     {"Title", "Old - Times"},
-                                     {"Stream URL", "http://example.org/old"}}}));
+    EXPECT_EQ(recorder_.Sets(),
+              (std::vector<xa::Properties>{
+                  {{"Station", "Old Server"}},
+                  {{"Station", "Old Server"}, {"Title", "Old - Times"}, {"Stream URL", "http://example.org/old"}}}));
 }
 
 TEST_F(HttpSourceTest, SlowFirstByteStillPlays) {
@@ -438,22 +432,20 @@ void ExpectPromptCancel(std::unique_ptr<xa::ByteSource> source, const std::funct
 
 TEST_F(HttpSourceTest, CancelEndsAConnectAtOnce) {
     radio_test::UnansweredPort port;
-    ExpectPromptCancel(xa::OpenHttpSource("http://127.0.0.1:" + std::to_string(port.Port()) + "/", &recorder_,
-                                          kLongTimeouts),
-                       [&] { return recorder_.WaitForCode(XA_PROGRESS_CONNECTING); });
+    ExpectPromptCancel(
+        xa::OpenHttpSource("http://127.0.0.1:" + std::to_string(port.Port()) + "/", &recorder_, kLongTimeouts),
+        [&] { return recorder_.WaitForCode(XA_PROGRESS_CONNECTING); });
     EXPECT_EQ(recorder_.Codes(), (std::vector<int>{XA_PROGRESS_CONNECTING}));
 }
 
 TEST_F(HttpSourceTest, CancelEndsTheWaitForHeadersAtOnce) {
     server_.SetRoute("/mute", {.first_byte_delay = 120s});
-    ExpectPromptCancel(Open("/mute", kLongTimeouts),
-                       [&] { return recorder_.WaitForCode(XA_PROGRESS_REQUEST_SENT); });
+    ExpectPromptCancel(Open("/mute", kLongTimeouts), [&] { return recorder_.WaitForCode(XA_PROGRESS_REQUEST_SENT); });
 }
 
 TEST_F(HttpSourceTest, CancelEndsABlockedReadAtOnce) {
     server_.SetRoute("/stall", {.metaint = 0, .stall_after = 40000});
-    ExpectPromptCancel(Open("/stall", kLongTimeouts),
-                       [&] { return recorder_.WaitForCode(XA_PROGRESS_PREBUFFERED); });
+    ExpectPromptCancel(Open("/stall", kLongTimeouts), [&] { return recorder_.WaitForCode(XA_PROGRESS_PREBUFFERED); });
 }
 
 TEST_F(HttpSourceTest, CancelEndsAPausedTransferAtOnce) {
@@ -473,8 +465,7 @@ TEST_F(HttpSourceTest, ManySourcesLeaveNoThreadsOrSocketsBehind) {
     // Waits until the server has no connection left and, if given, the counts are as wanted.
     const auto settled = [&](std::optional<std::pair<size_t, size_t>> wanted) {
         const auto until = Clock::now() + kPatience;
-        while (Clock::now() < until &&
-               (server_.ActiveConnections() > 0 || (wanted && counts() != *wanted))) {
+        while (Clock::now() < until && (server_.ActiveConnections() > 0 || (wanted && counts() != *wanted))) {
             std::this_thread::sleep_for(20ms);
         }
         return counts();
@@ -485,20 +476,11 @@ TEST_F(HttpSourceTest, ManySourcesLeaveNoThreadsOrSocketsBehind) {
         Recorder recorder;
         auto source = xa::OpenHttpSource(server_.Url(i % 2 ? "/short" : "/"), &recorder);
         switch (i % 5) {
-        case 0:
-            break;  // cancelled while starting
-        case 1:
-            ASSERT_TRUE(recorder.WaitForCode(XA_PROGRESS_REQUEST_SENT));
-            break;
-        case 2:
-            ASSERT_EQ(ReadUpTo(*source, 10000).bytes.size(), 10000u);
-            break;
-        case 3:
-            ASSERT_TRUE(recorder.WaitForCode(i % 2 ? XA_PROGRESS_END_OF_STREAM : XA_PROGRESS_BUFFER_FULL));
-            break;
-        case 4:
-            ASSERT_FALSE(ReadUpTo(*source, 200000).bytes.empty());
-            break;
+        case 0: break;  // cancelled while starting
+        case 1: ASSERT_TRUE(recorder.WaitForCode(XA_PROGRESS_REQUEST_SENT)); break;
+        case 2: ASSERT_EQ(ReadUpTo(*source, 10000).bytes.size(), 10000u); break;
+        case 3: ASSERT_TRUE(recorder.WaitForCode(i % 2 ? XA_PROGRESS_END_OF_STREAM : XA_PROGRESS_BUFFER_FULL)); break;
+        case 4: ASSERT_FALSE(ReadUpTo(*source, 200000).bytes.empty()); break;
         }
         source->Cancel();
     }

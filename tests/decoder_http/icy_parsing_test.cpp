@@ -51,9 +51,17 @@ TEST(IcyMetadata, ParsesTitleAndUrlRobustly) {
 
 TEST(IcyMetadata, MetaintAcceptsOnlySensiblePositiveNumbers) {
     const std::vector<std::pair<std::string, std::optional<size_t>>> cases = {
-        {"8192", 8192}, {" 16000 ", 16000}, {"1", 1},        {"0", std::nullopt},
-        {"-5", std::nullopt}, {"abc", std::nullopt}, {"12abc", std::nullopt}, {"", std::nullopt},
-        {"99999999999999999999999", std::nullopt}, {"4294967296", std::nullopt}, {"1.5", std::nullopt},
+        {"8192", 8192},
+        {" 16000 ", 16000},
+        {"1", 1},
+        {"0", std::nullopt},
+        {"-5", std::nullopt},
+        {"abc", std::nullopt},
+        {"12abc", std::nullopt},
+        {"", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"4294967296", std::nullopt},
+        {"1.5", std::nullopt},
     };
     for (const auto& [value, expected] : cases) EXPECT_EQ(xa::ParseIcyMetaint(value), expected) << value;
 }
@@ -62,15 +70,15 @@ TEST(IcyText, KeepsUtf8AndConvertsEverythingElse) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"plain ascii", "plain ascii"},
         {"Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5", "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5"},
-        {"Caf\xe9 Fran\xe7oise", "Caf\xc3\xa9 Fran\xc3\xa7oise"},        // Latin-1
-        {"Don\x92t \x80 5", "Don\xe2\x80\x99t \xe2\x82\xac 5"},             // Windows-1252
-        {"tab\there\r\n", "tabhere"},                                        // controls dropped
+        {"Caf\xe9 Fran\xe7oise", "Caf\xc3\xa9 Fran\xc3\xa7oise"},  // Latin-1
+        {"Don\x92t \x80 5", "Don\xe2\x80\x99t \xe2\x82\xac 5"},    // Windows-1252
+        {"tab\there\r\n", "tabhere"},                              // controls dropped
         {"nul\0inside"s, "nulinside"},
-        {"\xc3\xa9\xc3", "\xc3\x83\xc2\xa9\xc3\x83"},                        // cut sequence: not UTF-8
-        {"\xc0\xaf", "\xc3\x80\xc2\xaf"},                                    // overlong: not UTF-8
-        {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xe2\x82\xac"},                    // surrogate: not UTF-8
-        {"x\xc2\x85y", "xy"},                                                // C1 control in UTF-8
-        {"\x81\x8d", ""},                                                    // no character in 1252
+        {"\xc3\xa9\xc3", "\xc3\x83\xc2\xa9\xc3\x83"},      // cut sequence: not UTF-8
+        {"\xc0\xaf", "\xc3\x80\xc2\xaf"},                  // overlong: not UTF-8
+        {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xe2\x82\xac"},  // surrogate: not UTF-8
+        {"x\xc2\x85y", "xy"},                              // C1 control in UTF-8
+        {"\x81\x8d", ""},                                  // no character in 1252
     };
     for (const auto& [raw, expected] : cases) EXPECT_EQ(xa::IcyTextToUtf8(raw), expected) << raw;
 }
@@ -80,9 +88,11 @@ TEST(IcyText, KeepsUtf8AndConvertsEverythingElse) {
 bool IsCleanUtf8(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                              : lead >= 0xF0 && lead < 0xF5                 ? 4
-                                                                            : 0;
+        const size_t length = lead < 0x80                   ? 1
+                              : lead >= 0xC2 && lead < 0xE0 ? 2
+                              : lead >= 0xE0 && lead < 0xF0 ? 3
+                              : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                            : 0;
         if (length == 0 || i + length > text.size()) return false;
         uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
         for (size_t k = 1; k < length; ++k) {

@@ -35,10 +35,13 @@ public:
     void Stop() { recorder_.Stop(); }
 
     // Waits for a message after the first `from` that matches.
-    bool WaitFor(const std::function<bool(const Message&)>& match, size_t from = 0) { return First(match, from).has_value(); }
+    bool WaitFor(const std::function<bool(const Message&)>& match, size_t from = 0) {
+        return First(match, from).has_value();
+    }
     // The first input state after `from` that is not "closed".
     std::optional<int32_t> OpenResult(size_t from) {
-        const auto m = First([](const Message& m) { return m.type == XA_MSG_INPUT_STATE && m.state != XA_INPUT_CLOSED; }, from);
+        const auto m =
+            First([](const Message& m) { return m.type == XA_MSG_INPUT_STATE && m.state != XA_INPUT_CLOSED; }, from);
         return m ? std::optional<int32_t>(m->state) : std::nullopt;
     }
     // The first message after `from` that matches, waiting for it.
@@ -90,9 +93,8 @@ bool Has(const Properties& set, const std::string& name, const std::string& valu
 
 // Entries whose name is `name` in any letter case.
 size_t Named(const Properties& set, const std::string& name) {
-    return static_cast<size_t>(std::count_if(set.begin(), set.end(), [&](const auto& p) {
-        return strcasecmp(p.first.c_str(), name.c_str()) == 0;
-    }));
+    return static_cast<size_t>(std::count_if(
+        set.begin(), set.end(), [&](const auto& p) { return strcasecmp(p.first.c_str(), name.c_str()) == 0; }));
 }
 
 class RadioPlaybackTest : public ::testing::Test {
@@ -161,7 +163,7 @@ TEST_F(RadioPlaybackTest, StationsThatCannotPlayFailToOpen) {
     server_.SetRoute("/loop", {.status = 302, .location = "/loop"});
     server_.SetRoute("/noise", {.garbage = true});
     for (const std::string& url : {server_.Url("/missing"), server_.Url("/loop"), server_.Url("/noise"),
-                                  "http://127.0.0.1:" + std::to_string(radio_test::RefusingPort()) + "/"}) {
+                                   "http://127.0.0.1:" + std::to_string(radio_test::RefusingPort()) + "/"}) {
         EXPECT_EQ(Open(url), XA_INPUT_FAILED) << url;
     }
 }

@@ -76,7 +76,8 @@ TEST_F(RadioServerTest, InsertsMetadataEveryMetaintBytesOnlyWhenAsked) {
     server_.SetRoute("/s", {.headers = {{"icy-name", "Wire FM"}}, .metaint = 300, .close_after = 900});
     server_.SetTitle("A - B");
     const std::string with = Fetch(server_.Port(), "GET /s HTTP/1.0\r\nIcy-MetaData:1\r\n\r\n");
-    const std::string head = "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Wire FM\r\nicy-metaint: 300\r\n\r\n";
+    const std::string head =
+        "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Wire FM\r\nicy-metaint: 300\r\n\r\n";
     // The title once, then empty blocks while it stays; none after the last audio.
     std::string block = "StreamTitle='A - B';";
     block.resize(32, '\0');
@@ -102,7 +103,8 @@ TEST_F(RadioServerTest, FaultsShowOnTheWire) {
     EXPECT_EQ(moved.substr(0, 13), "HTTP/1.0 302 ");
     EXPECT_NE(moved.find("\r\nLocation: /s\r\n"), std::string::npos) << moved;
     EXPECT_EQ(get("/old"), "ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n" + AudioText(0, 10));
-    EXPECT_EQ(get("/bogus"), "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-metaint: abc\r\n\r\n" + AudioText(0, 500));
+    EXPECT_EQ(get("/bogus"),
+              "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-metaint: abc\r\n\r\n" + AudioText(0, 500));
     const std::string big = get("/big");
     const size_t body = big.find("\r\n\r\n") + 4;
     ASSERT_EQ(big.size(), body + 300 + 2 * (1 + 255 * 16));

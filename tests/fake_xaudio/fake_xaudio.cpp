@@ -24,7 +24,7 @@ struct PropertyList {
 // the same merging and the same order as with the real library. Property
 // lists, which are never merged, wait beside it in the same order.
 struct xa_player {
-    xa_player(xa_wakeup_fn wakeup, void *user) : messages(wakeup, user) {}
+    xa_player(xa_wakeup_fn wakeup, void* user) : messages(wakeup, user) {}
     xa::Notifier messages;
     std::mutex listsLock;
     std::deque<PropertyList> lists;
@@ -42,61 +42,56 @@ struct State {
     int major = XA_API_VERSION_MAJOR;
     int minor = XA_API_VERSION_MINOR;
     bool refuseStart = false;
-    std::vector<xa_player *> players;  // oldest first
+    std::vector<xa_player*> players;  // oldest first
 
     // Held while an injection runs, so that xa_player_delete waits for
     // every one in flight: no wake-up may follow the delete.
     std::recursive_mutex delivery;
 };
 
-State &S() {
+State& S() {
     static State state;
     return state;
 }
 
 // A type outside the enum is injected too, and may not be read as one.
-std::underlying_type_t<xa_message_type> TypeOf(const xa_message &message) {
+std::underlying_type_t<xa_message_type> TypeOf(const xa_message& message) {
     std::underlying_type_t<xa_message_type> type;
     std::memcpy(&type, &message.type, sizeof type);
     return type;
 }
 
 // The message with everything it points to copied into the note.
-xa::Note Copy(const xa_message &message) {
+xa::Note Copy(const xa_message& message) {
     xa::Note note;
     note.message = message;
-    const auto text = [](const char *t) { return std::string(t ? t : ""); };
+    const auto text = [](const char* t) { return std::string(t ? t : ""); };
     switch (TypeOf(message)) {
-        case XA_MSG_OUTPUT_ERROR:
-        case XA_MSG_INPUT_ERROR:
-            note.text = text(message.u.text);
-            break;
-        case XA_MSG_PROGRESS:
-            note.text = text(message.u.progress.text);
-            break;
-        case XA_MSG_CODEC_EQUALIZER:
-            if (message.u.equalizer) note.equalizer = *message.u.equalizer;
-            break;
-        default:
-            break;
+    case XA_MSG_OUTPUT_ERROR:
+    case XA_MSG_INPUT_ERROR: note.text = text(message.u.text); break;
+    case XA_MSG_PROGRESS: note.text = text(message.u.progress.text); break;
+    case XA_MSG_CODEC_EQUALIZER:
+        if (message.u.equalizer) note.equalizer = *message.u.equalizer;
+        break;
+    default: break;
     }
     return note;
 }
 
-void Log(const std::string &line) {
+void Log(const std::string& line) {
     std::lock_guard<std::mutex> guard(S().lock);
     S().log += line;
     S().log += '\n';
 }
 
-bool Known(xa_player *player) {
+bool Known(xa_player* player) {
     std::lock_guard<std::mutex> guard(S().lock);
-    const auto &p = S().players;
+    const auto& p = S().players;
     return player && std::find(p.begin(), p.end(), player) != p.end();
 }
 
 // A command is answered only for a live handle, as the real library does.
-int Command(xa_player *player, const std::string &line) {
+int Command(xa_player* player, const std::string& line) {
     if (!Known(player)) return XA_ERR_INVALID;
     Log(line);
     return XA_OK;
@@ -106,15 +101,15 @@ int Command(xa_player *player, const std::string &line) {
 
 extern "C" {
 
-void xa_get_api_version(int *major, int *minor) {
+void xa_get_api_version(int* major, int* minor) {
     std::lock_guard<std::mutex> guard(S().lock);
     if (major) *major = S().major;
     if (minor) *minor = S().minor;
 }
 
-const char *xa_error_string(int result) { return result == XA_OK ? "success" : "fake error"; }
+const char* xa_error_string(int result) { return result == XA_OK ? "success" : "fake error"; }
 
-int xa_player_new(xa_player **out, const xa_player_options *options, xa_wakeup_fn wakeup, void *user) {
+int xa_player_new(xa_player** out, const xa_player_options* options, xa_wakeup_fn wakeup, void* user) {
     if (!out || !wakeup) return XA_ERR_INVALID;
     std::string line = "player_new ";
     if (!options) {
@@ -131,10 +126,10 @@ int xa_player_new(xa_player **out, const xa_player_options *options, xa_wakeup_f
     return XA_OK;
 }
 
-void xa_player_delete(xa_player *player) {
+void xa_player_delete(xa_player* player) {
     std::lock_guard<std::recursive_mutex> delivering(S().delivery);
     std::lock_guard<std::mutex> guard(S().lock);
-    auto &p = S().players;
+    auto& p = S().players;
     const auto it = std::find(p.begin(), p.end(), player);
     if (it == p.end()) return;
     p.erase(it);
@@ -143,9 +138,9 @@ void xa_player_delete(xa_player *player) {
     S().log += "player_delete\n";
 }
 
-const xa_message *xa_next_message(xa_player *player) {
+const xa_message* xa_next_message(xa_player* player) {
     if (!Known(player)) return nullptr;
-    const xa_message *next = player->messages.Next();
+    const xa_message* next = player->messages.Next();
     if (!next) return nullptr;
     player->current = *next;
     if (TypeOf(*next) == XA_MSG_STREAM_PROPERTIES) {
@@ -154,7 +149,7 @@ const xa_message *xa_next_message(xa_player *player) {
             player->currentList = std::move(player->lists.front());
             player->lists.pop_front();
         }
-        PropertyList &list = player->currentList;
+        PropertyList& list = player->currentList;
         list.items.clear();
         for (size_t i = 0; i < list.names.size(); ++i) {
             const bool text = list.types[i] == XA_PROPERTY_TEXT;
@@ -166,28 +161,28 @@ const xa_message *xa_next_message(xa_player *player) {
     return &player->current;
 }
 
-int xa_input_open(xa_player *player, const char *name) {
+int xa_input_open(xa_player* player, const char* name) {
     if (!name) return XA_ERR_INVALID;
     return Command(player, std::string("input_open ") + name);
 }
 
-int xa_input_seek(xa_player *player, uint32_t offset, uint32_t range) {
+int xa_input_seek(xa_player* player, uint32_t offset, uint32_t range) {
     return Command(player, "input_seek " + std::to_string(offset) + " " + std::to_string(range));
 }
 
-int xa_play(xa_player *player) { return Command(player, "play"); }
-int xa_pause(xa_player *player) { return Command(player, "pause"); }
-int xa_stop(xa_player *player) { return Command(player, "stop"); }
+int xa_play(xa_player* player) { return Command(player, "play"); }
+int xa_pause(xa_player* player) { return Command(player, "pause"); }
+int xa_stop(xa_player* player) { return Command(player, "stop"); }
 
-int xa_set_output_volume(xa_player *player, int balance, int pcm, int master) {
+int xa_set_output_volume(xa_player* player, int balance, int pcm, int master) {
     return Command(player, "set_output_volume " + std::to_string(balance) + " " + std::to_string(pcm) + " " +
                                std::to_string(master));
 }
 
-int xa_output_mute(xa_player *player) { return Command(player, "output_mute"); }
-int xa_output_unmute(xa_player *player) { return Command(player, "output_unmute"); }
+int xa_output_mute(xa_player* player) { return Command(player, "output_mute"); }
+int xa_output_unmute(xa_player* player) { return Command(player, "output_unmute"); }
 
-int xa_set_codec_equalizer(xa_player *player, const xa_equalizer *equalizer) {
+int xa_set_codec_equalizer(xa_player* player, const xa_equalizer* equalizer) {
     if (!equalizer) return Command(player, "set_codec_equalizer off");
     std::string line = "set_codec_equalizer";
     for (int8_t v : equalizer->left) line += " " + std::to_string(v);
@@ -195,9 +190,9 @@ int xa_set_codec_equalizer(xa_player *player, const xa_equalizer *equalizer) {
     return Command(player, line);
 }
 
-int xa_get_codec_equalizer(xa_player *player) { return Command(player, "get_codec_equalizer"); }
+int xa_get_codec_equalizer(xa_player* player) { return Command(player, "get_codec_equalizer"); }
 
-int xa_set_continuous_play(xa_player *player, int on) {
+int xa_set_continuous_play(xa_player* player, int on) {
     return Command(player, "set_continuous_play " + std::to_string(on));
 }
 
@@ -226,10 +221,10 @@ int fake_xa_player_count(void) {
     return static_cast<int>(S().players.size());
 }
 
-int fake_xa_inject(const xa_message *message) {
+int fake_xa_inject(const xa_message* message) {
     if (!message) return XA_ERR_INVALID;
     std::lock_guard<std::recursive_mutex> delivering(S().delivery);
-    xa_player *target = nullptr;
+    xa_player* target = nullptr;
     {
         std::lock_guard<std::mutex> guard(S().lock);
         if (S().players.empty()) return XA_ERR_INVALID;
@@ -240,7 +235,7 @@ int fake_xa_inject(const xa_message *message) {
     if (TypeOf(*message) == XA_MSG_STREAM_PROPERTIES) {
         PropertyList list;
         for (uint32_t i = 0; message->u.properties.items && i < message->u.properties.count; ++i) {
-            const xa_property &p = message->u.properties.items[i];
+            const xa_property& p = message->u.properties.items[i];
             list.names.emplace_back(p.name ? p.name : "");
             list.texts.emplace_back(p.type == XA_PROPERTY_TEXT && p.text ? p.text : "");
             list.types.push_back(p.type);
@@ -252,7 +247,7 @@ int fake_xa_inject(const xa_message *message) {
     return XA_OK;
 }
 
-int fake_xa_inject_from_thread(const xa_message *messages, int count) {
+int fake_xa_inject_from_thread(const xa_message* messages, int count) {
     if (!messages || count < 0) return XA_ERR_INVALID;
     int result = XA_OK;
     std::thread helper([&] {
@@ -262,7 +257,7 @@ int fake_xa_inject_from_thread(const xa_message *messages, int count) {
     return result;
 }
 
-const char *fake_xa_take_log(void) {
+const char* fake_xa_take_log(void) {
     std::lock_guard<std::mutex> guard(S().lock);
     S().taken.swap(S().log);
     S().log.clear();

@@ -69,16 +69,16 @@ XA_EXPORT int fake_xa_player_count(void);
    with others; with the ring full it waits for the host to read, so the
    host's own thread injects only a few. Returns XA_OK, or XA_ERR_INVALID
    when no player exists. */
-XA_EXPORT int fake_xa_inject(const xa_message *message);
+XA_EXPORT int fake_xa_inject(const xa_message* message);
 
 /* The same from a fresh helper thread, as the real library's threads do;
    returns once that thread has sent all `count` messages, in order. */
-XA_EXPORT int fake_xa_inject_from_thread(const xa_message *messages, int count);
+XA_EXPORT int fake_xa_inject_from_thread(const xa_message* messages, int count);
 
 /* The recorded commands since the last take (or reset), one per line, each
    line ending in '\n', and empties the log. The text stays valid until the
    next call of fake_xa_take_log or fake_xa_reset. */
-XA_EXPORT const char *fake_xa_take_log(void);
+XA_EXPORT const char* fake_xa_take_log(void);
 
 #ifdef __cplusplus
 }
@@ -87,7 +87,7 @@ XA_EXPORT const char *fake_xa_take_log(void);
 inline std::vector<std::string> fake_xa_take_log_lines() {
     std::vector<std::string> lines;
     std::string line;
-    for (const char *p = fake_xa_take_log(); *p; ++p) {
+    for (const char* p = fake_xa_take_log(); *p; ++p) {
         if (*p == '\n') {
             lines.push_back(line);
             line.clear();

@@ -17,16 +17,16 @@ protected:
     void Run(Event e) {
         QSystemTrayIcon& icon = form->RxTrayIcon1->Icon();
         switch (e) {
-            case Event::TrayClick: emit icon.activated(QSystemTrayIcon::Trigger); break;
-            // The press of the first click, then the double click.
-            case Event::TrayDoubleClick:
-                emit icon.activated(QSystemTrayIcon::Trigger);
-                emit icon.activated(QSystemTrayIcon::DoubleClick);
-                break;
-            case Event::Restore: form->Restore1->Action()->trigger(); break;
-            case Event::Minimise: form->Minimized1->Action()->trigger(); break;
-            case Event::MinimisePicture: QTest::mouseClick(form->Image16, Qt::LeftButton, {}, QPoint(3, 3)); break;
-            case Event::OptMinimise: form->Minimizar1->Action()->trigger(); break;
+        case Event::TrayClick: emit icon.activated(QSystemTrayIcon::Trigger); break;
+        // The press of the first click, then the double click.
+        case Event::TrayDoubleClick:
+            emit icon.activated(QSystemTrayIcon::Trigger);
+            emit icon.activated(QSystemTrayIcon::DoubleClick);
+            break;
+        case Event::Restore: form->Restore1->Action()->trigger(); break;
+        case Event::Minimise: form->Minimized1->Action()->trigger(); break;
+        case Event::MinimisePicture: QTest::mouseClick(form->Image16, Qt::LeftButton, {}, QPoint(3, 3)); break;
+        case Event::OptMinimise: form->Minimizar1->Action()->trigger(); break;
         }
         Deliver();
     }
@@ -46,16 +46,26 @@ TEST_F(Tray, ClicksDriveTheWindowState) {
         {"start", {}, TWindowState::wsNormal, true, false},
         {"tray click", {Event::TrayClick}, TWindowState::wsMinimized, false, true},
         {"two tray clicks", {Event::TrayClick, Event::TrayClick}, TWindowState::wsNormal, true, false},
-        {"three tray clicks", {Event::TrayClick, Event::TrayClick, Event::TrayClick}, TWindowState::wsMinimized, false, true},
+        {"three tray clicks",
+         {Event::TrayClick, Event::TrayClick, Event::TrayClick},
+         TWindowState::wsMinimized,
+         false,
+         true},
         {"restore after a tray click", {Event::TrayClick, Event::Restore}, TWindowState::wsNormal, true, false},
         {"restore when shown", {Event::Restore}, TWindowState::wsNormal, true, false},
         {"minimise", {Event::Minimise}, TWindowState::wsNormal, true, true},
         {"minimise picture", {Event::MinimisePicture}, TWindowState::wsNormal, true, true},
         {"Opt minimise", {Event::OptMinimise}, TWindowState::wsNormal, true, true},
-        {"Opt minimise, two tray clicks", {Event::OptMinimise, Event::TrayClick, Event::TrayClick}, TWindowState::wsNormal,
-         true, false},
+        {"Opt minimise, two tray clicks",
+         {Event::OptMinimise, Event::TrayClick, Event::TrayClick},
+         TWindowState::wsNormal,
+         true,
+         false},
         {"minimise, tray click", {Event::Minimise, Event::TrayClick}, TWindowState::wsMinimized, false, true},
-        {"minimise, two tray clicks", {Event::Minimise, Event::TrayClick, Event::TrayClick}, TWindowState::wsNormal, true,
+        {"minimise, two tray clicks",
+         {Event::Minimise, Event::TrayClick, Event::TrayClick},
+         TWindowState::wsNormal,
+         true,
          false},
         {"minimise, restore", {Event::Minimise, Event::Restore}, TWindowState::wsNormal, true, false},
     };
@@ -122,8 +132,9 @@ TEST_F(Tray, ItemPicturesByTag) {
     form->RxPopupMenu4->UpdateImages();
     TForm1& f = *form;
     const std::pair<TMenuItem*, int> pictured[] = {
-        {f.Corvanelv151, 9}, {f.Restore1, 6}, {f.Minimized1, 5}, {f.OpenFiles1, 7}, {f.Play1, 10},        {f.Pause1, 11},
-        {f.Stop1, 12},       {f.Next1, 13},   {f.Previous1, 14}, {f.Exit1, 8},      {f.MasterVolume1, 17},
+        {f.Corvanelv151, 9}, {f.Restore1, 6}, {f.Minimized1, 5},     {f.OpenFiles1, 7},
+        {f.Play1, 10},       {f.Pause1, 11},  {f.Stop1, 12},         {f.Next1, 13},
+        {f.Previous1, 14},   {f.Exit1, 8},    {f.MasterVolume1, 17},
     };
     for (auto [item, index] : pictured) {
         SCOPED_TRACE(item->Caption().toStdString());

@@ -12,22 +12,22 @@ enum class View { Design, Control, Radio, Playlist, Video };
 
 const char* Name(View v) {
     switch (v) {
-        case View::Design: return "design";
-        case View::Control: return "control";
-        case View::Radio: return "radio";
-        case View::Playlist: return "playlist";
-        case View::Video: return "video";
+    case View::Design: return "design";
+    case View::Control: return "control";
+    case View::Radio: return "radio";
+    case View::Playlist: return "playlist";
+    case View::Video: return "video";
     }
     return "?";
 }
 
 void Choose(TForm1& f, View v) {
     switch (v) {
-        case View::Design: break;
-        case View::Control: f.Label2Click(f.Label2); break;
-        case View::Radio: f.Label3Click(f.Label3); break;
-        case View::Playlist: f.Label6Click(f.Label6); break;
-        case View::Video: f.Label17Click(f.Label17); break;
+    case View::Design: break;
+    case View::Control: f.Label2Click(f.Label2); break;
+    case View::Radio: f.Label3Click(f.Label3); break;
+    case View::Playlist: f.Label6Click(f.Label6); break;
+    case View::Video: f.Label17Click(f.Label17); break;
     }
 }
 
@@ -67,8 +67,12 @@ const Row kRows[] = {
 
 std::set<std::string> Shown(TForm1& f) {
     const std::pair<const char*, TControl*> all[] = {
-        {"ListBox2", f.ListBox2},         {"Panel2", f.Panel2},         {"ListBox1", f.ListBox1},
-        {"TextListBox1", f.TextListBox1}, {"SecretPanel1", f.SecretPanel1}, {"Panel3", f.Panel3},
+        {"ListBox2", f.ListBox2},
+        {"Panel2", f.Panel2},
+        {"ListBox1", f.ListBox1},
+        {"TextListBox1", f.TextListBox1},
+        {"SecretPanel1", f.SecretPanel1},
+        {"Panel3", f.Panel3},
         {"Edit1", f.Edit1},
     };
     std::set<std::string> shown;
@@ -79,11 +83,11 @@ std::set<std::string> Shown(TForm1& f) {
 
 TLabel* LabelOf(TForm1& f, View v) {
     switch (v) {
-        case View::Control: return f.Label2;
-        case View::Radio: return f.Label3;
-        case View::Playlist: return f.Label6;
-        case View::Video: return f.Label17;
-        default: return nullptr;
+    case View::Control: return f.Label2;
+    case View::Radio: return f.Label3;
+    case View::Playlist: return f.Label6;
+    case View::Video: return f.Label17;
+    default: return nullptr;
     }
 }
 
@@ -152,7 +156,8 @@ TEST_F(ViewSwitching, HintsAndCaptionColoursFollowTheView) {
     f.Label3Click(f.Label3);
     EXPECT_EQ(f.Clear->Hint(), "Enable/Disable_Equalizer");
     EXPECT_EQ(f.Del->Hint(), "Remove Files");
-    for (TGradBtn* b : {f.Clear, f.Del, f.Load, f.Save}) EXPECT_EQ(b->FontColor(), clSilver) << "radio changes no colour";
+    for (TGradBtn* b : {f.Clear, f.Del, f.Load, f.Save})
+        EXPECT_EQ(b->FontColor(), clSilver) << "radio changes no colour";
 
     f.Label2Click(f.Label2);
     EXPECT_EQ(f.Clear->Hint(), "Enable/Disable_Equalizer");

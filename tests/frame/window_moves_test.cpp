@@ -74,9 +74,9 @@ TEST_F(WindowMoves, SurfaceDragsTheWindow) {
     };
     // Points on the skin and on the controls drawn on it.
     const Case cases[] = {
-        {"status line", {30, 272}},  {"track counter", {180, 272}}, {"track length", {230, 272}},
-        {"title line", {100, 40}},   {"peak meter", {90, 11}},      {"upper skin", {5, 90}},
-        {"lower skin", {5, 300}},    {"volume gauge", {100, 64}},
+        {"status line", {30, 272}}, {"track counter", {180, 272}}, {"track length", {230, 272}},
+        {"title line", {100, 40}},  {"peak meter", {90, 11}},      {"upper skin", {5, 90}},
+        {"lower skin", {5, 300}},   {"volume gauge", {100, 64}},
     };
     form->move(Screen().topLeft() + QPoint(100, 100));
     Deliver();
@@ -97,7 +97,7 @@ TEST_F(WindowMoves, ControlsWithAWindowOfTheirOwnDoNotDrag) {
         QPoint at;
     };
     const Case cases[] = {
-        {"title strip", {130, 25}}, {"label row", {200, 54}}, {"seek bar", {100, 75}},
+        {"title strip", {130, 25}}, {"label row", {200, 54}},        {"seek bar", {100, 75}},
         {"volume bar", {200, 100}}, {"transport button", {48, 100}}, {"action button", {170, 299}},
     };
     form->move(Screen().topLeft() + QPoint(100, 100));

@@ -146,7 +146,8 @@ std::string IcecastStation::Start() {
         const passwd* user = getpwnam("icecast2");
         const group* group = getgrnam("icecast");
         if (!user || !group) return "icecast2 runs as root only as the user icecast2, which is missing";
-        if (chown((folder_ + "/log").c_str(), user->pw_uid, group->gr_gid) != 0) return "cannot hand over the log folder";
+        if (chown((folder_ + "/log").c_str(), user->pw_uid, group->gr_gid) != 0)
+            return "cannot hand over the log folder";
     }
     std::string error;
     // The port may be taken between choosing and binding it: try a few.
@@ -183,8 +184,8 @@ std::string IcecastStation::StartSource() {
                     folder_ + "/ffmpeg.log");
     if (source_ < 0) return "cannot start ffmpeg";
     if (!PollUntil([&] { return Exited(source_) || MountStreams(); }) || !MountStreams()) {
-        return "the mount does not stream; ffmpeg says: " + Log("ffmpeg.log") + " icecast2 says: " +
-               Log("log/error.log");
+        return "the mount does not stream; ffmpeg says: " + Log("ffmpeg.log") +
+               " icecast2 says: " + Log("log/error.log");
     }
     return {};
 }
@@ -206,12 +207,20 @@ bool IcecastStation::StartServer(std::string* error, bool new_port) {
         std::ofstream xml(config);
         xml << "<icecast>\n"
                "  <limits><clients>20</clients><sources>2</sources><burst-size>65535</burst-size></limits>\n"
-               "  <authentication><source-password>" << password_ << "</source-password>"
-               "<admin-user>admin</admin-user><admin-password>" << password_ << "</admin-password>"
+               "  <authentication><source-password>"
+            << password_
+            << "</source-password>"
+               "<admin-user>admin</admin-user><admin-password>"
+            << password_
+            << "</admin-password>"
                "</authentication>\n"
                "  <hostname>127.0.0.1</hostname>\n"
-               "  <listen-socket><port>" << port_ << "</port><bind-address>127.0.0.1</bind-address></listen-socket>\n"
-               "  <paths><logdir>" << folder_ << "/log</logdir>"
+               "  <listen-socket><port>"
+            << port_
+            << "</port><bind-address>127.0.0.1</bind-address></listen-socket>\n"
+               "  <paths><logdir>"
+            << folder_
+            << "/log</logdir>"
                "<webroot>/usr/share/icecast2/web</webroot><adminroot>/usr/share/icecast2/admin</adminroot></paths>\n"
                "  <logging><accesslog>access.log</accesslog><errorlog>error.log</errorlog>"
                "<loglevel>3</loglevel></logging>\n"
@@ -226,8 +235,8 @@ bool IcecastStation::StartServer(std::string* error, bool new_port) {
     }
     if (PollUntil([&] { return Exited(server_) || Accepts(port_); }) && !Exited(server_)) return true;
     Kill(server_);
-    *error = "icecast2 does not listen on port " + std::to_string(port_) + ": " + Log("icecast.log") +
-             Log("log/error.log");
+    *error =
+        "icecast2 does not listen on port " + std::to_string(port_) + ": " + Log("icecast.log") + Log("log/error.log");
     return false;
 }
 
@@ -241,9 +250,7 @@ void IcecastStation::Stop() {
     }
 }
 
-std::string IcecastStation::StreamUrl() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/test.mp3";
-}
+std::string IcecastStation::StreamUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/test.mp3"; }
 
 bool IcecastStation::MountStreams() const {
     CURL* curl = curl_easy_init();

@@ -44,9 +44,7 @@ void RadioWindowTest::CloseWindow() {
     Form1 = nullptr;
 }
 
-QByteArray RadioWindowTest::ProgramPath(const char* name) const {
-    return QFile::encodeName(dir.path()) + "/" + name;
-}
+QByteArray RadioWindowTest::ProgramPath(const char* name) const { return QFile::encodeName(dir.path()) + "/" + name; }
 
 void RadioWindowTest::StartWindow(const QByteArray& playlist, const QByteArray& settings) {
     const std::pair<const char*, const QByteArray*> files[] = {{"Corvanel.pls", &playlist},

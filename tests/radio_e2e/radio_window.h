@@ -23,8 +23,8 @@ namespace radio_e2e {
 
 struct ProgressStep {
     int code;
-    QString label1;     // the text of Label1 after the report
-    QString indicator;  // the stock picture Image32 showed after it, e.g. "Image38"
+    QString label1;        // the text of Label1 after the report
+    QString indicator;     // the stock picture Image32 showed after it, e.g. "Image38"
     bool parametersShown;  // whether StreamParametersText was visible after it
 };
 

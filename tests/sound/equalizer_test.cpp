@@ -74,7 +74,8 @@ TEST_F(Equalizer, RecordLayoutFollowsTheBandTable) {
         {"band 8 at 100", {0, 0, 0, 0, 0, 0, 0, 100}, Record({{11, 18, 100}, {19, 31, 100}})},
         {"band 6 fills two entries", {0, 0, 0, 0, 0, 7, 0, 0}, Record({{5, 6, 7}, {19, 31, 100}})},
         {"band 7 fills four entries", {0, 0, 0, 0, 0, 0, -3, 0}, Record({{7, 10, -3}, {19, 31, 100}})},
-        {"bands 2 to 5 one entry each", {0, 1, 2, 3, 4, 0, 0, 0},
+        {"bands 2 to 5 one entry each",
+         {0, 1, 2, 3, 4, 0, 0, 0},
          Record({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {19, 31, 100}})},
         {"all at -100", std::vector<int>(8, -100), Record({{0, 18, -100}, {19, 31, 100}})},
         {"all at 100", std::vector<int>(8, 100), Record({{0, 31, 100}})},
@@ -106,8 +107,7 @@ TEST_F(Equalizer, ClearSwitchesItOnAndOffInTheControlView) {
     EXPECT_EQ(form->Clear->Hint(), "Enable\\Disable_Equalizer");
     EXPECT_EQ(form->Clear->Tag(), 1);
     // The values set while it was off apply at once.
-    EXPECT_EQ(EqualizerRecords(Commands()),
-              std::vector<EqualizerRecord>{Record({{0, 0, -40}, {19, 31, 100}})});
+    EXPECT_EQ(EqualizerRecords(Commands()), std::vector<EqualizerRecord>{Record({{0, 0, -40}, {19, 31, 100}})});
 
     QTest::mouseClick(form->Clear, Qt::LeftButton);
     EXPECT_EQ(form->Clear->Caption(), "off");
@@ -211,14 +211,10 @@ TEST_F(Equalizer, RockFromFlatBandsShowsTheTopBandUntilRelease) {
     const auto records = EqualizerRecords(Commands());
     ASSERT_EQ(records.size(), 8u);
     ASSERT_TRUE(records.back().has_value());
-    EXPECT_EQ(*records.back(), Record({{0, 0, 25},
-                                       {1, 1, 15},
-                                       {2, 2, -18},
-                                       {3, 3, -59},
-                                       {4, 4, -63},
-                                       {5, 6, -40},
-                                       {7, 10, 50},
-                                       {11, 31, 100}}));
+    EXPECT_EQ(
+        *records.back(),
+        Record(
+            {{0, 0, 25}, {1, 1, 15}, {2, 2, -18}, {3, 3, -59}, {4, 4, -63}, {5, 6, -40}, {7, 10, 50}, {11, 31, 100}}));
 }
 
 TEST_F(Equalizer, EachPresetSetsItsBandsAndMarksItsButton) {

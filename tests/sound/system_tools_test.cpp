@@ -30,9 +30,8 @@ protected:
         const QString path = tools.filePath(name);
         QFile script(path);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QString("#!/bin/sh\necho \"$*\" > \"%1.tmp\" && /bin/mv \"%1.tmp\" \"%1\"\n")
-                         .arg(Marker(name))
-                         .toUtf8());
+        script.write(
+            QString("#!/bin/sh\necho \"$*\" > \"%1.tmp\" && /bin/mv \"%1.tmp\" \"%1\"\n").arg(Marker(name)).toUtf8());
         script.close();
         const QFile::Permissions rw = QFile::ReadOwner | QFile::WriteOwner;
         ASSERT_TRUE(script.setPermissions(executable ? rw | QFile::ExeOwner : rw));
@@ -75,8 +74,7 @@ TEST_F(SystemTools, TheFirstInstalledCandidateIsStartedWithItsArguments) {
         for (const QString& name : c.installed) Install(name);
         (c.volumeControl ? form->MasterVolume1 : form->Controlpanel)->Click();
         EXPECT_EQ(WaitForStart(c.started), c.arguments);
-        for (const QString& name : c.installed)
-            EXPECT_TRUE(name == c.started || !Started(name)) << name.toStdString();
+        for (const QString& name : c.installed) EXPECT_TRUE(name == c.started || !Started(name)) << name.toStdString();
     }
     EXPECT_TRUE(dialogs->boxes.empty());
 }

@@ -117,8 +117,7 @@ TEST_F(CloseWithStalledDevice, OpenWhileTheOutputIsStalledAnswersAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(States, CloseWithStalledDevice,
                          ::testing::Values(CloseCase{"NeverPlayed", State::Opened},
-                                           CloseCase{"Playing", State::Playing},
-                                           CloseCase{"Paused", State::Paused}),
+                                           CloseCase{"Playing", State::Playing}, CloseCase{"Paused", State::Paused}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -60,11 +60,13 @@ std::string Wmv() {
 }
 
 std::string Mpeg1() {
-    return Media().Make("pattern1.mpeg", std::string(kPattern) + " -c:v mpeg1video -b:v 800k -c:a mp2 -b:a 128k -f mpeg");
+    return Media().Make("pattern1.mpeg",
+                        std::string(kPattern) + " -c:v mpeg1video -b:v 800k -c:a mp2 -b:a 128k -f mpeg");
 }
 
 std::string Mpeg2() {
-    return Media().Make("pattern2.mpeg", std::string(kPattern) + " -c:v mpeg2video -b:v 800k -c:a mp2 -b:a 128k -f vob");
+    return Media().Make("pattern2.mpeg",
+                        std::string(kPattern) + " -c:v mpeg2video -b:v 800k -c:a mp2 -b:a 128k -f vob");
 }
 
 std::string Corners() {

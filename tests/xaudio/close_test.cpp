@@ -131,8 +131,7 @@ TEST_P(DeleteWithStalledDevice, ReturnsPromptlyAndTheLibraryStaysMapped) {
 
 INSTANTIATE_TEST_SUITE_P(States, DeleteWithStalledDevice,
                          ::testing::Values(DeleteCase{"NeverPlayed", State::Opened},
-                                           DeleteCase{"Playing", State::Playing},
-                                           DeleteCase{"Paused", State::Paused}),
+                                           DeleteCase{"Playing", State::Playing}, DeleteCase{"Paused", State::Paused}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -77,21 +77,21 @@ TEST_F(Delivery, ThousandMessagesFromAnotherThreadArriveOnTheMainThreadInOrderOn
         xa_message& m = messages[i];
         std::memset(&m, 0, sizeof m);
         switch (i % 3) {
-            case 0:
-                m.type = XA_MSG_PLAYER_STATE;
-                m.u.state = i;
-                expected.push_back("state " + std::to_string(i));
-                break;
-            case 1:
-                m.type = XA_MSG_INPUT_POSITION;
-                m.u.position = {uint32_t(i), 1000};
-                expected.push_back("position " + std::to_string(i));
-                break;
-            default:
-                m.type = XA_MSG_STREAM_DURATION;
-                m.u.duration = uint32_t(i);
-                expected.push_back("duration " + std::to_string(i));
-                break;
+        case 0:
+            m.type = XA_MSG_PLAYER_STATE;
+            m.u.state = i;
+            expected.push_back("state " + std::to_string(i));
+            break;
+        case 1:
+            m.type = XA_MSG_INPUT_POSITION;
+            m.u.position = {uint32_t(i), 1000};
+            expected.push_back("position " + std::to_string(i));
+            break;
+        default:
+            m.type = XA_MSG_STREAM_DURATION;
+            m.u.duration = uint32_t(i);
+            expected.push_back("duration " + std::to_string(i));
+            break;
         }
     }
 

@@ -142,35 +142,103 @@ TEST_F(Notifications, EachMessageCallsItsHandlerWithItsValues) {
         fill(m.u);
         cases.push_back({name, m, expected});
     };
-    add("player state", XA_MSG_PLAYER_STATE, [](auto& u) { u.state = 3; }, "player_state 3");
-    add("odd player state", XA_MSG_PLAYER_STATE, [](auto& u) { u.state = -7; }, "player_state -7");
-    add("input open", XA_MSG_INPUT_STATE, [](auto& u) { u.state = 0; }, "input_state 0");
-    add("input failed", XA_MSG_INPUT_STATE, [](auto& u) { u.state = XA_INPUT_FAILED; }, "input_state 2");
-    add("position", XA_MSG_INPUT_POSITION, [](auto& u) { u.position = {4294967295u, 400}; },
+    add(
+        "player state", XA_MSG_PLAYER_STATE, [](auto& u) { u.state = 3; }, "player_state 3");
+    add(
+        "odd player state", XA_MSG_PLAYER_STATE, [](auto& u) { u.state = -7; }, "player_state -7");
+    add(
+        "input open", XA_MSG_INPUT_STATE, [](auto& u) { u.state = 0; }, "input_state 0");
+    add(
+        "input failed", XA_MSG_INPUT_STATE, [](auto& u) { u.state = XA_INPUT_FAILED; }, "input_state 2");
+    add(
+        "position", XA_MSG_INPUT_POSITION,
+        [](auto& u) {
+            u.position = {4294967295u, 400};
+        },
         "position 4294967295 400");
-    add("position range 0", XA_MSG_INPUT_POSITION, [](auto& u) { u.position = {10, 0}; }, "position 10 0");
-    add("timecode", XA_MSG_INPUT_TIMECODE, [](auto& u) { u.timecode = {100, 4, 7, 255}; }, "timecode 100 4 7 255");
-    add("duration", XA_MSG_STREAM_DURATION, [](auto& u) { u.duration = 360000; }, "duration 360000");
-    add("parameters", XA_MSG_STREAM_PARAMETERS, [](auto& u) { u.parameters = {44100, 128, 2}; },
+    add(
+        "position range 0", XA_MSG_INPUT_POSITION,
+        [](auto& u) {
+            u.position = {10, 0};
+        },
+        "position 10 0");
+    add(
+        "timecode", XA_MSG_INPUT_TIMECODE,
+        [](auto& u) {
+            u.timecode = {100, 4, 7, 255};
+        },
+        "timecode 100 4 7 255");
+    add(
+        "duration", XA_MSG_STREAM_DURATION, [](auto& u) { u.duration = 360000; }, "duration 360000");
+    add(
+        "parameters", XA_MSG_STREAM_PARAMETERS,
+        [](auto& u) {
+            u.parameters = {44100, 128, 2};
+        },
         "parameters 44100 128 2");
-    add("negative bitrate", XA_MSG_STREAM_PARAMETERS, [](auto& u) { u.parameters = {4000000000u, -1, 255}; },
+    add(
+        "negative bitrate", XA_MSG_STREAM_PARAMETERS,
+        [](auto& u) {
+            u.parameters = {4000000000u, -1, 255};
+        },
         "parameters 4000000000 -1 255");
-    add("properties", XA_MSG_STREAM_PROPERTIES, [&](auto& u) { u.properties = {2, props}; },
+    add(
+        "properties", XA_MSG_STREAM_PROPERTIES,
+        [&](auto& u) {
+            u.properties = {2, props};
+        },
         "properties 2 [title/0: S\xc3\xa3o Paulo] [artist/0: ]");
-    add("no properties", XA_MSG_STREAM_PROPERTIES, [](auto& u) { u.properties = {0, nullptr}; }, "properties 0");
-    add("progress", XA_MSG_PROGRESS, [](auto& u) { u.progress = {3, 22, -300, "Caf\xc3\xa9 full"}; },
+    add(
+        "no properties", XA_MSG_STREAM_PROPERTIES,
+        [](auto& u) {
+            u.properties = {0, nullptr};
+        },
+        "properties 0");
+    add(
+        "progress", XA_MSG_PROGRESS,
+        [](auto& u) {
+            u.progress = {3, 22, -300, "Caf\xc3\xa9 full"};
+        },
         "progress 3 22 -300 'Caf\xc3\xa9 full'");
-    add("progress without text", XA_MSG_PROGRESS, [](auto& u) { u.progress = {0, 16, 0, nullptr}; },
+    add(
+        "progress without text", XA_MSG_PROGRESS,
+        [](auto& u) {
+            u.progress = {0, 16, 0, nullptr};
+        },
         "progress 0 16 0 ''");
-    add("volume", XA_MSG_OUTPUT_VOLUME, [](auto& u) { u.volume = {40, 30, 20}; }, "volume master 40 pcm 30 balance 20");
-    add("balance", XA_MSG_OUTPUT_BALANCE, [](auto& u) { u.volume = {40, 30, 20}; }, "balance 20");
-    add("pcm level", XA_MSG_OUTPUT_PCM_LEVEL, [](auto& u) { u.volume = {40, 30, 20}; }, "pcm 30");
-    add("master level", XA_MSG_OUTPUT_MASTER_LEVEL, [](auto& u) { u.volume = {40, 30, 20}; }, "master 40");
-    add("equalizer", XA_MSG_CODEC_EQUALIZER, [&](auto& u) { u.equalizer = &eq; }, "equalizer -100 7 100 1 -2 -128");
-    add("equalizer off", XA_MSG_CODEC_EQUALIZER, [](auto& u) { u.equalizer = nullptr; }, "equalizer off");
-    add("output error", XA_MSG_OUTPUT_ERROR, [](auto& u) { u.text = "No audio output device: none"; },
+    add(
+        "volume", XA_MSG_OUTPUT_VOLUME,
+        [](auto& u) {
+            u.volume = {40, 30, 20};
+        },
+        "volume master 40 pcm 30 balance 20");
+    add(
+        "balance", XA_MSG_OUTPUT_BALANCE,
+        [](auto& u) {
+            u.volume = {40, 30, 20};
+        },
+        "balance 20");
+    add(
+        "pcm level", XA_MSG_OUTPUT_PCM_LEVEL,
+        [](auto& u) {
+            u.volume = {40, 30, 20};
+        },
+        "pcm 30");
+    add(
+        "master level", XA_MSG_OUTPUT_MASTER_LEVEL,
+        [](auto& u) {
+            u.volume = {40, 30, 20};
+        },
+        "master 40");
+    add(
+        "equalizer", XA_MSG_CODEC_EQUALIZER, [&](auto& u) { u.equalizer = &eq; }, "equalizer -100 7 100 1 -2 -128");
+    add(
+        "equalizer off", XA_MSG_CODEC_EQUALIZER, [](auto& u) { u.equalizer = nullptr; }, "equalizer off");
+    add(
+        "output error", XA_MSG_OUTPUT_ERROR, [](auto& u) { u.text = "No audio output device: none"; },
         "output_error 'No audio output device: none'");
-    add("output error without text", XA_MSG_OUTPUT_ERROR, [](auto& u) { u.text = nullptr; }, "output_error ''");
+    add(
+        "output error without text", XA_MSG_OUTPUT_ERROR, [](auto& u) { u.text = nullptr; }, "output_error ''");
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -53,9 +53,8 @@ TEST(RealLibrary, OpensAndPlaysAGeneratedWavFile) {
 
         ASSERT_TRUE(WaitUntil([&] { return !inputStates.empty(); }));
         EXPECT_EQ(inputStates.front(), XA_INPUT_OPEN);
-        ASSERT_TRUE(WaitUntil([&] {
-            return !playerStates.empty() && playerStates.back() == XA_PLAYER_EOS;
-        })) << "the end of the stream was not reported";
+        ASSERT_TRUE(WaitUntil([&] { return !playerStates.empty() && playerStates.back() == XA_PLAYER_EOS; }))
+            << "the end of the stream was not reported";
         EXPECT_NE(std::find(playerStates.begin(), playerStates.end(), XA_PLAYER_PLAYING), playerStates.end());
         ASSERT_FALSE(parameters.empty());
         EXPECT_EQ(parameters.front(), (std::pair<uint32_t, uint8_t>(44100, 2)));

@@ -165,8 +165,8 @@ TEST_F(StartFailure, FirstCommandStartsTheDecoderWhenInitNeverRan) {
             EXPECT_EQ(command.send(fresh), XA_OK);
             EXPECT_EQ(command.send(fresh), XA_OK);
         }
-        EXPECT_EQ(fake_xa_take_log_lines(), (std::vector<std::string>{"player_new default", command.logged,
-                                                                       command.logged, "player_delete"}));
+        EXPECT_EQ(fake_xa_take_log_lines(),
+                  (std::vector<std::string>{"player_new default", command.logged, command.logged, "player_delete"}));
     }
 }
 
@@ -196,10 +196,10 @@ TEST_P(MissingEntryPoint, IsNamedAndTheLibraryReleased) {
 
 INSTANTIATE_TEST_SUITE_P(EveryEntryPoint, MissingEntryPoint,
                          ::testing::Values("xa_get_api_version", "xa_error_string", "xa_player_new", "xa_player_delete",
-                                           "xa_next_message", "xa_input_open",
-                                           "xa_input_seek", "xa_play", "xa_pause", "xa_stop", "xa_set_output_volume",
-                                           "xa_output_mute", "xa_output_unmute", "xa_set_codec_equalizer",
-                                           "xa_get_codec_equalizer", "xa_set_continuous_play"),
+                                           "xa_next_message", "xa_input_open", "xa_input_seek", "xa_play", "xa_pause",
+                                           "xa_stop", "xa_set_output_volume", "xa_output_mute", "xa_output_unmute",
+                                           "xa_set_codec_equalizer", "xa_get_codec_equalizer",
+                                           "xa_set_continuous_play"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -38,7 +38,8 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kP
 inline void DrainPostedEvents() {
     QObject marker;
     bool reached = false;
-    QMetaObject::invokeMethod(&marker, [&] { reached = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &marker, [&] { reached = true; }, Qt::QueuedConnection);
     WaitUntil([&] { return reached; });
 }
 
@@ -48,8 +49,10 @@ inline void DrainPostedEvents() {
 // child shares the parent's memory until exec, ThreadSanitizer no longer
 // saw the main thread's locks and reported races that are not there.
 inline bool MakeTone(const QString& path, int seconds, const QStringList& codec) {
-    QStringList args{"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                     QString("sine=frequency=1000:sample_rate=44100:duration=%1").arg(seconds), "-ac", "2"};
+    QStringList args{"ffmpeg", "-nostdin", "-v",
+                     "error",  "-y",       "-f",
+                     "lavfi",  "-i",       QString("sine=frequency=1000:sample_rate=44100:duration=%1").arg(seconds),
+                     "-ac",    "2"};
     args << codec << path;
     std::vector<QByteArray> bytes;
     for (const QString& a : args) bytes.push_back(QFile::encodeName(a));

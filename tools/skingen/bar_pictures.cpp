@@ -14,22 +14,8 @@ namespace {
 // The thumb's outline: a plate with a pointed lower end. O outline, H
 // highlight, F face, S shade, G grip groove, L grip light; '.' is outside.
 const PixelRows kThumbRows = {
-    ".OOOOOOOO.",
-    "OHHHHHHHHO",
-    "OHFFFFFFSO",
-    "OHFFGLFFSO",
-    "OHFFGLFFSO",
-    "OHFFGLFFSO",
-    "OHFFGLFFSO",
-    "OHFFGLFFSO",
-    "OHFFGLFFSO",
-    "OHFFFFFFSO",
-    "OHFFFFFFSO",
-    ".OHFFFFSO.",
-    "..OHFFSO..",
-    "...OHSO...",
-    "....OO....",
-    "..........",
+    ".OOOOOOOO.", "OHHHHHHHHO", "OHFFFFFFSO", "OHFFGLFFSO", "OHFFGLFFSO", "OHFFGLFFSO", "OHFFGLFFSO", "OHFFGLFFSO",
+    "OHFFGLFFSO", "OHFFFFFFSO", "OHFFFFFFSO", ".OHFFFFSO.", "..OHFFSO..", "...OHSO...", "....OO....", "..........",
 };
 
 }  // namespace
@@ -64,8 +50,7 @@ QImage barThumb(ThumbLook look) {
         break;
     }
     drawPixelMap(img, {0, 0}, kThumbRows,
-                 {{'O', QColor(22, 23, 26)}, {'H', highlight}, {'S', shadeCol},
-                  {'G', grip}, {'L', gripLight}});
+                 {{'O', QColor(22, 23, 26)}, {'H', highlight}, {'S', shadeCol}, {'G', grip}, {'L', gripLight}});
     // The face is a vertical gradient, drawn row by row over the F cells.
     for (int y = 0; y < 16; ++y) {
         const QColor face = mix(faceTop, faceBottom, y / 13.0);
@@ -82,8 +67,7 @@ QImage seekTrack() {
     for (int i = 0; i <= 10; ++i) {
         const int x = 5 + (235 * i + 5) / 10;
         const bool major = i % 5 == 0;
-        p.fillRect(QRect(x, major ? 12 : 13, 1, major ? 3 : 2),
-                   major ? QColor(0, 140, 140) : QColor(0, 84, 84));
+        p.fillRect(QRect(x, major ? 12 : 13, 1, major ? 3 : 2), major ? QColor(0, 140, 140) : QColor(0, 84, 84));
     }
     // The groove the thumb rides in.
     const QRect groove(3, 6, 240, 4);
@@ -121,44 +105,32 @@ QImage volumeTrack() {
 QImage levelKnobVertical() {
     QImage img = solidImage(14, 8, kOlive);
     const PixelRows rows = {
-        ".OOOOOOOOOOOO.",
-        "OHHHHHHHHHHHHO",
-        "OHFFFFFFFFFFSO",
-        "OLLLLLLLLLLLLO",
-        "OGGGGGGGGGGGGO",
-        "OHFFFFFFFFFFSO",
-        "OSSSSSSSSSSSSO",
-        ".OOOOOOOOOOOO.",
+        ".OOOOOOOOOOOO.", "OHHHHHHHHHHHHO", "OHFFFFFFFFFFSO", "OLLLLLLLLLLLLO",
+        "OGGGGGGGGGGGGO", "OHFFFFFFFFFFSO", "OSSSSSSSSSSSSO", ".OOOOOOOOOOOO.",
     };
     drawPixelMap(img, {0, 0}, rows,
-                 {{'O', QColor(22, 23, 26)}, {'H', QColor(236, 238, 242)},
-                  {'F', QColor(178, 182, 188)}, {'S', QColor(104, 108, 114)},
-                  {'L', QColor(0, 255, 0)}, {'G', QColor(0, 120, 0)}});
+                 {{'O', QColor(22, 23, 26)},
+                  {'H', QColor(236, 238, 242)},
+                  {'F', QColor(178, 182, 188)},
+                  {'S', QColor(104, 108, 114)},
+                  {'L', QColor(0, 255, 0)},
+                  {'G', QColor(0, 120, 0)}});
     return img;
 }
 
 QImage levelKnobHorizontal() {
     QImage img = solidImage(8, 14, kOlive);
     const PixelRows rows = {
-        ".OOOOOO.",
-        "OHHHLGSO",
-        "OHFFLGSO",
-        "OHFFLGSO",
-        "OHFFLGSO",
-        "OHFFLGSO",
-        "OHFFLGSO",
-        "OHFFLGSO",
-        "OHFFLGSO",
-        "OHFFLGSO",
-        "OHFFLGSO",
-        "OHFFLGSO",
-        "OHSSLGSO",
-        ".OOOOOO.",
+        ".OOOOOO.", "OHHHLGSO", "OHFFLGSO", "OHFFLGSO", "OHFFLGSO", "OHFFLGSO", "OHFFLGSO",
+        "OHFFLGSO", "OHFFLGSO", "OHFFLGSO", "OHFFLGSO", "OHFFLGSO", "OHSSLGSO", ".OOOOOO.",
     };
     drawPixelMap(img, {0, 0}, rows,
-                 {{'O', QColor(22, 23, 26)}, {'H', QColor(236, 238, 242)},
-                  {'F', QColor(178, 182, 188)}, {'S', QColor(104, 108, 114)},
-                  {'L', QColor(0, 255, 0)}, {'G', QColor(0, 120, 0)}});
+                 {{'O', QColor(22, 23, 26)},
+                  {'H', QColor(236, 238, 242)},
+                  {'F', QColor(178, 182, 188)},
+                  {'S', QColor(104, 108, 114)},
+                  {'L', QColor(0, 255, 0)},
+                  {'G', QColor(0, 120, 0)}});
     return img;
 }
 

@@ -33,8 +33,7 @@ QLinearGradient vertical(double top, double bottom, const QColor& a, const QColo
 }
 
 // A solid glyph: gradient face, one dark outline.
-void glyph(QPainter& p, const QPainterPath& path, const QColor& top, const QColor& bottom,
-           const QColor& edge = kEdge) {
+void glyph(QPainter& p, const QPainterPath& path, const QColor& top, const QColor& bottom, const QColor& edge = kEdge) {
     const QRectF b = path.boundingRect();
     p.setPen(QPen(edge, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(vertical(b.top(), b.bottom(), top, bottom));
@@ -170,12 +169,10 @@ void drawTray(QPainter& p, int index) {
         p.drawLine(QPointF(8, 1.8), QPointF(8, 7.5));
         break;
     }
-    case 9:
-        p.drawImage(0, 0, programIcon16());
-        break;
+    case 9: p.drawImage(0, 0, programIcon16()); break;
     case 10:  // play
-        glyph(p, triangle({3.5, 1.5}, {14, 8}, {3.5, 14.5}), QColor(110, 230, 110),
-              QColor(0, 140, 0), QColor(0, 70, 0));
+        glyph(p, triangle({3.5, 1.5}, {14, 8}, {3.5, 14.5}), QColor(110, 230, 110), QColor(0, 140, 0),
+              QColor(0, 70, 0));
         break;
     case 11:  // pause
         metalGlyph(p, rect(3.5, 2.5, 3, 11));
@@ -208,7 +205,8 @@ void drawTray(QPainter& p, int index) {
             const double a = (i - 0.5) * M_PI / 16;
             const double r = (i / 2) % 2 == 0 ? 7.3 : 5.3;
             const QPointF pt = c + QPointF(std::cos(a) * r, std::sin(a) * r);
-            if (i == 0) gear.moveTo(pt); else gear.lineTo(pt);
+            if (i == 0) gear.moveTo(pt);
+            else gear.lineTo(pt);
         }
         gear.closeSubpath();
         gear.addEllipse(c, 2.2, 2.2);
@@ -223,8 +221,7 @@ void drawTray(QPainter& p, int index) {
         p.drawArc(QRectF(6.5, 5, 6, 6), -55 * 16, 110 * 16);
         p.drawArc(QRectF(5, 2, 10.5, 12), -55 * 16, 110 * 16);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -233,25 +230,13 @@ void drawTray(QPainter& p, int index) {
 QImage programIcon16() {
     QImage img(16, 16, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
-    drawPixelMap(img, {0, 0},
-                 {".....AAAAAA.....",
-                  "...AATTTTTTAA...",
-                  "..ATTKKKKKKTTA..",
-                  ".ATKKKKKKKKKKTA.",
-                  ".ATKKKKLLKKKKTA.",
-                  "ATKKKKKLLKKKKKTA",
-                  "ATKKKKKLLKLLKKTA",
-                  "ATKKKKKLLKLLKKTA",
-                  "ATKKLLKLLKLLKKTA",
-                  "ATKKLLKLLKLLKKTA",
-                  "ATKKLLKLLKLLKKTA",
-                  ".ATKGGKGGKGGKTA.",
-                  ".ATKKKKKKKKKKTA.",
-                  "..ATTKKKKKKTTA..",
-                  "...AATTTTTTAA...",
-                  ".....AAAAAA....."},
-                 {{'A', QColor(128, 128, 128)}, {'T', kTeal}, {'K', QColor(0, 0, 0)},
-                  {'L', kLime}, {'G', QColor(0, 128, 0)}});
+    drawPixelMap(
+        img, {0, 0},
+        {".....AAAAAA.....", "...AATTTTTTAA...", "..ATTKKKKKKTTA..", ".ATKKKKKKKKKKTA.", ".ATKKKKLLKKKKTA.",
+         "ATKKKKKLLKKKKKTA", "ATKKKKKLLKLLKKTA", "ATKKKKKLLKLLKKTA", "ATKKLLKLLKLLKKTA", "ATKKLLKLLKLLKKTA",
+         "ATKKLLKLLKLLKKTA", ".ATKGGKGGKGGKTA.", ".ATKKKKKKKKKKTA.", "..ATTKKKKKKTTA..", "...AATTTTTTAA...",
+         ".....AAAAAA....."},
+        {{'A', QColor(128, 128, 128)}, {'T', kTeal}, {'K', QColor(0, 0, 0)}, {'L', kLime}, {'G', QColor(0, 128, 0)}});
     return img;
 }
 
@@ -301,9 +286,14 @@ QByteArray programIconSvg() {
     for (int i = 0; i < 3; ++i) {
         const int x = 8 + i * 6, bottom = 23;
         svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"4\" height=\"%3\" fill=\"#00ff00\"/>\n")
-                   .arg(x).arg(bottom - heights[i]).arg(heights[i]).toUtf8();
+                   .arg(x)
+                   .arg(bottom - heights[i])
+                   .arg(heights[i])
+                   .toUtf8();
         svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"4\" height=\"2\" fill=\"#008000\"/>\n")
-                   .arg(x).arg(bottom).toUtf8();
+                   .arg(x)
+                   .arg(bottom)
+                   .toUtf8();
     }
     svg += "</svg>\n";
     return svg;

@@ -63,8 +63,8 @@ void setPixel(QImage& img, int x, int y, const QColor& c) {
     if (x >= 0 && y >= 0 && x < img.width() && y < img.height()) img.setPixel(x, y, c.rgba());
 }
 
-void fillBrushedMetal(QImage& img, const QRect& r, const QColor& top, const QColor& bottom,
-                      int gradientTop, int gradientBottom, std::uint32_t seed) {
+void fillBrushedMetal(QImage& img, const QRect& r, const QColor& top, const QColor& bottom, int gradientTop,
+                      int gradientBottom, std::uint32_t seed) {
     const QRect area = r.intersected(img.rect());
     const double span = std::max(1, gradientBottom - gradientTop);
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -72,8 +72,8 @@ void fillBrushedMetal(QImage& img, const QRect& r, const QColor& top, const QCol
         const QColor base = mix(top, bottom, t);
         const double row = 3.0 * hashNoise(0, y, seed);
         for (int x = area.left(); x <= area.right(); ++x) {
-            const double v = row + 4.0 * streak(x / 37.0 + y * 0.61, y, seed + 1) +
-                             2.0 * streak(x / 9.0, y, seed + 2) + 1.2 * hashNoise(x, y, seed + 3);
+            const double v = row + 4.0 * streak(x / 37.0 + y * 0.61, y, seed + 1) + 2.0 * streak(x / 9.0, y, seed + 2) +
+                             1.2 * hashNoise(x, y, seed + 3);
             img.setPixel(x, y,
                          qRgb(clampChannel(base.red() + v), clampChannel(base.green() + v),
                               clampChannel(base.blue() + v * 1.08)));
@@ -99,13 +99,7 @@ void raisedEdge(QImage& img, const QRect& r, const QColor& light, const QColor& 
 
 void drawScrew(QImage& img, QPoint c, bool backslashSlot) {
     PixelRows rows = {
-        "..ddd..",
-        ".dhhmd.",
-        "dhhmkmd",
-        "dhmkmsd",
-        "dmkmssd",
-        ".dmssd.",
-        "..ddd..",
+        "..ddd..", ".dhhmd.", "dhhmkmd", "dhmkmsd", "dmkmssd", ".dmssd.", "..ddd..",
     };
     if (backslashSlot) {
         // Turn the slot, not the lighting: swap the slot cells only.
@@ -115,8 +109,10 @@ void drawScrew(QImage& img, QPoint c, bool backslashSlot) {
         rows[4][4] = 'k';
     }
     drawPixelMap(img, c - QPoint(3, 3), rows,
-                 {{'d', QColor(20, 21, 24)}, {'h', QColor(222, 226, 232)},
-                  {'m', QColor(152, 157, 164)}, {'s', QColor(92, 96, 102)},
+                 {{'d', QColor(20, 21, 24)},
+                  {'h', QColor(222, 226, 232)},
+                  {'m', QColor(152, 157, 164)},
+                  {'s', QColor(92, 96, 102)},
                   {'k', QColor(30, 32, 36)}});
 }
 

@@ -34,8 +34,8 @@ QImage solidImage(int w, int h, const QColor& fill);
 // Fills r with horizontally brushed metal, a vertical gradient from top to
 // bottom colour (the gradient spans gradientTop..gradientBottom rows so that
 // separately drawn parts can share one sweep).
-void fillBrushedMetal(QImage& img, const QRect& r, const QColor& top, const QColor& bottom,
-                      int gradientTop, int gradientBottom, std::uint32_t seed);
+void fillBrushedMetal(QImage& img, const QRect& r, const QColor& top, const QColor& bottom, int gradientTop,
+                      int gradientBottom, std::uint32_t seed);
 
 // One-pixel frame around r (outside it): dark on top and left, light on
 // bottom and right, so r looks pressed into the surface.

@@ -85,16 +85,13 @@ void drawView(QPainter& p, const std::vector<SkinPicture>& set, View view) {
     // Title strip.
     s.text(QRect(14, 15, 63, 16), "00:01:42", kSilver, 15, true, Qt::AlignCenter);
     s.picture("Image33", 12 + 67, 17 + 4);
-    s.text(QRect(12 + 76, 17, 137, 15), "128 kbps 44 kHz stereo", kSilver, 11, false,
-           Qt::AlignCenter);
+    s.text(QRect(12 + 76, 17, 137, 15), "128 kbps 44 kHz stereo", kSilver, 11, false, Qt::AlignCenter);
     s.picture("Image18", 12 + 219, 17 + 5);
     s.picture("Image15", 12 + 234, 17 + 5);
 
     // Title line, label row, gauge, seek bar.
-    s.text(QRect(12, 34, 246, 13), "Corvanel v1.0 (Vezodidi) - 03 Night Drive.mp3", kSilver,
-           11, false);
-    const bool ctl = view == View::Control, radio = view == View::Radio,
-               pls = view == View::Playlist;
+    s.text(QRect(12, 34, 246, 13), "Corvanel v1.0 (Vezodidi) - 03 Night Drive.mp3", kSilver, 11, false);
+    const bool ctl = view == View::Control, radio = view == View::Radio, pls = view == View::Playlist;
     s.text(QRect(15, 49, 20, 11), "Opt", kTeal, 10, false);
     s.text(QRect(37, 49, 20, 11), "Ctl", ctl ? kLime : kTeal, 10, false);
     s.text(QRect(56, 49, 30, 11), "Radio", radio ? kLime : kTeal, 10, false);
@@ -109,8 +106,7 @@ void drawView(QPainter& p, const std::vector<SkinPicture>& set, View view) {
 
     // Transport row and volume bar.
     const char* captions[] = {"<<", ">", "| |", "#", ">>"};
-    for (int i = 0; i < 5; ++i)
-        s.button(QRect(11 + i * 26, 93, 25, 17), captions[i], i == 1 ? kLime : kSilver);
+    for (int i = 0; i < 5; ++i) s.button(QRect(11 + i * 26, 93, 25, 17), captions[i], i == 1 ? kLime : kSilver);
     s.button(QRect(141, 93, 30, 17), "Files");
     s.picture("Image42", 180, 93);
     s.keyed("Image4", 180 + 63 * 75 / 100, 93);
@@ -118,8 +114,8 @@ void drawView(QPainter& p, const std::vector<SkinPicture>& set, View view) {
     // Display area.
     if (pls) {
         p.fillRect(QRect(12, 132, 246, 132), Qt::white);
-        const char* rows[] = {"01 Opening.mp3", "02 Harbour Lights.mp3", "03 Night Drive.mp3",
-                              "04 Static.wav", "05 Long Way Home.mp3"};
+        const char* rows[] = {"01 Opening.mp3", "02 Harbour Lights.mp3", "03 Night Drive.mp3", "04 Static.wav",
+                              "05 Long Way Home.mp3"};
         for (int i = 0; i < 5; ++i) {
             const QRect r(12, 132 + i * 13, 246, 13);
             if (i == 2) p.fillRect(r, QColor(0, 0, 128));
@@ -128,8 +124,7 @@ void drawView(QPainter& p, const std::vector<SkinPicture>& set, View view) {
     } else if (radio) {
         p.fillRect(QRect(12, 132, 246, 132), kSkinBlue);
         const char* rows[] = {"Jazz Radio", "Classic Rock FM", "Deep House Lounge", "News 24"};
-        for (int i = 0; i < 4; ++i)
-            s.text(QRect(14, 132 + i * 13, 240, 13), rows[i], kSilver, 11, false);
+        for (int i = 0; i < 4; ++i) s.text(QRect(14, 132 + i * 13, 240, 13), rows[i], kSilver, 11, false);
         s.picture("Image7", 240, 134);
         p.fillRect(QRect(12, 267, 246, 14), kSkinBlue);
         s.text(QRect(14, 267, 240, 14), "http://127.0.0.1:8000/stream", kSilver, 11, false);
@@ -145,8 +140,7 @@ void drawView(QPainter& p, const std::vector<SkinPicture>& set, View view) {
         s.picture("Image27", o1.x() + 89, o1.y() + 7);
         s.picture("Image30", o1.x() + 127, o1.y() + 7);
         const double bands[] = {0.2, 0.3, 0.5, 0.7, 0.6, 0.4, 0.3, 0.1};
-        for (int i = 0; i < 8; ++i)
-            s.levelSlider(QRect(o1.x() + 1 + i * 19, o1.y() + 60, 24, 60), true, bands[i]);
+        for (int i = 0; i < 8; ++i) s.levelSlider(QRect(o1.x() + 1 + i * 19, o1.y() + 60, 24, 60), true, bands[i]);
         s.picture("Image21", o2.x() + 2, o2.y() + 14);
         s.picture("Image24", o2.x() + 61, o2.y() + 14);
         s.levelSlider(QRect(o2.x() + 15, o2.y() + 5, 45, 32), false, 0.5);
@@ -156,8 +150,7 @@ void drawView(QPainter& p, const std::vector<SkinPicture>& set, View view) {
     } else {
         s.text(QRect(14, 267, 149, 14), "Corvanel Playing...", kPanelGray, 11, false);
         s.text(QRect(163, 267, 51, 14), "03/05", kTeal, 11, false);
-        s.text(QRect(214, 267, 44, 14), "00:04:12 ", kTeal, 11, false,
-               Qt::AlignRight | Qt::AlignVCenter);
+        s.text(QRect(214, 267, 44, 14), "00:04:12 ", kTeal, 11, false, Qt::AlignRight | Qt::AlignVCenter);
     }
     if (radio) {
         // The address field hides the status row while it is shown.

@@ -38,24 +38,20 @@ protected:
 
 TEST_F(SkinTest, EveryPictureHasItsSize) {
     const std::map<QString, QSize> sizes = {
-        {"Image2", {270, 117}}, {"Image1", {270, 200}},   {"Image3", {10, 16}},
-        {"Image4", {10, 16}},   {"Image5", {10, 16}},     {"Image43", {10, 16}},
-        {"Image6", {246, 16}},  {"Image42", {73, 16}},    {"Image7", {15, 15}},
-        {"Image9", {25, 15}},   {"Image10", {25, 15}},    {"Image14", {8, 7}},
-        {"Image15", {8, 7}},    {"Image17", {8, 7}},      {"Image18", {8, 7}},
-        {"Image19", {12, 11}},  {"Image20", {12, 11}},    {"Image21", {12, 11}},
-        {"Image22", {12, 11}},  {"Image23", {12, 11}},    {"Image24", {12, 11}},
-        {"Image25", {25, 15}},  {"Image26", {25, 15}},    {"Image27", {25, 15}},
-        {"Image28", {25, 15}},  {"Image29", {25, 15}},    {"Image30", {25, 15}},
-        {"Image33", {8, 7}},    {"Image34", {8, 7}},      {"Image35", {8, 7}},
-        {"Image36", {8, 7}},    {"Image37", {8, 7}},      {"Image38", {8, 7}},
-        {"Image40", {19, 10}},  {"Image41", {19, 10}},    {"ImageBack", {150, 32}},
-        {"PaintEqGraph", {150, 32}}, {"RxThumbV", {14, 8}}, {"RxThumbH", {8, 14}},
-        {"Corvanel", {16, 16}}, {"Corvanel32", {32, 32}},
+        {"Image2", {270, 117}},      {"Image1", {270, 200}}, {"Image3", {10, 16}},  {"Image4", {10, 16}},
+        {"Image5", {10, 16}},        {"Image43", {10, 16}},  {"Image6", {246, 16}}, {"Image42", {73, 16}},
+        {"Image7", {15, 15}},        {"Image9", {25, 15}},   {"Image10", {25, 15}}, {"Image14", {8, 7}},
+        {"Image15", {8, 7}},         {"Image17", {8, 7}},    {"Image18", {8, 7}},   {"Image19", {12, 11}},
+        {"Image20", {12, 11}},       {"Image21", {12, 11}},  {"Image22", {12, 11}}, {"Image23", {12, 11}},
+        {"Image24", {12, 11}},       {"Image25", {25, 15}},  {"Image26", {25, 15}}, {"Image27", {25, 15}},
+        {"Image28", {25, 15}},       {"Image29", {25, 15}},  {"Image30", {25, 15}}, {"Image33", {8, 7}},
+        {"Image34", {8, 7}},         {"Image35", {8, 7}},    {"Image36", {8, 7}},   {"Image37", {8, 7}},
+        {"Image38", {8, 7}},         {"Image40", {19, 10}},  {"Image41", {19, 10}}, {"ImageBack", {150, 32}},
+        {"PaintEqGraph", {150, 32}}, {"RxThumbV", {14, 8}},  {"RxThumbH", {8, 14}}, {"Corvanel", {16, 16}},
+        {"Corvanel32", {32, 32}},
     };
     std::map<QString, QSize> expected = sizes;
-    for (int i = 0; i < 18; ++i)
-        expected[QStringLiteral("ImageList1_%1").arg(i, 2, 10, QChar('0'))] = {16, 16};
+    for (int i = 0; i < 18; ++i) expected[QStringLiteral("ImageList1_%1").arg(i, 2, 10, QChar('0'))] = {16, 16};
     ASSERT_EQ(skin().size(), expected.size());
     for (const SkinPicture& pic : skin()) {
         ASSERT_TRUE(expected.count(pic.name)) << pic.name.toStdString();
@@ -75,8 +71,7 @@ TEST_F(SkinTest, KeyedPicturesAreOliveOutsideTheirShape) {
         EXPECT_EQ(img.pixel(w - 1, h - 1), olive) << name;
         EXPECT_EQ(img.pixel(0, 0), olive) << name;
         for (int y = 1; y < h / 2; ++y)
-            for (int x = 1; x < w - 1; ++x)
-                EXPECT_NE(img.pixel(x, y), olive) << name << " at " << x << "," << y;
+            for (int x = 1; x < w - 1; ++x) EXPECT_NE(img.pixel(x, y), olive) << name << " at " << x << "," << y;
     }
     // The pointed lower end of the bar thumbs: the bottom row's left and right
     // quarters show the track.
@@ -99,15 +94,14 @@ TEST_F(SkinTest, SmallPicturesShareTheirGroundColour) {
     };
     const QRgb blue = qRgb(128, 128, 255), gray = qRgb(128, 128, 128);
     const Case cases[] = {
-        {"Image14", blue, {3, 0}},  {"Image15", blue, {3, 0}},  {"Image17", blue, {0, 0}},
-        {"Image18", blue, {0, 0}},  {"Image33", blue, {7, 0}},  {"Image34", blue, {3, 3}},
-        {"Image35", blue, {0, 0}},  {"Image38", blue, {0, 0}},  {"Image7", blue, {0, 0}},
-        {"Image9", gray, {0, 0}},   {"Image10", gray, {24, 14}}, {"Image19", gray, {0, 10}},
-        {"Image22", gray, {11, 0}}, {"Image28", gray, {0, 14}}, {"Image29", gray, {24, 0}},
+        {"Image14", blue, {3, 0}},  {"Image15", blue, {3, 0}},    {"Image17", blue, {0, 0}},
+        {"Image18", blue, {0, 0}},  {"Image33", blue, {7, 0}},    {"Image34", blue, {3, 3}},
+        {"Image35", blue, {0, 0}},  {"Image38", blue, {0, 0}},    {"Image7", blue, {0, 0}},
+        {"Image9", gray, {0, 0}},   {"Image10", gray, {24, 14}},  {"Image19", gray, {0, 10}},
+        {"Image22", gray, {11, 0}}, {"Image28", gray, {0, 14}},   {"Image29", gray, {24, 0}},
         {"Image25", gray, {0, 14}}, {"ImageBack", gray, {0, 31}}, {"PaintEqGraph", gray, {0, 31}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(argb(findPicture(skin(), c.name)).pixel(c.at), c.ground) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(argb(findPicture(skin(), c.name)).pixel(c.at), c.ground) << c.name;
 }
 
 // The curve picture is keyed on its bottom-left pixel (panel gray), so its
@@ -162,10 +156,8 @@ TEST_F(SkinTest, OutputIsReproducibleAndMatchesTheCommittedSkin) {
     QTemporaryDir first, second;
     ASSERT_TRUE(first.isValid() && second.isValid());
     QString error;
-    ASSERT_TRUE(skingen::writeSkin(skingen::skinPictures(), first.path(), &error))
-        << error.toStdString();
-    ASSERT_TRUE(skingen::writeSkin(skingen::skinPictures(), second.path(), &error))
-        << error.toStdString();
+    ASSERT_TRUE(skingen::writeSkin(skingen::skinPictures(), first.path(), &error)) << error.toStdString();
+    ASSERT_TRUE(skingen::writeSkin(skingen::skinPictures(), second.path(), &error)) << error.toStdString();
     const QDir committed(QStringLiteral(SKIN_ASSETS_DIR));
     QStringList names = committed.entryList({"*.png"}, QDir::Files, QDir::Name);
     QStringList generated = QDir(first.path()).entryList({"*.png"}, QDir::Files, QDir::Name);

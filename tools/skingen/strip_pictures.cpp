@@ -14,28 +14,14 @@ const QColor kHotInk(255, 255, 255);
 
 QImage closeButton(bool hot) {
     QImage img = solidImage(8, 7, kSkinBlue);
-    drawPixelMap(img, {0, 0},
-                 {"XX....XX",
-                  ".XX..XX.",
-                  "..XXXX..",
-                  "...XX...",
-                  "..XXXX..",
-                  ".XX..XX.",
-                  "XX....XX"},
+    drawPixelMap(img, {0, 0}, {"XX....XX", ".XX..XX.", "..XXXX..", "...XX...", "..XXXX..", ".XX..XX.", "XX....XX"},
                  {{'X', hot ? kHotInk : kInk}});
     return img;
 }
 
 QImage minimiseButton(bool hot) {
     QImage img = solidImage(8, 7, kSkinBlue);
-    drawPixelMap(img, {0, 0},
-                 {"........",
-                  "........",
-                  "........",
-                  "........",
-                  "........",
-                  "XXXXXXXX",
-                  "XXXXXXXX"},
+    drawPixelMap(img, {0, 0}, {"........", "........", "........", "........", "........", "XXXXXXXX", "XXXXXXXX"},
                  {{'X', hot ? kHotInk : kInk}});
     return img;
 }
@@ -46,69 +32,27 @@ QImage stateIndicator(StateLook look) {
     const Legend yellow = {{'O', QColor(92, 72, 0)}, {'Y', kYellow}};
     switch (look) {
     case StateLook::Play:
-        drawPixelMap(img, {0, 0},
-                     {".OO.....",
-                      ".OGOO...",
-                      ".OGGGOO.",
-                      ".OGGGGGO",
-                      ".OGGGOO.",
-                      ".OGOO...",
-                      ".OO....."},
+        drawPixelMap(img, {0, 0}, {".OO.....", ".OGOO...", ".OGGGOO.", ".OGGGGGO", ".OGGGOO.", ".OGOO...", ".OO....."},
                      green);
         break;
     case StateLook::Pause:
-        drawPixelMap(img, {0, 0},
-                     {"OOO..OOO",
-                      "OYO..OYO",
-                      "OYO..OYO",
-                      "OYO..OYO",
-                      "OYO..OYO",
-                      "OYO..OYO",
-                      "OOO..OOO"},
+        drawPixelMap(img, {0, 0}, {"OOO..OOO", "OYO..OYO", "OYO..OYO", "OYO..OYO", "OYO..OYO", "OYO..OYO", "OOO..OOO"},
                      yellow);
         break;
     case StateLook::Stop:
-        drawPixelMap(img, {0, 0},
-                     {".RRRRRRR",
-                      ".RrrrrrR",
-                      ".Rr...rR",
-                      ".Rr...rR",
-                      ".Rr...rR",
-                      ".RrrrrrR",
-                      ".RRRRRRR"},
+        drawPixelMap(img, {0, 0}, {".RRRRRRR", ".RrrrrrR", ".Rr...rR", ".Rr...rR", ".Rr...rR", ".RrrrrrR", ".RRRRRRR"},
                      {{'R', kRed}, {'r', QColor(110, 0, 0)}});
         break;
     case StateLook::BufferFilled:
-        drawPixelMap(img, {0, 0},
-                     {"OOOOOOOO",
-                      "OGGGGGGO",
-                      "OGGGGGGO",
-                      "OGGGGGGO",
-                      "OddddddO",
-                      "OddddddO",
-                      "OOOOOOOO"},
+        drawPixelMap(img, {0, 0}, {"OOOOOOOO", "OGGGGGGO", "OGGGGGGO", "OGGGGGGO", "OddddddO", "OddddddO", "OOOOOOOO"},
                      green);
         break;
     case StateLook::BufferLow:
-        drawPixelMap(img, {0, 0},
-                     {"OOOOOOOO",
-                      "OddddddO",
-                      "OddddddO",
-                      "OddddddO",
-                      "OGGGGGGO",
-                      "OGGGGGGO",
-                      "OOOOOOOO"},
+        drawPixelMap(img, {0, 0}, {"OOOOOOOO", "OddddddO", "OddddddO", "OddddddO", "OGGGGGGO", "OGGGGGGO", "OOOOOOOO"},
                      green);
         break;
     case StateLook::Connecting:
-        drawPixelMap(img, {0, 0},
-                     {"....O...",
-                      "....OO..",
-                      "OOOOOYO.",
-                      "OYYYYYYO",
-                      "OOOOOYO.",
-                      "....OO..",
-                      "....O..."},
+        drawPixelMap(img, {0, 0}, {"....O...", "....OO..", "OOOOOYO.", "OYYYYYYO", "OOOOOYO.", "....OO..", "....O..."},
                      yellow);
         break;
     }
@@ -119,16 +63,9 @@ QImage loopSwitch(bool on) {
     QImage img = solidImage(19, 10, QColor(6, 10, 12));
     const QColor lit = on ? kLime : kTeal;
     drawPixelMap(img, {0, 0},
-                 {"DDDDDDDDDDDDDDDDDDD",
-                  "D..........X......L",
-                  "D...XXXXXXXXX.....L",
-                  "D..X.......X..X...L",
-                  "D..X...........X..L",
-                  "D..X...........X..L",
-                  "D...X..X.......X..L",
-                  "D.....XXXXXXXXX...L",
-                  "D......X..........L",
-                  "LLLLLLLLLLLLLLLLLLL"},
+                 {"DDDDDDDDDDDDDDDDDDD", "D..........X......L", "D...XXXXXXXXX.....L", "D..X.......X..X...L",
+                  "D..X...........X..L", "D..X...........X..L", "D...X..X.......X..L", "D.....XXXXXXXXX...L",
+                  "D......X..........L", "LLLLLLLLLLLLLLLLLLL"},
                  {{'D', QColor(56, 56, 150)}, {'L', QColor(196, 196, 255)}, {'X', lit}});
     return img;
 }
@@ -136,23 +73,10 @@ QImage loopSwitch(bool on) {
 QImage stationSymbol() {
     QImage img = solidImage(15, 15, kSkinBlue);
     drawPixelMap(img, {0, 0},
-                 {"...............",
-                  "..w.........w..",
-                  ".w..w.....w..w.",
-                  ".w.w..rrr..w.w.",
-                  ".w.w..rRr..w.w.",
-                  ".w..w.rrr.w..w.",
-                  "..w...NNN...w..",
-                  "......NsN......",
-                  ".....NNsNN.....",
-                  ".....N.s.N.....",
-                  "....NNNsNNN....",
-                  "....N..s..N....",
-                  "...NNNNsNNNN...",
-                  "...N...s...N...",
-                  "..NNN.....NNN.."},
-                 {{'w', Qt::white}, {'r', QColor(120, 0, 0)}, {'R', kRed}, {'N', kInk},
-                  {'s', QColor(210, 210, 235)}});
+                 {"...............", "..w.........w..", ".w..w.....w..w.", ".w.w..rrr..w.w.", ".w.w..rRr..w.w.",
+                  ".w..w.rrr.w..w.", "..w...NNN...w..", "......NsN......", ".....NNsNN.....", ".....N.s.N.....",
+                  "....NNNsNNN....", "....N..s..N....", "...NNNNsNNNN...", "...N...s...N...", "..NNN.....NNN.."},
+                 {{'w', Qt::white}, {'r', QColor(120, 0, 0)}, {'R', kRed}, {'N', kInk}, {'s', QColor(210, 210, 235)}});
     return img;
 }
 

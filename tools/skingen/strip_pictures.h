@@ -8,10 +8,10 @@ namespace skingen {
 
 enum class StateLook { Play, Pause, Stop, BufferFilled, BufferLow, Connecting };
 
-QImage closeButton(bool hot);       // 8 x 7
-QImage minimiseButton(bool hot);    // 8 x 7
+QImage closeButton(bool hot);           // 8 x 7
+QImage minimiseButton(bool hot);        // 8 x 7
 QImage stateIndicator(StateLook look);  // 8 x 7
-QImage loopSwitch(bool on);         // 19 x 10
-QImage stationSymbol();             // 15 x 15
+QImage loopSwitch(bool on);             // 19 x 10
+QImage stationSymbol();                 // 15 x 15
 
 }  // namespace skingen

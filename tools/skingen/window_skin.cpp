@@ -29,8 +29,7 @@ void recess(QImage& img, const QRect& inner, const QColor& fill) {
 }
 
 // Raised letters: a light face with a dark shadow to the lower right.
-void emboss(QImage& img, const QString& text, const QFont& font, QPointF baseline,
-             double letterSpacing) {
+void emboss(QImage& img, const QString& text, const QFont& font, QPointF baseline, double letterSpacing) {
     QFont f = font;
     f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     QPainter p(&img);
@@ -83,18 +82,15 @@ void grille(QImage& img, QPoint at, int count) {
 // Three small letters of a 3 x 5 pixel face, for the meter marks.
 void markLetter(QImage& img, QPoint at, char letter) {
     static const Legend ink = {{'#', QColor(0, 150, 150)}, {'-', QColor(22, 24, 27)}};
-    if (letter == 'L')
-        drawPixelMap(img, at, {"#  ", "#  ", "#  ", "#  ", "###", "---"}, ink);
-    else
-        drawPixelMap(img, at, {"## ", "# #", "## ", "# #", "# #", "- -"}, ink);
+    if (letter == 'L') drawPixelMap(img, at, {"#  ", "#  ", "#  ", "#  ", "###", "---"}, ink);
+    else drawPixelMap(img, at, {"## ", "# #", "## ", "# #", "# #", "- -"}, ink);
 }
 
 }  // namespace
 
 QImage windowPlate() {
     QImage img = solidImage(kWindowWidth, kWindowHeight, Qt::black);
-    fillBrushedMetal(img, img.rect(), QColor(96, 100, 107), QColor(40, 42, 46), 0,
-                     kWindowHeight - 1, kMetalSeed);
+    fillBrushedMetal(img, img.rect(), QColor(96, 100, 107), QColor(40, 42, 46), 0, kWindowHeight - 1, kMetalSeed);
 
     // Outer edge: a black silhouette line with a bevel inside it.
     {
@@ -158,8 +154,6 @@ QImage windowPlate() {
 
 QImage upperHalf() { return windowPlate().copy(0, 0, kWindowWidth, kUpperHeight); }
 
-QImage lowerHalf() {
-    return windowPlate().copy(0, kUpperHeight, kWindowWidth, kWindowHeight - kUpperHeight);
-}
+QImage lowerHalf() { return windowPlate().copy(0, kUpperHeight, kWindowWidth, kWindowHeight - kUpperHeight); }
 
 }  // namespace skingen

@@ -30,11 +30,12 @@ int main(int argc, char** argv) {
         t << "alignas(16) const uint32_t p" << i << "[] = {";
         for (int y = 0; y < image.height(); ++y) {
             const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x) t << ((x + y * image.width()) % 12 ? " " : "\n") << "0x" << Qt::hex << line[x] << Qt::dec << "u,";
+            for (int x = 0; x < image.width(); ++x)
+                t << ((x + y * image.width()) % 12 ? " " : "\n") << "0x" << Qt::hex << line[x] << Qt::dec << "u,";
         }
         t << "\n};\n";
-        e << "    {\"" << QFileInfo(QString::fromLocal8Bit(argv[i])).completeBaseName() << "\", " << image.width() << ", "
-          << image.height() << ", " << (alpha ? "true" : "false") << ", p" << i << "},\n";
+        e << "    {\"" << QFileInfo(QString::fromLocal8Bit(argv[i])).completeBaseName() << "\", " << image.width()
+          << ", " << image.height() << ", " << (alpha ? "true" : "false") << ", p" << i << "},\n";
     }
     QFile out(QString::fromLocal8Bit(argv[1]));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

@@ -54,7 +54,7 @@ using Properties = std::vector<std::pair<std::string, std::string>>;
 class SourceListener {
 public:
     virtual ~SourceListener() = default;
-    virtual void OnProgress(int code) = 0;          // XA_PROGRESS_* codes
+    virtual void OnProgress(int code) = 0;             // XA_PROGRESS_* codes
     virtual void OnProperties(const Properties&) = 0;  // the whole current set
     // XA_CONNECTION_* with the reason, for the user.
     virtual void OnConnection(int /*state*/, const std::string& /*reason*/) {}

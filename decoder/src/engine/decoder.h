@@ -10,12 +10,12 @@
 namespace xa {
 
 struct StreamInfo {
-    int sample_rate = 0;      // of the decoded stream; also the output rate
+    int sample_rate = 0;  // of the decoded stream; also the output rate
     int channels = 0;
     int bitrate_kbps = 0;
-    double duration = -1;     // seconds, negative when unknown or live
+    double duration = -1;  // seconds, negative when unknown or live
     bool live = false;
-    Properties tags;          // container and stream metadata, in order
+    Properties tags;  // container and stream metadata, in order
 };
 
 // A tag as the readers of our own keep them: the first value of a name

@@ -7,10 +7,8 @@ FrameFeed::Step FrameFeed::Next(Decoder& decoder, FrameFifo& fifo, RateConverter
         Clear();
         const bool more = decoder.Decode(pending_);
         if (converter) {
-            if (more)
-                converter->Convert(pending_);
-            else
-                converter->Finish(pending_);
+            if (more) converter->Convert(pending_);
+            else converter->Finish(pending_);
         }
         if (!more && pending_.empty()) {
             fifo.MarkEnd();

@@ -5,8 +5,7 @@
 
 namespace xa {
 
-FrameFifo::FrameFifo(size_t capacity_frames)
-    : capacity_(capacity_frames), ring_(capacity_frames * 2) {}
+FrameFifo::FrameFifo(size_t capacity_frames) : capacity_(capacity_frames), ring_(capacity_frames * 2) {}
 
 size_t FrameFifo::Write(const float* frames, size_t count) {
     size_t written = 0;

@@ -20,9 +20,9 @@ public:
     // Writer side. Copies as many frames as fit; returns how many.
     size_t Write(const float* frames, size_t count);
     struct Progress {
-        uint64_t played = 0;  // frames read since the last flush
-        bool drained = false; // the end was marked and the reader let it all out
-        uint64_t epoch = 0;   // counts flushes
+        uint64_t played = 0;   // frames read since the last flush
+        bool drained = false;  // the end was marked and the reader let it all out
+        uint64_t epoch = 0;    // counts flushes
     };
     // Blocks until there is room for min_room frames (0: room not wanted),
     // the reader has played past seen.played up to played_target, the

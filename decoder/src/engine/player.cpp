@@ -48,8 +48,9 @@ Player::Player(int output, const char* capture_path, xa_wakeup_fn wakeup, void* 
       capture_(capture_path ? std::make_unique<WavWriter>(capture_path) : nullptr),
       // Without a device the output pulls as fast as frames decode: an empty
       // fifo is its normal state there, not a gap anyone hears.
-      renderer_(fifo_, chain_, capture_.get(),
-                output == XA_OUTPUT_NONE ? std::function<void()>{} : [this] { OnSoundRanDry(); }),
+      renderer_(
+          fifo_, chain_, capture_.get(),
+          output == XA_OUTPUT_NONE ? std::function<void()>{} : [this] { OnSoundRanDry(); }),
       output_kind_(output),
       events_(notifier_),
       thread_([this] { Run(); }) {}
@@ -245,9 +246,7 @@ void Player::Handle(Command& c) {
         SetState(XA_PLAYER_STOPPED);
         if (info_.live) LeaveStation();
         break;
-    case Command::kContinuous:
-        continuous_ = c.offset != 0;
-        break;
+    case Command::kContinuous: continuous_ = c.offset != 0; break;
     }
 }
 
@@ -334,8 +333,8 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
         pending_done_ = 0;
         decoded_all_ = false;
         end_told_ = false;
-        converter_ = info.sample_rate == out_rate_ ? nullptr
-                                                   : std::make_unique<RateConverter>(info.sample_rate, out_rate_);
+        converter_ =
+            info.sample_rate == out_rate_ ? nullptr : std::make_unique<RateConverter>(info.sample_rate, out_rate_);
         next_ = NextInput{info, written_, OpeningNotes(serial, info)};
         AddPositionNotes(next_->notes, 0, info);
         return;
@@ -499,14 +498,11 @@ bool Player::SteersOutputOnly(const Command& c) const {
     switch (c.kind) {
     case Command::kPause:
     case Command::kStop:
-    case Command::kContinuous:
-        return true;
+    case Command::kContinuous: return true;
     case Command::kPlay:
-        return !at_end_ && !station_left_;  // playing again from the end seeks first, a left station reopens
-    case Command::kSeek:
-        return info_.live;  // ignored on a live stream
-    case Command::kOpen:
-        break;
+        return !at_end_ && !station_left_;   // playing again from the end seeks first, a left station reopens
+    case Command::kSeek: return info_.live;  // ignored on a live stream
+    case Command::kOpen: break;
     }
     return false;
 }
@@ -538,10 +534,8 @@ bool Player::Fill() {
         const bool more = decoder_->Decode(pending_);
         if (converter_) {
             // At the end, what the converter still holds goes out first.
-            if (more)
-                converter_->Convert(pending_);
-            else
-                converter_->Finish(pending_);
+            if (more) converter_->Convert(pending_);
+            else converter_->Finish(pending_);
         }
         if (more) {
             const size_t fade = std::min(fade_in_left_, pending_.size() / 2 - before);
@@ -603,9 +597,7 @@ void Player::FollowPlayback(const FrameFifo::Progress& progress) {
     if (!sounding_ || opens_posted_ != input_serial_) return;
     // Told when its first frame is heard, not when the device takes it.
     if (next_ && progress.played >= next_->first_frame + output_->AheadFrames()) TakeOverNext();
-    const auto time = [&] {
-        return base_time_ + static_cast<double>(progress.played - first_frame_) / out_rate_;
-    };
+    const auto time = [&] { return base_time_ + static_cast<double>(progress.played - first_frame_) / out_rate_; };
     if (progress.drained) {
         // The last place reached, even when playback outran the reports.
         if (progress.played > reported_played_) ReportPosition(time());

@@ -2,8 +2,8 @@
 // One player: the commands of the C interface, queued to the player's input
 // thread, which opens inputs, decodes into the fifo, drives the output and
 // reports what happens. A live stream is read ahead on a thread of its own,
-// so a stalled stream does not hold up the commands that steer the output. Levels, mute and equalizer go straight to the sound
-// chain, which the output picks up at its next buffer.
+// so a stalled stream does not hold up the commands that steer the output. Levels, mute and equalizer go straight to
+// the sound chain, which the output picks up at its next buffer.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -123,7 +123,7 @@ private:
     std::mutex source_mu_;
     ByteSource* cancellable_ = nullptr;
     ReadAhead* wakeable_ = nullptr;  // the live source being read, if any: woken, rebuffered
-    bool closing_ = false;  // the player is being deleted
+    bool closing_ = false;           // the player is being deleted
 
     // Owned by the input thread.
     StreamEvents events_;
@@ -152,17 +152,17 @@ private:
     };
     std::optional<NextInput> next_;
     int state_ = XA_PLAYER_STOPPED;
-    bool decoded_all_ = false;   // the decoder reached the end; the fifo knows
-    bool at_end_ = false;        // everything was played and no seek came since
-    std::string input_name_;     // of the current input
-    bool station_left_ = false;  // Stop ended the station's connection
-    bool draining_ = false;      // the decoder ended: what is held goes out, then the end
-    bool rejoin_ = false;        // and after it the station's next connection, if any
-    size_t fade_in_left_ = 0;    // frames of a rejoined stream still fading in
-    std::vector<float> pending_;  // decoded frames not yet in the fifo
-    size_t pending_done_ = 0;    // floats of pending_ already written
-    double base_time_ = 0;       // stream time of the first frame after a flush
-    uint64_t next_report_ = 0;   // played frames at which the next position is due
+    bool decoded_all_ = false;      // the decoder reached the end; the fifo knows
+    bool at_end_ = false;           // everything was played and no seek came since
+    std::string input_name_;        // of the current input
+    bool station_left_ = false;     // Stop ended the station's connection
+    bool draining_ = false;         // the decoder ended: what is held goes out, then the end
+    bool rejoin_ = false;           // and after it the station's next connection, if any
+    size_t fade_in_left_ = 0;       // frames of a rejoined stream still fading in
+    std::vector<float> pending_;    // decoded frames not yet in the fifo
+    size_t pending_done_ = 0;       // floats of pending_ already written
+    double base_time_ = 0;          // stream time of the first frame after a flush
+    uint64_t next_report_ = 0;      // played frames at which the next position is due
     uint64_t reported_played_ = 0;  // played frames of the last position sent
 
     std::thread thread_;  // last: starts once everything above exists

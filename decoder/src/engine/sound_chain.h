@@ -56,9 +56,9 @@ private:
 
     // Output thread state.
     uint64_t seen_generation_ = 0;
-    float gain_left_ = 1.0f, gain_right_ = 1.0f;      // in force at the end of the last call
+    float gain_left_ = 1.0f, gain_right_ = 1.0f;  // in force at the end of the last call
     float target_left_ = 1.0f, target_right_ = 1.0f;
-    float step_left_ = 0.0f, step_right_ = 0.0f;      // per frame, towards the targets
+    float step_left_ = 0.0f, step_right_ = 0.0f;  // per frame, towards the targets
     Equalizer equalizer_;
 };
 

@@ -53,7 +53,8 @@ void WavWriter::Finish() {
 void WavWriter::WriteHeader() {
     const uint64_t bytes = frames_ * kChannels * (kBits / 8);
     // A WAV cannot say more than 4 GiB; past that the sizes stay at the top.
-    const uint32_t data = bytes > 0xFFFFFFFFull - kHeaderSize ? 0xFFFFFFFFu - kHeaderSize : static_cast<uint32_t>(bytes);
+    const uint32_t data =
+        bytes > 0xFFFFFFFFull - kHeaderSize ? 0xFFFFFFFFu - kHeaderSize : static_cast<uint32_t>(bytes);
     uint8_t h[kHeaderSize];
     std::copy_n("RIFF", 4, h);
     Put32(h + 4, data + kHeaderSize - 8);

@@ -173,8 +173,8 @@ bool MediaDecoder::Convert(std::vector<float>& out) {
     const size_t start = out.size();
     out.resize(start + static_cast<size_t>(capacity) * 2);
     auto* dst = reinterpret_cast<uint8_t*>(out.data() + start);
-    const int got = swr_convert(swr_, &dst, capacity, const_cast<const uint8_t**>(frame_->extended_data),
-                                frame_->nb_samples);
+    const int got =
+        swr_convert(swr_, &dst, capacity, const_cast<const uint8_t**>(frame_->extended_data), frame_->nb_samples);
     out.resize(start + static_cast<size_t>(std::max(got, 0)) * 2);
     return got >= 0;
 }

@@ -94,9 +94,8 @@ std::string_view Trim(std::string_view text) {
 
 std::string Lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
     return out;
 }
 
@@ -186,16 +185,16 @@ private:
     std::atomic<bool> cancelled_{false};
 
     std::mutex mutex_;
-    std::condition_variable readable_;  // the reader waits for data, the end or Cancel
-    std::condition_variable writable_;  // the paused transfer waits for room or Cancel
-    std::condition_variable wake_;      // the transfer thread waits for a reconnect, its pause or Cancel
+    std::condition_variable readable_;   // the reader waits for data, the end or Cancel
+    std::condition_variable writable_;   // the paused transfer waits for room or Cancel
+    std::condition_variable wake_;       // the transfer thread waits for a reconnect, its pause or Cancel
     HttpRingBuffer ring_{kBufferBytes};  // guarded
     End end_ = End::kNone;               // guarded
-    bool ready_ = false;      // guarded: enough is buffered for the reader to take bytes
-    bool starving_ = false;   // guarded: the sound ran dry after playback started
-    size_t room_needed_ = 0;  // guarded: size of the chunk the paused transfer holds
-    bool may_continue_ = false;    // guarded: the stream ended unasked after playing
-    bool continue_asked_ = false;  // guarded: the reader wants the next connection
+    bool ready_ = false;                 // guarded: enough is buffered for the reader to take bytes
+    bool starving_ = false;              // guarded: the sound ran dry after playback started
+    size_t room_needed_ = 0;             // guarded: size of the chunk the paused transfer holds
+    bool may_continue_ = false;          // guarded: the stream ended unasked after playing
+    bool continue_asked_ = false;        // guarded: the reader wants the next connection
 
     // Transfer thread only.
     curl_slist* request_headers_ = nullptr;
@@ -216,7 +215,7 @@ private:
     bool reconnecting_ = false;    // this go at the station follows a lost connection
     bool served_ = false;          // this go at the station reached the reader
     bool properties_due_ = false;  // the set goes out even if unchanged
-    size_t steady_bytes_ = 0;  // audio taken in since the reader may take bytes
+    size_t steady_bytes_ = 0;      // audio taken in since the reader may take bytes
     bool audio_seen_ = false;
     bool in_body_ = false;  // the headers of the response to play have arrived
     int status_ = 0;
@@ -777,8 +776,7 @@ size_t HttpSource::OnHeader(char* data, size_t size, size_t count, void* self) {
             source->pace_bytes_ = 0;
         }
     } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
-        source->headers_.emplace_back(Lower(Trim(line.substr(0, colon))),
-                                      std::string(Trim(line.substr(colon + 1))));
+        source->headers_.emplace_back(Lower(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
     }
     return total;
 }

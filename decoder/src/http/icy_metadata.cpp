@@ -40,8 +40,7 @@ IcyMetadata ParseIcyMetadata(std::string_view block) {
     while (pos < block.size() && KeyAt(block, pos, key, value_start)) {
         size_t value_end = std::string_view::npos;
         size_t next = block.size();
-        for (size_t q = block.find("';", value_start); q != std::string_view::npos;
-             q = block.find("';", q + 1)) {
+        for (size_t q = block.find("';", value_start); q != std::string_view::npos; q = block.find("';", q + 1)) {
             std::string_view next_key;
             size_t ignored;
             if (OnlyBlanksFrom(block, q + 2) || KeyAt(block, q + 2, next_key, ignored)) {

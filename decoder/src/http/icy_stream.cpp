@@ -6,8 +6,7 @@ namespace xa {
 
 IcyStream::IcyStream(size_t metaint) : metaint_(metaint), phase_(Phase::kAudio), remaining_(metaint) {}
 
-void IcyStream::Feed(const uint8_t* data, size_t size, const AudioSink& audio,
-                     const MetadataSink& metadata) {
+void IcyStream::Feed(const uint8_t* data, size_t size, const AudioSink& audio, const MetadataSink& metadata) {
     if (metaint_ == 0) {
         if (size > 0) audio(data, size);
         return;

@@ -25,8 +25,8 @@ private:
 
     size_t metaint_;
     Phase phase_;
-    size_t remaining_;    // bytes left in the current audio run or metadata block
-    std::string block_;   // at most 255 * 16 bytes, the protocol's limit
+    size_t remaining_;   // bytes left in the current audio run or metadata block
+    std::string block_;  // at most 255 * 16 bytes, the protocol's limit
 };
 
 }  // namespace xa

@@ -60,11 +60,10 @@ void AppendUtf8(std::string& out, uint32_t code) {
 }
 
 // Windows-1252 characters at 0x80..0x9F; 0 where the code page has none.
-constexpr uint16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr uint16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 }  // namespace
 
@@ -77,8 +76,7 @@ std::string IcyTextToUtf8(std::string_view bytes) {
             const auto lead = static_cast<uint8_t>(bytes[i]);
             // The only two-byte controls are U+0080..U+009F, lead byte 0xC2.
             const bool control = length == 1 ? IsControl(lead)
-                                 : length == 2 && lead == 0xC2 &&
-                                       static_cast<uint8_t>(bytes[i + 1]) < 0xA0;
+                                             : length == 2 && lead == 0xC2 && static_cast<uint8_t>(bytes[i + 1]) < 0xA0;
             if (!control) out.append(bytes.substr(i, length));
             i += length;
         }

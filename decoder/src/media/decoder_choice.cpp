@@ -50,8 +50,7 @@ bool IsRiffWave(const uint8_t* data, size_t size) {
 size_t ParseAdtsHeader(const uint8_t* p, int* rate_index) {
     if (p[0] != 0xFF || (p[1] & 0xF6) != 0xF0) return 0;
     *rate_index = (p[2] >> 2) & 0x0F;
-    const size_t length =
-        (static_cast<size_t>(p[3] & 0x03) << 11) | (static_cast<size_t>(p[4]) << 3) | (p[5] >> 5);
+    const size_t length = (static_cast<size_t>(p[3] & 0x03) << 11) | (static_cast<size_t>(p[4]) << 3) | (p[5] >> 5);
     return *rate_index <= 12 && length >= 7 ? length : 0;
 }
 
@@ -103,10 +102,8 @@ std::unique_ptr<Decoder> OpenDecoderFor(ByteSource* source, std::string* error) 
     const size_t got = ReadFully(*source, head, sizeof head);
     if (got == 0 || !source->Seek(0)) return nullptr;
     std::unique_ptr<Decoder> decoder;
-    if (IsRiffWave(head, got))
-        decoder = WavDecoder::Open(source);
-    else if (Mp3Decoder::FindStart(head, got, kFileFramesInARow, false) == 0)
-        decoder = Mp3Decoder::Open(source);
+    if (IsRiffWave(head, got)) decoder = WavDecoder::Open(source);
+    else if (Mp3Decoder::FindStart(head, got, kFileFramesInARow, false) == 0) decoder = Mp3Decoder::Open(source);
     if (decoder) return decoder;
     if (!source->Seek(0)) return nullptr;
     return OpenWithFfmpeg(source, error);

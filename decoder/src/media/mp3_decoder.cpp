@@ -43,23 +43,19 @@ bool ParseHeader(const uint8_t* h, HeaderFacts& facts) {
         (h[3] & 3) == 2)
         return false;
     static constexpr int kRates[3] = {44100, 48000, 32000};
-    static constexpr int kBitrates[2][3][15] = {
-        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
-         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
-         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
-        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+    static constexpr int kBitrates[2][3][15] = {{{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+                                                 {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+                                                 {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+                                                {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+                                                 {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+                                                 {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
     facts.version = version_bits == 3 ? 1 : version_bits == 2 ? 2 : 25;
     facts.layer = 4 - layer_bits;
     facts.rate = kRates[rate_index] / (facts.version == 1 ? 1 : facts.version == 2 ? 2 : 4);
     const int kbps = kBitrates[facts.version == 1 ? 0 : 1][facts.layer - 1][bitrate_index];
-    if (facts.layer == 1)
-        facts.frame_bytes = (12 * kbps * 1000 / facts.rate + padding) * 4;
-    else if (facts.layer == 3 && facts.version != 1)
-        facts.frame_bytes = 72 * kbps * 1000 / facts.rate + padding;
-    else
-        facts.frame_bytes = 144 * kbps * 1000 / facts.rate + padding;
+    if (facts.layer == 1) facts.frame_bytes = (12 * kbps * 1000 / facts.rate + padding) * 4;
+    else if (facts.layer == 3 && facts.version != 1) facts.frame_bytes = 72 * kbps * 1000 / facts.rate + padding;
+    else facts.frame_bytes = 144 * kbps * 1000 / facts.rate + padding;
     return true;
 }
 
@@ -67,11 +63,11 @@ bool ParseHeader(const uint8_t* h, HeaderFacts& facts) {
 // properties read the same whichever library decoded it.
 std::string TagName(std::string_view id) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kNames{{
-        {"TIT2", "title"},       {"TPE1", "artist"},     {"TALB", "album"},     {"TPE2", "album_artist"},
-        {"TCON", "genre"},       {"TRCK", "track"},      {"TPOS", "disc"},      {"TYER", "date"},
-        {"TDRC", "date"},        {"TCOM", "composer"},   {"TSSE", "encoder"},   {"TENC", "encoded_by"},
-        {"TCOP", "copyright"},   {"TPUB", "publisher"},  {"TLAN", "language"},  {"TPE3", "performer"},
-        {"TIT1", "grouping"},    {"TSOA", "album-sort"}, {"TSOP", "artist-sort"}, {"TSOT", "title-sort"},
+        {"TIT2", "title"},     {"TPE1", "artist"},     {"TALB", "album"},       {"TPE2", "album_artist"},
+        {"TCON", "genre"},     {"TRCK", "track"},      {"TPOS", "disc"},        {"TYER", "date"},
+        {"TDRC", "date"},      {"TCOM", "composer"},   {"TSSE", "encoder"},     {"TENC", "encoded_by"},
+        {"TCOP", "copyright"}, {"TPUB", "publisher"},  {"TLAN", "language"},    {"TPE3", "performer"},
+        {"TIT1", "grouping"},  {"TSOA", "album-sort"}, {"TSOP", "artist-sort"}, {"TSOT", "title-sort"},
     }};
     for (const auto& [frame, name] : kNames)
         if (frame == id) return std::string(name);
@@ -268,7 +264,8 @@ bool Mp3Decoder::Decode(std::vector<float>& out) {
         if (ret == MPG123_NEW_FORMAT) {
             long rate = 0;
             int encoding = 0;
-            if (mpg123_getformat(handle_, &rate, &channels_, &encoding) != MPG123_OK || (channels_ != 1 && channels_ != 2))
+            if (mpg123_getformat(handle_, &rate, &channels_, &encoding) != MPG123_OK ||
+                (channels_ != 1 && channels_ != 2))
                 return false;
         } else if (ret != MPG123_OK) {
             return false;  // the end, or the input could not be read further

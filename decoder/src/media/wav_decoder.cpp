@@ -14,8 +14,7 @@ constexpr uint16_t kTagFloat = 3;
 constexpr uint16_t kTagExtensible = 0xFFFE;
 // An extensible format names its encoding by a GUID that starts with the
 // plain format tag; the other 14 bytes are the same for PCM and float.
-constexpr uint8_t kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
-                                   0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+constexpr uint8_t kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 constexpr uint32_t kPlainFmtSize = 16;
 constexpr uint32_t kExtensibleFmtSize = 40;
 constexpr uint32_t kMaxRate = 768000;
@@ -31,9 +30,9 @@ struct InfoName {
 // Named as FFmpeg names them, so a file's tags read the same whichever
 // decoder opens it.
 constexpr InfoName kInfoNames[] = {
-    {"INAM", "title"},   {"IART", "artist"},    {"IPRD", "album"},   {"ICMT", "comment"},
-    {"ICRD", "date"},    {"IGNR", "genre"},     {"ICOP", "copyright"}, {"ISFT", "encoder"},
-    {"ITRK", "track"},   {"IPRT", "track"},     {"ILNG", "language"}, {"ITCH", "encoded_by"},
+    {"INAM", "title"}, {"IART", "artist"}, {"IPRD", "album"},     {"ICMT", "comment"},
+    {"ICRD", "date"},  {"IGNR", "genre"},  {"ICOP", "copyright"}, {"ISFT", "encoder"},
+    {"ITRK", "track"}, {"IPRT", "track"},  {"ILNG", "language"},  {"ITCH", "encoded_by"},
 };
 
 uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -112,8 +111,7 @@ std::unique_ptr<WavDecoder> WavDecoder::Open(ByteSource* source) {
         const int64_t next = body + chunk + (chunk & 1);
         if (!have_format && std::memcmp(head, "fmt ", 4) == 0) {
             uint8_t fmt[kMaxFmtSize];
-            if (chunk < kPlainFmtSize || chunk > kMaxFmtSize || !in.Read(fmt, chunk) ||
-                !decoder->SetFormat(fmt, chunk))
+            if (chunk < kPlainFmtSize || chunk > kMaxFmtSize || !in.Read(fmt, chunk) || !decoder->SetFormat(fmt, chunk))
                 return nullptr;
             have_format = true;
         } else if (std::memcmp(head, "LIST", 4) == 0 && chunk <= kMaxListSize && chunk <= size - body) {
@@ -150,23 +148,15 @@ bool WavDecoder::SetFormat(const uint8_t* fmt, uint32_t size) {
         if (size < kExtensibleFmtSize || std::memcmp(fmt + 26, kGuidTail, sizeof kGuidTail) != 0) return false;
         tag = Get16(fmt + 24);
     }
-    if (tag == kTagPcm && bits == 8)
-        encoding_ = Encoding::kU8;
-    else if (tag == kTagPcm && bits == 16)
-        encoding_ = Encoding::kS16;
-    else if (tag == kTagPcm && bits == 24)
-        encoding_ = Encoding::kS24;
-    else if (tag == kTagPcm && bits == 32)
-        encoding_ = Encoding::kS32;
-    else if (tag == kTagFloat && bits == 32)
-        encoding_ = Encoding::kF32;
-    else if (tag == kTagFloat && bits == 64)
-        encoding_ = Encoding::kF64;
-    else
-        return false;
+    if (tag == kTagPcm && bits == 8) encoding_ = Encoding::kU8;
+    else if (tag == kTagPcm && bits == 16) encoding_ = Encoding::kS16;
+    else if (tag == kTagPcm && bits == 24) encoding_ = Encoding::kS24;
+    else if (tag == kTagPcm && bits == 32) encoding_ = Encoding::kS32;
+    else if (tag == kTagFloat && bits == 32) encoding_ = Encoding::kF32;
+    else if (tag == kTagFloat && bits == 64) encoding_ = Encoding::kF64;
+    else return false;
     // More channels are FFmpeg's to downmix.
-    if (channels < 1 || channels > 2 || rate < 1 || rate > kMaxRate || block_align != channels * bits / 8)
-        return false;
+    if (channels < 1 || channels > 2 || rate < 1 || rate > kMaxRate || block_align != channels * bits / 8) return false;
     block_align_ = block_align;
     info_.sample_rate = static_cast<int>(rate);
     info_.channels = channels;
@@ -221,8 +211,7 @@ void WavDecoder::Convert(const uint8_t* in, int64_t frames, std::vector<float>& 
 bool WavDecoder::Seek(double seconds) {
     if (!(seconds >= 0)) return false;
     const double target = std::floor(seconds * info_.sample_rate);
-    const int64_t frame =
-        target < static_cast<double>(total_frames_) ? static_cast<int64_t>(target) : total_frames_;
+    const int64_t frame = target < static_cast<double>(total_frames_) ? static_cast<int64_t>(target) : total_frames_;
     if (!source_->Seek(data_start_ + frame * block_align_)) return false;
     frame_ = frame;
     return true;

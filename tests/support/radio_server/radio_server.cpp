@@ -260,8 +260,8 @@ void RadioServer::Serve(int fd) {
         const std::string body = "moved to " + route.location + "\n";
         SendText(fd,
                  "HTTP/1.0 " + std::to_string(route.status) + " Moved\r\nLocation: " + route.location +
-                     "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
-                     "\r\n\r\n" + body,
+                     "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+                     body,
                  running);
         return;
     }
