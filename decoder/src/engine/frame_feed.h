@@ -1,7 +1,9 @@
 #pragma once
 // Decoded frames on their way into a fifo: what one decode gave and the
-// fifo had no room for yet waits here for the next step. The audio engine's
-// input thread and the video player's thread fill their fifos through it.
+// fifo had no room for yet waits here for the next step. The video player's
+// sound fills its fifo through it; the audio engine's input thread keeps its
+// own, since it also holds back and fades a station's frames across a
+// reconnect.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
