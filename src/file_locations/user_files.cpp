@@ -60,7 +60,7 @@ void MakeFolderFor(const QByteArray& file) {
     const QByteArray dir = file.left(cut);
     for (qsizetype i = 1; i <= dir.size(); ++i) {
         if (i < dir.size() && dir[i] != '/') continue;
-        // The Base Directory spec asks for 0700 on folders it creates.
+        // XDG asks for 0700 on the folders a program creates there.
         if (::mkdir(dir.left(i).constData(), 0700) != 0 && errno != EEXIST) return;
     }
 }

@@ -20,8 +20,8 @@ struct TXdgHomes {
 };
 
 // The rule on its own. `programDir` ends in "/". Only absolute XDG values
-// count (the Base Directory spec tells to ignore relative ones); the
-// defaults are ~/.config and ~/.local/share.
+// count (XDG says to ignore relative ones); the defaults are ~/.config and
+// ~/.local/share.
 TUserFiles ChooseUserFiles(const QByteArray& programDir, bool programDirWritable, const TXdgHomes& homes);
 
 TXdgHomes XdgHomesFromEnvironment();

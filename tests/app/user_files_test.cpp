@@ -26,7 +26,7 @@ TEST(ChooseUserFiles, WritableProgramFolderKeepsBothBesideTheProgram) {
          {"/x/config", "/x/data/", "/home/u"},
          "/x/config/corvanel/Corvanel.ini",
          "/x/data/corvanel/Corvanel.pls"},
-        // Relative values are ignored, as the Base Directory spec asks.
+        // Relative values are ignored, as XDG asks.
         {false,
          {"config", "./data", "/home/u"},
          "/home/u/.config/corvanel/Corvanel.ini",
