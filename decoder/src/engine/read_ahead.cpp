@@ -65,15 +65,19 @@ int64_t ReadAhead::Read(uint8_t* buffer, size_t size) {
             return static_cast<int64_t>(n);
         }
         if (last_ <= 0) return last_;
-        if (wakes_ != wakes_seen_) {
-            wakes_seen_ = wakes_;
-            lock.unlock();
-            on_wake_();
-            lock.lock();
-            continue;
-        }
+        if (RanWake(lock)) continue;
         cv_.wait(lock);
     }
+}
+
+bool ReadAhead::RanWake(std::unique_lock<std::mutex>& lock) {
+    if (wakes_ == wakes_seen_) return false;
+    wakes_seen_ = wakes_;
+    // As the constructor promises: no lock of ours held while it runs.
+    lock.unlock();
+    on_wake_();
+    lock.lock();
+    return true;
 }
 
 bool ReadAhead::Continue() {
@@ -88,13 +92,7 @@ bool ReadAhead::Continue() {
             return true;
         }
         if (next_ == Next::kNo) return false;
-        if (wakes_ != wakes_seen_) {
-            wakes_seen_ = wakes_;
-            lock.unlock();
-            on_wake_();
-            lock.lock();
-            continue;
-        }
+        if (RanWake(lock)) continue;
         cv_.wait(lock);
     }
 }

@@ -38,6 +38,8 @@ public:
 
 private:
     void Run();
+    // Runs a Wake() not yet seen, unlocked; false when there was none.
+    bool RanWake(std::unique_lock<std::mutex>& lock);
 
     const std::unique_ptr<ByteSource> source_;
     const std::function<void()> on_wake_;
