@@ -1,11 +1,11 @@
 #include "bus_client.h"
 
-#include <QCoreApplication>
+#include "private_bus.h"
+
 #include <QDBusArgument>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
-#include <QElapsedTimer>
 
 namespace {
 const QString kPath = "/org/mpris/MediaPlayer2";
@@ -19,16 +19,7 @@ BusClient::BusClient() : connection_(QDBusConnection::connectToBus(QDBusConnecti
 
 BusClient::~BusClient() { QDBusConnection::disconnectFromBus("mpris-test-client"); }
 
-bool BusClient::WaitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+bool BusClient::WaitFor(const std::function<bool()>& done, int ms) { return SpinUntil(done, ms); }
 
 QDBusMessage BusClient::Await(const QDBusMessage& call) {
     QDBusPendingCallWatcher watcher(connection_.asyncCall(call, 5000));

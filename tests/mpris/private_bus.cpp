@@ -1,5 +1,7 @@
 #include "private_bus.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,4 +23,15 @@ PrivateBus::PrivateBus() {
 
 PrivateBus::~PrivateBus() {
     if (pid_ > 0) kill(pid_, SIGTERM);
+}
+
+bool SpinUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
 }

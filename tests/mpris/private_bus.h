@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 // A session bus of the test's own (dbus-daemon --session), made the
 // process's session bus before Qt first connects to one; children such as
 // playerctl inherit it.
@@ -11,3 +13,7 @@ public:
 private:
     int pid_ = 0;
 };
+
+// Runs Qt's event loop, so that bus answers and signals are delivered,
+// until done() holds or ms pass; false when the time ran out.
+bool SpinUntil(const std::function<bool()>& done, int ms = 10000);

@@ -1,7 +1,6 @@
 // playerctl against the real window and decoder, heard through a real
 // PulseAudio server: pause silences the player's stream, play brings the
 // sound back.
-#include <QElapsedTimer>
 #include <QProcess>
 #include <cmath>
 #include <cstring>
@@ -13,17 +12,6 @@
 #include "pulse_server.h"
 
 namespace {
-
-bool SpinUntil(const std::function<bool()>& done, int ms = 15000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 void Playerctl(const QStringList& args) {
     QProcess p;
@@ -75,20 +63,21 @@ TEST_F(HeardThroughPulseAudio, PauseSilencesAndPlayResumes) {
     const auto showing = [&](TImage* TForm1::*picture) {
         return form->Image32->Picture().Bitmap() == ((*form).*picture)->Picture().Bitmap();
     };
-    ASSERT_TRUE(SpinUntil([&] { return showing(&TForm1::Image33) && service->PositionMicroseconds() > 1000000; }));
+    ASSERT_TRUE(
+        SpinUntil([&] { return showing(&TForm1::Image33) && service->PositionMicroseconds() > 1000000; }, 15000));
 
     // A 0.5 tone on both channels has an RMS of about 0.35.
     EXPECT_GT(RecordedLevel(1.0), 0.1);
 
     Playerctl({"pause"});
-    ASSERT_TRUE(SpinUntil([&] { return showing(&TForm1::Image34); }));
+    ASSERT_TRUE(SpinUntil([&] { return showing(&TForm1::Image34); }, 15000));
     SpinUntil([] { return false; }, 300);
     const double paused = RecordedLevel(1.0);
     EXPECT_GE(paused, 0.0);
     EXPECT_LT(paused, 0.001);
 
     Playerctl({"play"});
-    ASSERT_TRUE(SpinUntil([&] { return showing(&TForm1::Image33); }));
+    ASSERT_TRUE(SpinUntil([&] { return showing(&TForm1::Image33); }, 15000));
     SpinUntil([] { return false; }, 300);
     EXPECT_GT(RecordedLevel(1.0), 0.1);
 }
