@@ -35,10 +35,7 @@ done
 
 source "$here/session.sh"
 trap session_cleanup EXIT
-start_display
-start_sound
-export QT_QPA_PLATFORM=xcb
-unset SDL_AUDIODRIVER
+start_session
 w=$session_work
 
 # Media: a 60 s 128 kbps MP3, and lists of 10, 10,000 and 100,000 distinct
@@ -77,15 +74,7 @@ corvanel_ini=$ini_plain
 prepare_homes() {
     local h
     for h in corvanel audacious qmmp mpv mpg123; do mkdir -p "$w/home-$h/.config"; done
-    if command -v audacious > /dev/null; then
-        HOME="$w/home-audacious" XDG_CONFIG_HOME="$w/home-audacious/.config" audacious > /dev/null 2>&1 &
-        local pid=$!
-        wait_until 20 has_window $pid
-        stop_process $pid
-        local reg="$w/home-audacious/.config/audacious/plugin-registry"
-        [ -f "$reg" ] || fail "audacious wrote no plugin-registry"
-        skinned_interface "$reg"
-    fi
+    if command -v audacious > /dev/null; then skinned_audacious_home "$w/home-audacious"; fi
     mkdir -p "$w/home-qmmp/.qmmp"
     printf '[Output]\ncurrent_plugin=pulse\n' > "$w/home-qmmp/.qmmp/qmmprc"
 }

@@ -1,5 +1,5 @@
-# Shared set-up of the whole-program measurements, sourced by run.sh and by
-# the soak run: one private Xvfb display, one PulseAudio server with a null
+# Shared set-up of the whole-program measurements, sourced by run.sh,
+# track_gap.sh and the soak run: one private Xvfb display, one PulseAudio server with a null
 # sink, helpers to find a process's window and to read its CPU time and
 # memory. Everything started here is stopped by session_cleanup.
 
@@ -41,6 +41,15 @@ start_sound() {
     pacat --latency-msec=20 < /dev/zero &
     session_pids+=($!)
     sleep 2
+}
+
+# The display and the sound server, and the players' environment set to
+# reach them: the X server for Qt, the sound server for SDL.
+start_session() {
+    start_display
+    start_sound
+    export QT_QPA_PLATFORM=xcb
+    unset SDL_AUDIODRIVER
 }
 
 # The first visible window of a process, empty while there is none.
@@ -87,4 +96,19 @@ skinned_interface() {
     awk '/^iface / { iface = ($2 ~ /\/skins\.so$/) ? 1 : 0; seen = 1; print; next }
          /^enabled / && seen == 1 { print "enabled " iface; seen = 0; next }
          /^[a-z]+ \// { seen = 0 } { print }' "$reg" > "$reg.new" && mv "$reg.new" "$reg"
+}
+
+# A home for audacious at HOME with its skinned interface: a first run
+# writes the plugin registry, in which the skinned interface is then
+# enabled.
+skinned_audacious_home() {
+    local home=$1 pid reg
+    mkdir -p "$home/.config"
+    HOME="$home" XDG_CONFIG_HOME="$home/.config" audacious > /dev/null 2>&1 &
+    pid=$!
+    wait_until 20 has_window $pid
+    stop_process $pid
+    reg="$home/.config/audacious/plugin-registry"
+    [ -f "$reg" ] || fail "audacious wrote no plugin-registry"
+    skinned_interface "$reg"
 }

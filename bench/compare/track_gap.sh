@@ -21,10 +21,7 @@ done
 
 source "$here/session.sh"
 trap session_cleanup EXIT
-start_display
-start_sound
-export QT_QPA_PLATFORM=xcb
-unset SDL_AUDIODRIVER
+start_session
 w=$session_work
 
 sine() { echo "aevalsrc=0.5*sin(2*PI*440*(t+$1))|0.5*sin(2*PI*440*(t+$1)):s=$2:d=$3"; }
@@ -42,13 +39,7 @@ first() { case $1 in mp3) echo "$w/mp3-a.mp3" ;; *) echo "$w/$1-a.wav" ;; esac; 
 second() { case $1 in mp3) echo "$w/mp3-b.mp3" ;; *) echo "$w/$1-b.wav" ;; esac; }
 
 for h in corvanel audacious mpv; do mkdir -p "$w/home-$h/.config"; done
-HOME="$w/home-audacious" XDG_CONFIG_HOME="$w/home-audacious/.config" audacious > /dev/null 2>&1 &
-pid=$!
-wait_until 20 has_window $pid
-stop_process $pid
-reg="$w/home-audacious/.config/audacious/plugin-registry"
-[ -f "$reg" ] || fail "audacious wrote no plugin-registry"
-skinned_interface "$reg"
+skinned_audacious_home "$w/home-audacious"
 
 # Plays one pair with one player for 8 s while the sink is recorded into $3.
 play_pair() {

@@ -33,10 +33,7 @@ done
 
 source "$here/../compare/session.sh"
 trap 'stop_server; session_cleanup' EXIT
-start_display
-start_sound
-export QT_QPA_PLATFORM=xcb
-unset SDL_AUDIODRIVER
+start_session
 w=$session_work
 log() { echo "[$(date -u +%H:%M:%S)] $*"; }
 
