@@ -1,19 +1,11 @@
 // The real decoder library under the real window: a saved list of three
 // generated MP3s with continuous play plays through and wraps around.
 #include <QElapsedTimer>
-#include <QProcess>
 
+#include "ffmpeg_media.h"
 #include "form_fixture.h"
 
 namespace {
-
-bool MakeTone(const QString& path, int frequency) {
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                            QString("sine=frequency=%1:sample_rate=44100:duration=0.6").arg(frequency), "-ac", "2",
-                            "-c:a", "libmp3lame", "-b:a", "128k", path});
-    return ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0;
-}
 
 class EndToEnd : public FormTest {};
 
@@ -23,7 +15,8 @@ TEST_F(EndToEnd, ContinuousPlayGoesThroughTheListAndWraps) {
     QByteArray list;
     for (int i = 0; i < 3; ++i) {
         const QByteArray path = ProgramPath(QString("tone %1.mp3").arg(i).toUtf8().constData());
-        ASSERT_TRUE(MakeTone(QString::fromUtf8(path), 440 * (i + 1)));
+        ASSERT_TRUE(test_media::Generate(test_media::Sine(440 * (i + 1), 44100, 0.6),
+                                         {"-ac", "2", "-c:a", "libmp3lame", "-b:a", "128k"}, path.toStdString()));
         list += path + "\r\n";
     }
     WriteProgramFile("Corvanel.pls", list);

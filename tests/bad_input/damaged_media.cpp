@@ -1,8 +1,11 @@
 #include "damaged_media.h"
 
 #include <QFile>
-#include <QProcess>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ffmpeg_media.h"
 
 namespace bad_input {
 namespace {
@@ -33,22 +36,10 @@ QByteArray Le32(uint32_t v) {
 }  // namespace
 
 bool MakeTone(const QString& path, double seconds) {
-    QStringList args{
-        "-nostdin", "-v",    "error", "-y",
-        "-f",       "lavfi", "-i",    QString("sine=frequency=1000:sample_rate=44100:duration=%1").arg(seconds),
-        "-ac",      "2"};
-    if (path.endsWith(".mp3"))
-        args << "-c:a"
-             << "libmp3lame"
-             << "-b:a"
-             << "128k";
-    else
-        args << "-c:a"
-             << "pcm_s16le";
-    args << path;
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", args);
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+    const std::vector<std::string> options =
+        path.endsWith(".mp3") ? std::vector<std::string>{"-ac", "2", "-c:a", "libmp3lame", "-b:a", "128k"}
+                              : std::vector<std::string>{"-ac", "2", "-c:a", "pcm_s16le"};
+    return test_media::Generate(test_media::Sine(1000, 44100, seconds), options, QFile::encodeName(path).toStdString());
 }
 
 bool MakeJunk(const QString& path) {

@@ -16,9 +16,11 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/unit1.h"
+#include "ffmpeg_media.h"
 #include "platform/dialogs.h"
 #include "xaudio/xaudio_player.h"
 
@@ -35,14 +37,13 @@ bool Run(const QString& program, const QStringList& args, int ms = 30000) {
     return p.waitForFinished(ms) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-QStringList Sine(double offset, int rate, double seconds) {
-    const QString wave = QString("0.5*sin(2*PI*440*(t+%1))").arg(offset);
-    return {"-f", "lavfi", "-i", QString("aevalsrc=%1|%1:s=%2:d=%3").arg(wave).arg(rate).arg(seconds)};
+// The 440 Hz sine at half scale in both channels, OFFSET seconds on.
+std::string Sine(double offset, int rate, double seconds) {
+    const std::string wave = test_media::SineOf(0.5, 440, offset);
+    return test_media::Expressions({wave, wave}, rate, seconds);
 }
 
-bool Ffmpeg(const QStringList& args, const QString& out) {
-    return Run("ffmpeg", QStringList{"-nostdin", "-v", "error", "-y"} + args + QStringList{out});
-}
+std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // Message boxes are answered at once; the test never shows one.
 class NoDialogs : public TDialogService {
@@ -132,17 +133,23 @@ protected:
     QStringList MakeTracks(const QString& name) {
         const QString a = dir.filePath(name + "-a"), b = dir.filePath(name + "-b");
         if (name == "rate") {
-            EXPECT_TRUE(Ffmpeg(Sine(0, kRate, 3) + QStringList{"-c:a", "pcm_s16le"}, a + ".wav"));
-            EXPECT_TRUE(Ffmpeg(Sine(3, 48000, 3) + QStringList{"-c:a", "pcm_s16le"}, b + ".wav"));
+            EXPECT_TRUE(test_media::Generate(Sine(0, kRate, 3), {"-c:a", "pcm_s16le"}, Local(a + ".wav")));
+            EXPECT_TRUE(test_media::Generate(Sine(3, 48000, 3), {"-c:a", "pcm_s16le"}, Local(b + ".wav")));
             return {a + ".wav", b + ".wav"};
         }
         const QString whole = dir.filePath("whole.wav");
-        EXPECT_TRUE(Ffmpeg(Sine(0, kRate, 6) + QStringList{"-c:a", "pcm_s16le"}, whole));
+        EXPECT_TRUE(test_media::Generate(Sine(0, kRate, 6), {"-c:a", "pcm_s16le"}, Local(whole)));
         const QString ext = name == "mp3" ? ".mp3" : ".wav";
-        const QStringList codec =
-            name == "mp3" ? QStringList{"-c:a", "libmp3lame", "-b:a", "192k"} : QStringList{"-c:a", "pcm_s16le"};
-        EXPECT_TRUE(Ffmpeg(QStringList{"-i", whole, "-af", "atrim=end_sample=132300"} + codec, a + ext));
-        EXPECT_TRUE(Ffmpeg(QStringList{"-i", whole, "-af", "atrim=start_sample=132300"} + codec, b + ext));
+        const std::vector<std::string> codec = name == "mp3"
+                                                   ? std::vector<std::string>{"-c:a", "libmp3lame", "-b:a", "192k"}
+                                                   : std::vector<std::string>{"-c:a", "pcm_s16le"};
+        const auto cut = [&](const char* trim, const QString& out) {
+            std::vector<std::string> args{"-i", Local(whole), "-af", trim};
+            args.insert(args.end(), codec.begin(), codec.end());
+            return test_media::Ffmpeg(args, Local(out));
+        };
+        EXPECT_TRUE(cut("atrim=end_sample=132300", a + ext));
+        EXPECT_TRUE(cut("atrim=start_sample=132300", b + ext));
         return {a + ext, b + ext};
     }
 

@@ -7,12 +7,12 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "audio_analysis.h"
+#include "ffmpeg_media.h"
 #include "test_player.h"
 
 namespace xa_test {
@@ -24,25 +24,23 @@ constexpr double kAmplitude = 0.5;
 constexpr int kRate = 44100;
 constexpr size_t kHalf = 3 * kRate;  // frames of each track at 44.1 kHz
 
-void Ffmpeg(const std::string& args, const std::string& out) {
-    const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -y " + args + " '" + out + "'";
-    if (std::system(cmd.c_str()) != 0) throw std::runtime_error("ffmpeg failed: " + cmd);
+void Ffmpeg(const std::vector<std::string>& args, const std::string& out) {
+    if (!test_media::Ffmpeg(args, out)) throw std::runtime_error("ffmpeg could not make " + out);
 }
 
-std::string Sine(double offset_seconds, int rate, int channels, double seconds) {
-    char expr[96];
-    std::snprintf(expr, sizeof expr, "%g*sin(2*PI*%g*(t+%g))", kAmplitude, kHz, offset_seconds);
-    std::string all = expr;
-    if (channels == 2) all += std::string("|") + expr;
-    return "-f lavfi -i 'aevalsrc=" + all + ":s=" + std::to_string(rate) + ":d=" + std::to_string(seconds) + "'";
+// A 16-bit WAV of the sine, OFFSET seconds on.
+void Sine(double offset_seconds, int rate, int channels, double seconds, const std::string& out) {
+    const std::string wave = test_media::SineOf(kAmplitude, kHz, offset_seconds);
+    const std::string source = test_media::Expressions(std::vector<std::string>(size_t(channels), wave), rate, seconds);
+    Ffmpeg({"-f", "lavfi", "-i", source, "-c:a", "pcm_s16le"}, out);
 }
 
 // The two halves of one 6 s sine at 44.1 kHz, cut sample-exact.
 void CutHalves(const std::string& a, const std::string& b) {
     const std::string whole = TestMedia::Folder() + "/whole.wav";
-    Ffmpeg(Sine(0, kRate, 2, 6) + " -c:a pcm_s16le", whole);
-    Ffmpeg("-i '" + whole + "' -af atrim=end_sample=" + std::to_string(kHalf) + " -c:a pcm_s16le", a);
-    Ffmpeg("-i '" + whole + "' -af atrim=start_sample=" + std::to_string(kHalf) + " -c:a pcm_s16le", b);
+    Sine(0, kRate, 2, 6, whole);
+    Ffmpeg({"-i", whole, "-af", "atrim=end_sample=" + std::to_string(kHalf), "-c:a", "pcm_s16le"}, a);
+    Ffmpeg({"-i", whole, "-af", "atrim=start_sample=" + std::to_string(kHalf), "-c:a", "pcm_s16le"}, b);
 }
 
 struct Pair {
@@ -62,19 +60,19 @@ Pair MakePair(const std::string& name) {
     }
     if (name == "mp3") {
         CutHalves(a + ".wav", b + ".wav");
-        Ffmpeg("-i '" + a + ".wav' -c:a libmp3lame -b:a 192k", a + ".mp3");
-        Ffmpeg("-i '" + b + ".wav' -c:a libmp3lame -b:a 192k", b + ".mp3");
+        Ffmpeg({"-i", a + ".wav", "-c:a", "libmp3lame", "-b:a", "192k"}, a + ".mp3");
+        Ffmpeg({"-i", b + ".wav", "-c:a", "libmp3lame", "-b:a", "192k"}, b + ".mp3");
         // The codec's own error at a track's edges may step a little more.
         return {"mp3", a + ".mp3", b + ".mp3", false, 0.02, false};
     }
     if (name == "rate") {
-        Ffmpeg(Sine(0, kRate, 2, 3) + " -c:a pcm_s16le", a + ".wav");
-        Ffmpeg(Sine(3, 48000, 2, 3) + " -c:a pcm_s16le", b + ".wav");
+        Sine(0, kRate, 2, 3, a + ".wav");
+        Sine(3, 48000, 2, 3, b + ".wav");
         return {"rate", a + ".wav", b + ".wav", false, 0.002, true};
     }
     // Mono, then stereo.
-    Ffmpeg(Sine(0, kRate, 1, 3) + " -c:a pcm_s16le", a + ".wav");
-    Ffmpeg(Sine(3, kRate, 2, 3) + " -c:a pcm_s16le", b + ".wav");
+    Sine(0, kRate, 1, 3, a + ".wav");
+    Sine(3, kRate, 2, 3, b + ".wav");
     return {"mono", a + ".wav", b + ".wav", true, 0, true};
 }
 

@@ -10,20 +10,27 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "ffmpeg_media.h"
 #include "media/decoder_choice.h"
 #include "memory_source.h"
 #include "test_media.h"
 
 namespace {
 
-constexpr char kTone[] = "-f lavfi -i 'aevalsrc=0.5*sin(2*PI*440*t)|0.5*sin(2*PI*660*t):s=44100:d=2'";
-
-Bytes Generate(const std::string& name, const std::string& args) {
+// 2 s of 440 Hz on the left and 660 Hz on the right, at half scale,
+// encoded with OPTIONS: ffmpeg's output options, words apart at spaces.
+Bytes Generate(const std::string& name, const std::string& options) {
     const std::string path = xa_test::TestMedia::Folder() + "/" + name;
-    const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -y " + args + " '" + path + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::vector<std::string> words;
+    std::istringstream split(options);
+    for (std::string word; split >> word;) words.push_back(word);
+    const std::string source =
+        test_media::Expressions({test_media::SineOf(0.5, 440), test_media::SineOf(0.5, 660)}, 44100, 2);
+    EXPECT_TRUE(test_media::Generate(source, words, path)) << path << ": " << options;
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -72,7 +79,7 @@ class ChosenFile : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(ChosenFile, OpensAndDecodesToItsWholeLength) {
     const FileCase& c = GetParam();
-    const Bytes bytes = Generate(c.name, std::string(kTone) + " " + c.args);
+    const Bytes bytes = Generate(c.name, c.args);
     ASSERT_FALSE(bytes.empty());
     MemorySource source(bytes);
     std::string error;
@@ -99,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ChosenFile, ABigTagBeforeTheAudioIsReadAndSkipped) {
     const std::string comment(100 * 1024, 'x');
-    const Bytes bytes = Generate("big_tag.mp3", std::string(kTone) + " -c:a libmp3lame -b:a 128k -metadata title=Big " +
-                                                    "-metadata comment=" + comment);
+    const Bytes bytes =
+        Generate("big_tag.mp3", "-c:a libmp3lame -b:a 128k -metadata title=Big -metadata comment=" + comment);
     MemorySource source(bytes);
     std::string error;
     const auto decoder = xa::OpenDecoderFor(&source, &error);
@@ -114,7 +121,7 @@ TEST(ChosenFile, ABigTagBeforeTheAudioIsReadAndSkipped) {
 // of 590 bytes claimed 2.4 years, and a seek into it took 45 s) gives way to
 // the length the file's own frames give, and seeking works on that.
 TEST(ChosenFile, AnInfoFrameClaimingMoreThanTheFileHoldsIsSetAside) {
-    Bytes bytes = Generate("forged_count.mp3", std::string(kTone) + " -c:a libmp3lame -b:a 128k");
+    Bytes bytes = Generate("forged_count.mp3", "-c:a libmp3lame -b:a 128k");
     const std::string text(bytes.begin(), bytes.end());
     const size_t tag = text.find("Info");
     ASSERT_NE(tag, std::string::npos) << "the encoder wrote no info frame";
@@ -155,7 +162,7 @@ class ChosenStation : public ::testing::TestWithParam<StationCase> {};
 
 TEST_P(ChosenStation, PlaysFromWhereTheListenerJoined) {
     const StationCase& c = GetParam();
-    const Bytes file = Generate(c.name, std::string(kTone) + " " + c.args);
+    const Bytes file = Generate(c.name, c.args);
     ASSERT_GT(file.size(), c.skip);
     MemorySource source(Bytes(file.begin() + static_cast<std::ptrdiff_t>(c.skip), file.end()),
                         {.seekable = false, .live = true, .max_read = 1500});
@@ -192,7 +199,7 @@ class ShortStationOfAnotherKind : public ::testing::TestWithParam<ShortStation> 
 
 TEST_P(ShortStationOfAnotherKind, IsRecognisedOnItsFirstFrames) {
     const ShortStation& c = GetParam();
-    const Bytes file = Generate(c.name, std::string(kTone) + " " + c.args);
+    const Bytes file = Generate(c.name, c.args);
     const size_t end = c.sent ? c.skip + c.sent : file.size();
     ASSERT_LT(end - c.skip, 32u * 1024);
     ASSERT_GE(file.size(), end);
@@ -216,9 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Streams, ShortStationOfAnotherKind,
                          });
 
 TEST(ChosenStation, KeepsTheTagsAStationSendsFirst) {
-    const Bytes file = Generate("station_tagged.mp3", std::string(kTone) +
-                                                          " -c:a libmp3lame -b:a 128k -metadata "
-                                                          "artist=Live -f mp3");
+    const Bytes file = Generate("station_tagged.mp3", "-c:a libmp3lame -b:a 128k -metadata artist=Live -f mp3");
     MemorySource source(file, {.seekable = false, .live = true, .max_read = 1500});
     std::string error;
     const auto decoder = xa::OpenDecoderFor(&source, &error);

@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +9,8 @@
 #include <random>
 #include <stdexcept>
 #include <vector>
+
+#include "ffmpeg_media.h"
 
 namespace xa_test {
 namespace {
@@ -31,9 +31,13 @@ Store& TheStore() {
     return store;
 }
 
-void Run(const std::string& args, const std::string& out) {
-    const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -y " + args + " '" + out + "'";
-    if (std::system(cmd.c_str()) != 0) throw std::runtime_error("ffmpeg failed: " + cmd);
+void Run(const std::string& source, const std::vector<std::string>& options, const std::string& out) {
+    if (!test_media::Generate(source, options, out)) throw std::runtime_error("ffmpeg could not make " + out);
+}
+
+// The same expression in each of CHANNELS channels.
+std::string Each(int channels, const std::string& expression, int rate, double seconds) {
+    return test_media::Expressions(std::vector<std::string>(size_t(channels), expression), rate, seconds);
 }
 
 std::vector<char> ReadAll(const std::string& path) {
@@ -47,23 +51,23 @@ void WriteAll(const std::string& path, const std::vector<char>& bytes) {
 }
 
 void Make(const std::string& name, const std::string& path) {
-    const std::string half_sine = "-f lavfi -i 'aevalsrc=0.5*sin(2*PI*1000*t)|0.5*sin(2*PI*1000*t):s=44100:d=";
+    using test_media::SineOf;
+    const std::string half = SineOf(0.5, 1000);
     if (name == "tone.mp3") {
-        Run(half_sine +
-                "5' -c:a libmp3lame -b:a 128k -id3v2_version 3 -metadata title='Test Title' "
-                "-metadata artist='Test Artist' -metadata album='Test Album'",
+        Run(Each(2, half, 44100, 5),
+            {"-c:a", "libmp3lame", "-b:a", "128k", "-id3v2_version", "3", "-metadata", "title=Test Title", "-metadata",
+             "artist=Test Artist", "-metadata", "album=Test Album"},
             path);
     } else if (name == "tone.wav") {
-        Run(half_sine + "3' -c:a pcm_s16le", path);
+        Run(Each(2, half, 44100, 3), {"-c:a", "pcm_s16le"}, path);
     } else if (name == "short.wav") {
-        Run("-f lavfi -i 'aevalsrc=0.5*sin(2*PI*440*t)|0.5*sin(2*PI*440*t):s=44100:d=2' -c:a pcm_s16le", path);
+        Run(Each(2, SineOf(0.5, 440), 44100, 2), {"-c:a", "pcm_s16le"}, path);
     } else if (name == "bands.wav") {
-        char expr[256];
-        std::snprintf(expr, sizeof expr, "0.1*sin(2*PI*%.3f*t)+0.1*sin(2*PI*%.3f*t)+0.1*sin(2*PI*%.3f*t)",
-                      kBandCentreHz(3), kBandCentreHz(8), kBandCentreHz(20));
-        Run(std::string("-f lavfi -i 'aevalsrc=") + expr + "|" + expr + ":s=44100:d=3' -c:a pcm_s16le", path);
+        const std::string bands =
+            SineOf(0.1, kBandCentreHz(3)) + "+" + SineOf(0.1, kBandCentreHz(8)) + "+" + SineOf(0.1, kBandCentreHz(20));
+        Run(Each(2, bands, 44100, 3), {"-c:a", "pcm_s16le"}, path);
     } else if (name == "mono.wav") {
-        Run("-f lavfi -i 'aevalsrc=0.5*sin(2*PI*1000*t):s=22050:d=1' -c:a pcm_s16le", path);
+        Run(Each(1, half, 22050, 1), {"-c:a", "pcm_s16le"}, path);
     } else if (name == "truncated.mp3") {
         std::vector<char> bytes = ReadAll(TestMedia::Path("tone.mp3"));
         bytes.resize(bytes.size() / 2);
@@ -82,9 +86,7 @@ void Make(const std::string& name, const std::string& path) {
     } else if (name == "folder.mp3") {
         std::filesystem::create_directory(path);
     } else if (name == "huge.wav") {
-        Run("-f lavfi -i 'aevalsrc=0.5*sin(2*PI*1000*t)|0.5*sin(2*PI*1000*t):s=44100:d=1' -c:a pcm_s16le "
-            "-bitexact",
-            path);
+        Run(Each(2, half, 44100, 1), {"-c:a", "pcm_s16le", "-bitexact"}, path);
         std::vector<char> bytes = ReadAll(path);
         // Both RIFF and data sizes say almost 4 GiB.
         for (size_t i = 0; i + 8 <= bytes.size(); ++i) {
@@ -97,16 +99,11 @@ void Make(const std::string& name, const std::string& path) {
     } else if (name.rfind("minus8-", 0) == 0) {
         // minus8-<entry>.wav: 1 s of a tone at -8 dBFS at the centre of
         // equalizer entry <entry>, both channels, 32-bit float.
-        char expr[128];
-        std::snprintf(expr, sizeof expr, "0.398107*sin(2*PI*%.3f*t)", kBandCentreHz(std::stoi(name.substr(7))));
-        Run(std::string("-f lavfi -i 'aevalsrc=") + expr + "|" + expr + ":s=44100:d=1' -c:a pcm_f32le", path);
+        Run(Each(2, SineOf(0.398107, kBandCentreHz(std::stoi(name.substr(7)))), 44100, 1), {"-c:a", "pcm_f32le"}, path);
     } else if (name.rfind("channels-", 0) == 0) {
         // channels-<n>.wav: the same 1 kHz tone at 0.1 in each of n channels,
         // their positions unnamed.
-        const int count = std::stoi(name.substr(9));
-        std::string expr;
-        for (int c = 0; c < count; ++c) expr += (c ? "|" : "") + std::string("0.1*sin(2*PI*1000*t)");
-        Run("-f lavfi -i 'aevalsrc=" + expr + ":s=44100:d=1' -c:a pcm_s16le", path);
+        Run(Each(std::stoi(name.substr(9)), SineOf(0.1, 1000), 44100, 1), {"-c:a", "pcm_s16le"}, path);
     } else {
         throw std::invalid_argument("unknown test medium " + name);
     }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/file_source.h"
+#include "ffmpeg_media.h"
 #include "memory_source.h"
 #include "test_media.h"
 #include "media/wav_decoder.h"
@@ -27,16 +28,13 @@ using xa::WavDecoder;
 // A left channel past full scale, so integer formats clip at both ends, and
 // a different right one, so swapped or dropped channels show.
 std::string Tone(double seconds, int rate, int channels) {
-    std::string expr = "1.2*sin(2*PI*440*t)";
-    if (channels >= 2) expr += "|0.7*sin(2*PI*1250*t+1)";
-    if (channels >= 3) expr += "|0.2";
-    return "-f lavfi -i 'aevalsrc=" + expr + ":s=" + std::to_string(rate) + ":d=" + std::to_string(seconds) + "'";
+    const std::vector<std::string> each{"1.2*sin(2*PI*440*t)", "0.7*sin(2*PI*1250*t+1)", "0.2"};
+    return test_media::Expressions({each.begin(), each.begin() + std::min(channels, 3)}, rate, seconds);
 }
 
-std::string Make(const std::string& name, const std::string& args) {
+std::string Make(const std::string& name, const std::string& source, const std::vector<std::string>& options) {
     const std::string path = xa_test::TestMedia::Folder() + "/" + name;
-    const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -y " + args + " '" + path + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    EXPECT_TRUE(test_media::Generate(source, options, path)) << path;
     return path;
 }
 
@@ -169,7 +167,7 @@ TEST(WavDecoder, DecodesEachFormatAsFfmpegDoes) {
         const std::string name = std::string(c.codec) + "-" + std::to_string(c.rate) + "-" +
                                  std::to_string(c.channels) + (c.plain ? "-plain" : "") + ".wav";
         SCOPED_TRACE(name);
-        const std::string path = Make(name, Tone(1, c.rate, c.channels) + " -c:a " + c.codec);
+        const std::string path = Make(name, Tone(1, c.rate, c.channels), {"-c:a", c.codec});
         if (c.plain) WriteFile(path, PlainFormat(ReadFile(path)));
         ASSERT_EQ(Get16(Find(Chunks(ReadFile(path)), "fmt ").body.data()), c.tag);
 
@@ -197,13 +195,15 @@ TEST(WavDecoder, DecodesEachFormatAsFfmpegDoes) {
 }
 
 TEST(WavDecoder, LeavesToFfmpegWhatItDoesNotRead) {
-    const std::string base = Make("base.wav", Tone(0.1, 8000, 2) + " -c:a pcm_s16le -bitexact");
+    const std::string base = Make("base.wav", Tone(0.1, 8000, 2), {"-c:a", "pcm_s16le", "-bitexact"});
     const Bytes wav = ReadFile(base);
     {
         MemorySource source(wav);
         ASSERT_TRUE(WavDecoder::Open(&source)) << "the file every case below spoils";
     }
-    const auto other = [](const std::string& name, const std::string& args) { return ReadFile(Make(name, args)); };
+    const auto other = [](const std::string& name, const std::string& source, const std::vector<std::string>& options) {
+        return ReadFile(Make(name, source, options));
+    };
     const auto renamed = [&](size_t at, const char* id) {
         Bytes b = wav;
         std::memcpy(&b[at], id, 4);
@@ -230,13 +230,13 @@ TEST(WavDecoder, LeavesToFfmpegWhatItDoesNotRead) {
         bool live = false;
     };
     const Refusal cases[] = {
-        {"mp3", other("refused.mp3", Tone(0.1, 8000, 2) + " -c:a libmp3lame")},
+        {"mp3", other("refused.mp3", Tone(0.1, 8000, 2), {"-c:a", "libmp3lame"})},
         {"RIFX", renamed(0, "RIFX")},
-        {"RF64", other("rf64.wav", Tone(0.1, 8000, 2) + " -c:a pcm_s16le -rf64 always")},
+        {"RF64", other("rf64.wav", Tone(0.1, 8000, 2), {"-c:a", "pcm_s16le", "-rf64", "always"})},
         {"RIFF but AVI", renamed(8, "AVI ")},
-        {"MS ADPCM", other("adpcm.wav", Tone(0.1, 8000, 2) + " -c:a adpcm_ms")},
-        {"mu-law", other("mulaw.wav", Tone(0.1, 8000, 2) + " -c:a pcm_mulaw")},
-        {"three channels", other("three.wav", Tone(0.1, 8000, 3) + " -c:a pcm_s16le")},
+        {"MS ADPCM", other("adpcm.wav", Tone(0.1, 8000, 2), {"-c:a", "adpcm_ms"})},
+        {"mu-law", other("mulaw.wav", Tone(0.1, 8000, 2), {"-c:a", "pcm_mulaw"})},
+        {"three channels", other("three.wav", Tone(0.1, 8000, 3), {"-c:a", "pcm_s16le"})},
         {"cut at 4", cut(4)},
         {"cut at 12", cut(12)},
         {"cut at 20", cut(20)},
@@ -265,7 +265,7 @@ TEST(WavDecoder, LeavesToFfmpegWhatItDoesNotRead) {
 }
 
 TEST(WavDecoder, TrustsTheFileOverSizesLeftWrong) {
-    const std::string path = Make("second.wav", Tone(1, 44100, 2) + " -c:a pcm_s16le -bitexact");
+    const std::string path = Make("second.wav", Tone(1, 44100, 2), {"-c:a", "pcm_s16le", "-bitexact"});
     const Bytes wav = ReadFile(path);
     const std::vector<float> want = FfmpegDecode(path, 2);
     struct Sizes {
@@ -297,13 +297,12 @@ Bytes InfoItem(const std::string& id, const std::string& value) {
 }
 
 TEST(WavDecoder, ReadsInfoTagsBeforeOrAfterTheData) {
-    const std::string path = Make("tagged.wav", Tone(0.5, 8000, 1) +
-                                                    " -c:a pcm_s16le -bitexact -metadata title='Night Train' "
-                                                    "-metadata artist='The Foo' -metadata album=Bar "
-                                                    "-metadata comment='spaced out  ' -metadata date=2021 "
-                                                    "-metadata genre=Jazz -metadata copyright='(c) me' "
-                                                    "-metadata track=7 -metadata language=eng "
-                                                    "-metadata encoded_by=Bob");
+    const std::string path =
+        Make("tagged.wav", Tone(0.5, 8000, 1),
+             {"-c:a",           "pcm_s16le", "-bitexact",    "-metadata", "title=Night Train",    "-metadata",
+              "artist=The Foo", "-metadata", "album=Bar",    "-metadata", "comment=spaced out  ", "-metadata",
+              "date=2021",      "-metadata", "genre=Jazz",   "-metadata", "copyright=(c) me",     "-metadata",
+              "track=7",        "-metadata", "language=eng", "-metadata", "encoded_by=Bob"});
     const std::vector<Chunk> written = Chunks(ReadFile(path));
     ASSERT_EQ(written.size(), 3u);
     ASSERT_EQ(written[1].id, "LIST");
@@ -343,7 +342,7 @@ TEST(WavDecoder, ReadsInfoTagsBeforeOrAfterTheData) {
 TEST(WavDecoder, SeeksToTheExactFrame) {
     // Not bit-exact: FFmpeg's own LIST chunk comes before the data, which a
     // source that cannot seek skips by reading.
-    const Bytes wav = ReadFile(Make("seek.wav", Tone(1, 44100, 2) + " -c:a pcm_s16le"));
+    const Bytes wav = ReadFile(Make("seek.wav", Tone(1, 44100, 2), {"-c:a", "pcm_s16le"}));
     ASSERT_EQ(Chunks(wav)[1].id, "LIST");
     MemorySource source(wav);
     const auto decoder = WavDecoder::Open(&source);
@@ -375,7 +374,7 @@ TEST(WavDecoder, SeeksToTheExactFrame) {
 }
 
 TEST(WavDecoder, ReadsInLargeStepsAndStopsWhenTheSourceFails) {
-    const std::string path = Make("reads.wav", Tone(1, 44100, 2) + " -c:a pcm_s16le -bitexact");
+    const std::string path = Make("reads.wav", Tone(1, 44100, 2), {"-c:a", "pcm_s16le", "-bitexact"});
     const Bytes wav = ReadFile(path);
     const size_t data_start = Offset(wav, "data") + 8;
     const std::vector<float> full = FfmpegDecode(path, 2);

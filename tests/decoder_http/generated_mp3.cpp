@@ -2,24 +2,24 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "ffmpeg_media.h"
+
 namespace {
 
-std::vector<uint8_t> MakeMp3(const std::string& tag_options) {
+std::vector<uint8_t> MakeMp3(const std::vector<std::string>& tag_options) {
     std::string folder = (std::filesystem::temp_directory_path() / "http_mp3_XXXXXX").string();
     if (!mkdtemp(folder.data())) return {};
     const std::string path = folder + "/tone.mp3";
-    const std::string command =
-        "ffmpeg -nostdin -loglevel error -f lavfi -i 'sine=frequency=440:sample_rate=44100:duration=8' "
-        "-ac 2 -c:a libmp3lame -b:a 128k " +
-        tag_options + " -write_xing 0 -f mp3 '" + path + "'";
+    std::vector<std::string> options{"-ac", "2", "-c:a", "libmp3lame", "-b:a", "128k"};
+    options.insert(options.end(), tag_options.begin(), tag_options.end());
+    options.insert(options.end(), {"-write_xing", "0", "-f", "mp3"});
     std::vector<uint8_t> bytes;
-    if (std::system(command.c_str()) == 0) {
+    if (test_media::Generate(test_media::Sine(440, 44100, 8), options, path)) {
         std::ifstream file(path, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
@@ -32,12 +32,12 @@ std::vector<uint8_t> MakeMp3(const std::string& tag_options) {
 const std::vector<uint8_t>& GeneratedMp3() {
     // Bare frames without a tag or an info frame, like a radio station's
     // stream, so that looping the bytes gives a seamless stream.
-    static const std::vector<uint8_t> bytes = MakeMp3("-id3v2_version 0");
+    static const std::vector<uint8_t> bytes = MakeMp3({"-id3v2_version", "0"});
     return bytes;
 }
 
 const std::vector<uint8_t>& TaggedMp3() {
     static const std::vector<uint8_t> bytes =
-        MakeMp3("-id3v2_version 3 -metadata artist='Tagged Artist' -metadata title='File Title'");
+        MakeMp3({"-id3v2_version", "3", "-metadata", "artist=Tagged Artist", "-metadata", "title=File Title"});
     return bytes;
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "audio_analysis.h"
+#include "ffmpeg_media.h"
 #include "generated_mp3.h"
 #include "radio_server.h"
 #include "test_media.h"
@@ -127,11 +128,10 @@ TEST_F(StationPlaybackTest, PlayAfterStopConnectsToTheStationAnew) {
 TEST_F(StationPlaybackTest, HlsPlaylistOfTransportStreamSegmentsPlays) {
     const std::string folder = xa_test::TestMedia::Folder() + "/hls";
     std::filesystem::create_directories(folder);
-    const std::string command =
-        "ffmpeg -nostdin -loglevel error -y -f lavfi -i 'sine=frequency=660:sample_rate=44100:duration=6' -ac 2 "
-        "-c:a aac -b:a 128k -f hls -hls_time 2 -hls_list_size 0 -hls_segment_filename '" +
-        folder + "/part%d.ts' '" + folder + "/index.m3u8'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_TRUE(test_media::Generate(test_media::Sine(660, 44100, 6),
+                                     {"-ac", "2", "-c:a", "aac", "-b:a", "128k", "-f", "hls", "-hls_time", "2",
+                                      "-hls_list_size", "0", "-hls_segment_filename", folder + "/part%d.ts"},
+                                     folder + "/index.m3u8"));
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         server_.SetRoute("/hls/" + name,

@@ -1,8 +1,11 @@
 #include "format_media.h"
 
-#include <QProcess>
+#include <QFile>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+
+#include "ffmpeg_media.h"
 
 const std::vector<AudioKind>& AudioKinds() {
     static const std::vector<AudioKind> kinds{
@@ -29,14 +32,11 @@ const AudioKind& KindNamed(const char* extension) {
 }
 
 bool MakeTone(const QString& path, const AudioKind& kind, int frequency, int rate, double seconds) {
-    const QString tone = QString("0.5*sin(2*PI*%1*t)").arg(frequency);
-    QStringList args{
-        "-nostdin", "-v",    "error", "-y",
-        "-f",       "lavfi", "-i",    QString("aevalsrc=%1|%1:s=%2:d=%3").arg(tone).arg(rate).arg(seconds)};
-    args << kind.codec << path;
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", args);
-    return ffmpeg.waitForFinished(30000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+    const std::string tone = test_media::SineOf(0.5, frequency);
+    std::vector<std::string> codec;
+    for (const QString& word : kind.codec) codec.push_back(word.toStdString());
+    return test_media::Generate(test_media::Expressions({tone, tone}, rate, seconds), codec,
+                                QFile::encodeName(path).toStdString());
 }
 
 std::vector<int> TonesHeard(const CapturedSound& sound, const std::vector<int>& candidates) {

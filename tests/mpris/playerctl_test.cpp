@@ -2,37 +2,13 @@
 // private bus: the lines a desktop user would try first.
 #include <QElapsedTimer>
 #include <QProcess>
+#include <string>
 
 #include "controls/slider.h"
+#include "ffmpeg_media.h"
 #include "mpris_fixture.h"
 
 namespace {
-
-bool MakeTaggedTone(const QString& path, int frequency, const QString& title) {
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-nostdin",
-                            "-v",
-                            "error",
-                            "-y",
-                            "-f",
-                            "lavfi",
-                            "-i",
-                            QString("sine=frequency=%1:sample_rate=44100:duration=30").arg(frequency),
-                            "-ac",
-                            "2",
-                            "-c:a",
-                            "libmp3lame",
-                            "-b:a",
-                            "128k",
-                            "-id3v2_version",
-                            "3",
-                            "-metadata",
-                            "title=" + title,
-                            "-metadata",
-                            "artist=Tone Maker",
-                            path});
-    return ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0;
-}
 
 // Runs playerctl while the event loop keeps the player answering.
 QString Playerctl(const QStringList& args) {
@@ -50,7 +26,11 @@ protected:
         const char* titles[] = {"Tone One", "Tone Two"};
         for (int i = 0; i < 2; ++i) {
             const QByteArray path = ProgramPath(QString("tone %1.mp3").arg(i).toUtf8().constData());
-            ASSERT_TRUE(MakeTaggedTone(QString::fromUtf8(path), 440 * (i + 1), titles[i]));
+            ASSERT_TRUE(
+                test_media::Generate(test_media::Sine(440 * (i + 1), 44100, 30),
+                                     {"-ac", "2", "-c:a", "libmp3lame", "-b:a", "128k", "-id3v2_version", "3",
+                                      "-metadata", std::string("title=") + titles[i], "-metadata", "artist=Tone Maker"},
+                                     path.toStdString()));
             list += path + "\r\n";
         }
         WriteProgramFile("Corvanel.pls", list);

@@ -1,10 +1,10 @@
 // The real window against a test radio server that misbehaves: addresses
 // that do not open, a station that closes mid-stream and one that stalls.
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 
+#include "ffmpeg_media.h"
 #include "generated_mp3.h"
 #include "radio_server.h"
 #include "radio_window.h"
@@ -73,11 +73,8 @@ TEST_F(RadioFaultWindow, AddressesThatDoNotOpenAreReportedWithTheirReason) {
 // the next row is.
 TEST_F(RadioFaultWindow, StationClosingMidStreamEndsTheStream) {
     const QByteArray local = ProgramPath("local.mp3");
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                            "sine=frequency=880:sample_rate=22050:duration=20", "-ac", "1", "-c:a", "libmp3lame",
-                            "-b:a", "64k", QString::fromUtf8(local)});
-    ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
+    ASSERT_TRUE(test_media::Generate(test_media::Sine(880, 22050, 20),
+                                     {"-ac", "1", "-c:a", "libmp3lame", "-b:a", "64k"}, local.toStdString()));
     const QString localParameters = "22050 Hz, 1 Ch, 64 kbps";
     const QString stationParameters = "44100 Hz, 2 Ch, 128 kbps";
 

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "audio_analysis.h"
+#include "ffmpeg_media.h"
 #include "icecast_station.h"
 #include "radio_server.h"
 #include "radio_window.h"
@@ -140,31 +141,10 @@ TEST_F(StationWindow, StationLinksPlayTheStreamTheyName) {
 TEST_F(LinkWindow, HlsPlaylistPlays) {
     const std::string folder = ProgramPath("hls").toStdString();
     std::filesystem::create_directories(folder);
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-nostdin",
-                            "-v",
-                            "error",
-                            "-y",
-                            "-f",
-                            "lavfi",
-                            "-i",
-                            "sine=frequency=660:sample_rate=44100:duration=20",
-                            "-ac",
-                            "2",
-                            "-c:a",
-                            "aac",
-                            "-b:a",
-                            "128k",
-                            "-f",
-                            "hls",
-                            "-hls_time",
-                            "2",
-                            "-hls_list_size",
-                            "0",
-                            "-hls_segment_filename",
-                            QString::fromStdString(folder + "/part%d.ts"),
-                            QString::fromStdString(folder + "/index.m3u8")});
-    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
+    ASSERT_TRUE(test_media::Generate(test_media::Sine(660, 44100, 20),
+                                     {"-ac", "2", "-c:a", "aac", "-b:a", "128k", "-f", "hls", "-hls_time", "2",
+                                      "-hls_list_size", "0", "-hls_segment_filename", folder + "/part%d.ts"},
+                                     folder + "/index.m3u8"));
     radio_test::RadioServer server;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();

@@ -1,25 +1,23 @@
 #include "captured_sound.h"
 
 #include <QFile>
-#include <QProcess>
 #include <cmath>
 #include <cstring>
+#include <string>
+
+#include "ffmpeg_media.h"
 
 bool MakeNoise(const QString& path, double seconds, double amplitude) {
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                            QString("anoisesrc=d=%1:c=white:a=%2:r=44100:seed=7").arg(seconds).arg(amplitude), "-ac",
-                            "2", "-c:a", "pcm_s16le", path});
-    return ffmpeg.waitForFinished(30000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+    using test_media::Number;
+    return test_media::Generate(
+        "anoisesrc=d=" + Number(seconds) + ":c=white:a=" + Number(amplitude) + ":r=44100:seed=7",
+        {"-ac", "2", "-c:a", "pcm_s16le"}, QFile::encodeName(path).toStdString());
 }
 
 bool MakeTone(const QString& path, double frequency, double dbfs, double seconds) {
-    const QString tone =
-        QString("%1*sin(2*PI*%2*t)").arg(std::pow(10.0, dbfs / 20), 0, 'f', 6).arg(frequency, 0, 'f', 3);
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                            QString("aevalsrc=%1|%1:s=44100:d=%2").arg(tone).arg(seconds), "-c:a", "pcm_f32le", path});
-    return ffmpeg.waitForFinished(30000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+    const std::string tone = test_media::SineOf(std::pow(10.0, dbfs / 20), frequency);
+    return test_media::Generate(test_media::Expressions({tone, tone}, 44100, seconds), {"-c:a", "pcm_f32le"},
+                                QFile::encodeName(path).toStdString());
 }
 
 namespace {

@@ -4,7 +4,9 @@
 #include <QProcess>
 #include <cmath>
 #include <cstring>
+#include <string>
 
+#include "ffmpeg_media.h"
 #include "form_fixture.h"
 #include "mpris/mpris_service.h"
 #include "platform/application.h"
@@ -48,11 +50,9 @@ class HeardThroughPulseAudio : public FormTest {};
 
 TEST_F(HeardThroughPulseAudio, PauseSilencesAndPlayResumes) {
     const QByteArray tone = ProgramPath("tone.mp3");
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                            "aevalsrc=0.5*sin(2*PI*1000*t)|0.5*sin(2*PI*1000*t):s=44100:d=30", "-c:a", "libmp3lame",
-                            "-b:a", "128k", QString::fromUtf8(tone)});
-    ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
+    const std::string wave = test_media::SineOf(0.5, 1000);
+    ASSERT_TRUE(test_media::Generate(test_media::Expressions({wave, wave}, 44100, 30),
+                                     {"-c:a", "libmp3lame", "-b:a", "128k"}, tone.toStdString()));
     WriteProgramFile("Corvanel.pls", tone + "\r\n");
     WriteProgramFile("Corvanel.ini", "[Control]\r\nVol=100\r\nVolM=100\r\n");
     TForm1Setup setup;

@@ -25,7 +25,7 @@ TEST(BlockedHost, PlacesMergeWhileStatesArriveInOrder) {
     ASSERT_TRUE(dir.isValid());
     const QString mp3 = dir.filePath("long.mp3");
     const QString capture = dir.filePath("capture.wav");
-    ASSERT_TRUE(MakeTone(mp3, kSeconds, {"-ar", QString::number(kRate), "-c:a", "libmp3lame", "-b:a", "32k"}));
+    ASSERT_TRUE(MakeTone(mp3, kSeconds, {"-ar", std::to_string(kRate), "-c:a", "libmp3lame", "-b:a", "32k"}));
 
     std::vector<std::string> seen;
     std::vector<uint32_t> positions;

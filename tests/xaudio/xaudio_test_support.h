@@ -2,20 +2,18 @@
 // Helpers shared by the component's tests: waiting on the event loop,
 // draining what has been posted, capturing the general error report, and
 // making a test tone.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <QThread>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "ffmpeg_media.h"
 #include "platform/dialogs.h"
 
 // A bound for waits on other threads' work; never a figure under test.
@@ -44,25 +42,11 @@ inline void DrainPostedEvents() {
 }
 
 // A 1 kHz stereo tone of the given length at 44.1 kHz, encoded with the
-// given ffmpeg codec options. ffmpeg is started with posix_spawnp, whose
-// child runs only the C library until exec: after a QProcess start, whose
-// child shares the parent's memory until exec, ThreadSanitizer no longer
-// saw the main thread's locks and reported races that are not there.
-inline bool MakeTone(const QString& path, int seconds, const QStringList& codec) {
-    QStringList args{"ffmpeg", "-nostdin", "-v",
-                     "error",  "-y",       "-f",
-                     "lavfi",  "-i",       QString("sine=frequency=1000:sample_rate=44100:duration=%1").arg(seconds),
-                     "-ac",    "2"};
-    args << codec << path;
-    std::vector<QByteArray> bytes;
-    for (const QString& a : args) bytes.push_back(QFile::encodeName(a));
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes) argv.push_back(b.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0) return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && QFile::exists(path);
+// given ffmpeg codec options.
+inline bool MakeTone(const QString& path, int seconds, const std::vector<std::string>& codec) {
+    std::vector<std::string> options{"-ac", "2"};
+    options.insert(options.end(), codec.begin(), codec.end());
+    return test_media::Generate(test_media::Sine(1000, 44100, seconds), options, QFile::encodeName(path).toStdString());
 }
 
 struct ReportedBox {
