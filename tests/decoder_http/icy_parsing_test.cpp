@@ -224,4 +224,18 @@ TEST(HttpRingBuffer, KeepsOrderAcrossTheWrapAndRefusesOverflow) {
     EXPECT_TRUE(std::equal(output.begin(), output.end(), input.begin()));
 }
 
+// An empty vector's data() is null: a reset drains an empty ring into one,
+// and a write of nothing may come from one.
+TEST(HttpRingBuffer, MovesNothingToOrFromAnEmptyBuffer) {
+    xa::HttpRingBuffer ring(4);
+    std::vector<uint8_t> none;
+    EXPECT_EQ(ring.Read(none.data(), none.size()), 0u);
+    EXPECT_EQ(ring.Write(none.data(), none.size()), 0u);
+    const uint8_t bytes[] = {1, 2, 3, 4};
+    ASSERT_EQ(ring.Write(bytes, sizeof bytes), 4u);
+    EXPECT_EQ(ring.Write(none.data(), none.size()), 0u);
+    EXPECT_EQ(ring.Read(none.data(), none.size()), 0u);
+    EXPECT_EQ(ring.Size(), 4u);
+}
+
 }  // namespace

@@ -9,6 +9,9 @@ HttpRingBuffer::HttpRingBuffer(size_t capacity) : storage_(capacity) {}
 
 size_t HttpRingBuffer::Write(const uint8_t* data, size_t size) {
     const size_t count = std::min(size, Free());
+    // memcpy may not be handed a null pointer even for no bytes, and an
+    // empty vector's data() is one.
+    if (count == 0) return 0;
     const size_t tail = (head_ + size_) % storage_.size();
     const size_t first = std::min(count, storage_.size() - tail);
     std::memcpy(storage_.data() + tail, data, first);
@@ -19,6 +22,7 @@ size_t HttpRingBuffer::Write(const uint8_t* data, size_t size) {
 
 size_t HttpRingBuffer::Read(uint8_t* out, size_t size) {
     const size_t count = std::min(size, size_);
+    if (count == 0) return 0;
     const size_t first = std::min(count, storage_.size() - head_);
     std::memcpy(out, storage_.data() + head_, first);
     std::memcpy(out + first, storage_.data(), count - first);
