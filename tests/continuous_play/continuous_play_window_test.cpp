@@ -110,6 +110,8 @@ struct Case {
     const char* name;
     bool smooth;  // no step larger than the sine's own anywhere
 };
+// The listed name of a case: its pair, not the bytes of the record.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class ContinuousPlayWindow : public ::testing::TestWithParam<Case> {
 protected:
