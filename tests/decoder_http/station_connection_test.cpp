@@ -39,8 +39,11 @@ protected:
     }
 
     std::unique_ptr<xa::ByteSource> Open(const std::string& url, const xa::HttpTimeouts& timeouts = kLongTimeouts) {
-        recorder_ = std::make_unique<Recorder>();
-        return xa::OpenHttpSource(url, recorder_.get(), timeouts);
+        // An earlier source of the test still reports into its own
+        // listener until the test ends: each listener outlives its source.
+        recorders_.push_back(std::make_unique<Recorder>());
+        recorder_ = recorders_.back().get();
+        return xa::OpenHttpSource(url, recorder_, timeouts);
     }
 
     // A body served as a document at path.
@@ -49,7 +52,8 @@ protected:
     }
 
     radio_test::RadioServer server_;
-    std::unique_ptr<Recorder> recorder_;
+    std::vector<std::unique_ptr<Recorder>> recorders_;
+    Recorder* recorder_ = nullptr;  // the last opened source's
 };
 
 // Why a station cannot be had reaches the listener, before the source's
