@@ -21,6 +21,9 @@ bin_dir=$(cd "${1:-$here/../../build/bin}" && pwd) || exit 1
 runs=${RUNS:-5}
 play_seconds=${PLAY_SECONDS:-15}
 
+source "$here/session.sh"
+trap session_cleanup EXIT
+
 if [ "$(id -u)" = 0 ]; then
     missing=()
     for p in audacious qmmp mpv mpg123; do command -v "$p" > /dev/null || missing+=("$p"); done
@@ -29,12 +32,7 @@ if [ "$(id -u)" = 0 ]; then
             apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}" > /dev/null
     fi
 fi
-for tool in Xvfb xdotool pulseaudio pactl pacat ffmpeg python3; do
-    command -v "$tool" > /dev/null || { echo "missing tool: $tool" >&2; exit 1; }
-done
-
-source "$here/session.sh"
-trap session_cleanup EXIT
+require_tools Xvfb xdotool pulseaudio pactl pacat ffmpeg python3
 start_session
 w=$session_work
 

@@ -19,6 +19,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb/script_support.sh"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
+# Ends the run when one of the named programs is missing.
+require_tools() {
+    local tool
+    for tool; do command -v "$tool" > /dev/null || { echo "missing tool: $tool" >&2; exit 1; }; done
+}
+
 start_display() {
     start_private_display "$session_work" || fail "Xvfb did not start: $(cat "$session_work/xvfb.log")"
     session_pids+=("$private_display_pid")

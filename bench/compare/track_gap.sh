@@ -15,12 +15,9 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 bin_dir=$(cd "${1:-$here/../../build/bin}" && pwd) || exit 1
 runs=${RUNS:-3}
-for tool in Xvfb xdotool pulseaudio pactl parecord ffmpeg python3 audacious mpv; do
-    command -v "$tool" > /dev/null || { echo "missing tool: $tool" >&2; exit 1; }
-done
-
 source "$here/session.sh"
 trap session_cleanup EXIT
+require_tools Xvfb xdotool pulseaudio pactl parecord ffmpeg python3 audacious mpv
 start_session
 w=$session_work
 
