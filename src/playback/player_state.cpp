@@ -16,8 +16,8 @@ void TForm1::XaudioPlayerNotifyInputState(TObject*, int State) {
     const bool track = trackOpenAwaited_ && State != XA_INPUT_CLOSED;
     if (State != XA_INPUT_CLOSED) {
         trackOpenAwaited_ = false;
-        OpenedInputConnected = InputConnecting;
-        InputConnecting = false;
+        OpenedInputConnected = ConnectingOpen == XaudioPlayer->InputOpens();
+        ConnectingOpen.reset();
     }
     if (State == 0) {
         failedTrackOpens_ = 0;
