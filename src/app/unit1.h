@@ -392,10 +392,11 @@ private:
     TUserFiles userFiles_;
     // The list file was read at start (or did not exist yet).
     bool listFileRead_ = false;
-    // Whether the decoder's next answer to an open is a playlist track's,
-    // and how many tracks in a row failed to open: continuous play passes
-    // over such tracks, but goes round a list of them only once.
-    bool trackOpenAwaited_ = false;
+    // The open (the component's count) of the playlist track whose answer
+    // the decoder owes, and how many tracks in a row failed to open:
+    // continuous play passes over such tracks, but goes round a list of them
+    // only once. A newer open overtakes the track's, which then has no answer.
+    std::optional<uint64_t> trackOpen_;
     int failedTrackOpens_ = 0;
 };
 
