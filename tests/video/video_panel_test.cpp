@@ -6,7 +6,7 @@
 
 #include "controls/slider.h"
 #include "form_fixture.h"
-#include "frame_capture.h"
+#include "video_host.h"
 #include "video_media.h"
 
 namespace {
@@ -187,6 +187,7 @@ TEST_F(VideoPanel, AFileThatCannotBePlayedIsReportedAndLeavesNoVideoOpen) {
     const std::pair<std::string (*)(), QString> cases[] = {
         {&video_media::Garbage, "Invalid data found when processing input."},
         {&video_media::Missing, "No such file or directory."},
+        {&video_media::Damaged, "Invalid data found when processing input."},
         {&video_media::FolderNamedAvi, "Unknown error code."},
     };
     for (const auto& [make, text] : cases) {
