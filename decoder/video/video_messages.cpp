@@ -11,56 +11,60 @@ bool VideoMessages::Firm(const Note& note) {
     return note.message.type != XAV_MSG_POSITION && note.message.type != XAV_MSG_PICTURE;
 }
 
-void VideoMessages::PostFirm(Note note, bool host) {
-    if (!wakeup_) return;
-    bool wake = false;
-    {
-        Ring::Lock lock = ring_.Hold();
-        if (ring_.Closed(lock)) return;
-        if (host && firm_ >= XAV_MESSAGE_SLOTS) {
-            // The host's own thread may not wait for itself to read: its
-            // command's mode takes the place of the newest unread one, and
-            // each run of the library's end of play has one.
-            for (size_t back = 0; back < ring_.Unread(lock); ++back) {
-                Note* unread = ring_.FromNewest(lock, back);
-                if (unread->message.type == XAV_MSG_MODE) {
-                    *unread = std::move(note);
-                    return;
-                }
+bool VideoMessages::QueueFirm(Note note, bool host) {
+    if (!wakeup_) return false;
+    Ring::Lock lock = ring_.Hold();
+    if (ring_.Closed(lock)) return false;
+    if (host && firm_ >= XAV_MESSAGE_SLOTS) {
+        // The host's own thread may not wait for itself to read: its
+        // command's mode takes the place of the newest unread one, and
+        // each run of the library's end of play has one.
+        for (size_t back = 0; back < ring_.Unread(lock); ++back) {
+            Note* unread = ring_.FromNewest(lock, back);
+            if (unread->message.type == XAV_MSG_MODE) {
+                *unread = std::move(note);
+                return false;
             }
         }
-        if (!host && !ring_.WaitForRoom(lock, [&] { return firm_ < XAV_MESSAGE_SLOTS; })) return;
-        ++firm_;
-        wake = ring_.Append(lock, std::move(note));
     }
-    if (wake) wakeup_(user_);
+    if (!host && !ring_.WaitForRoom(lock, [&] { return firm_ < XAV_MESSAGE_SLOTS; })) return false;
+    ++firm_;
+    return ring_.Append(lock, std::move(note));
 }
 
 void VideoMessages::PostOpened(int64_t length_ms, int width, int height) {
     Note note;
     note.message.type = XAV_MSG_OPENED;
     note.message.u.opened = {length_ms, width, height};
-    PostFirm(std::move(note), false);
+    if (QueueFirm(std::move(note), false)) Wake();
 }
 
 void VideoMessages::PostError(std::string text) {
     Note note;
     note.message.type = XAV_MSG_ERROR;
     note.text = std::move(text);
-    PostFirm(std::move(note), false);
+    if (QueueFirm(std::move(note), false)) Wake();
 }
 
 void VideoMessages::PostEnd() {
     Note note;
     note.message.type = XAV_MSG_END;
-    PostFirm(std::move(note), false);
+    if (QueueFirm(std::move(note), false)) Wake();
 }
 
-void VideoMessages::PostMode(int mode, int64_t position_ms, uint32_t commands, bool host) {
+VideoMessages::Note VideoMessages::ModeNote(int mode, int64_t position_ms, uint32_t commands) {
     Note note;
     note.message.type = XAV_MSG_MODE;
     note.message.u.mode = {mode, position_ms, commands};
-    PostFirm(std::move(note), host);
+    return note;
+}
+
+void VideoMessages::PostMode(int mode, int64_t position_ms, uint32_t commands) {
+    if (QueueFirm(ModeNote(mode, position_ms, commands), false)) Wake();
+}
+
+bool VideoMessages::PostCommandMode(int mode, int64_t position_ms, uint32_t commands) {
+    return QueueFirm(ModeNote(mode, position_ms, commands), true);
 }
 
 void VideoMessages::PostPlace(int64_t position_ms, uint32_t run, std::vector<uint32_t> pixels, int width, int height) {

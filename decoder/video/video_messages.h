@@ -23,8 +23,12 @@ public:
     void PostOpened(int64_t length_ms, int width, int height);
     void PostError(std::string text);
     void PostEnd();
-    // Any thread; on the host's, within its command, it never waits.
-    void PostMode(int mode, int64_t position_ms, uint32_t commands, bool host);
+    void PostMode(int mode, int64_t position_ms, uint32_t commands);
+    // The host's thread, within its command, which may hold its own lock
+    // meanwhile: never waits, and leaves the wake-up to the caller, true
+    // when Wake() is to be called once no lock is held.
+    bool PostCommandMode(int mode, int64_t position_ms, uint32_t commands);
+    void Wake() const { wakeup_(user_); }
     // The library's thread, never waiting: the place reached and, when
     // pixels are given, the picture handed out with it.
     void PostPlace(int64_t position_ms, uint32_t run, std::vector<uint32_t> pixels = {}, int width = 0, int height = 0);
@@ -45,7 +49,9 @@ private:
     };
     using Ring = xa::MessageRing<Note>;
     static bool Firm(const Note& note);
-    void PostFirm(Note note, bool host);
+    static Note ModeNote(int mode, int64_t position_ms, uint32_t commands);
+    // True when the host is to be woken.
+    bool QueueFirm(Note note, bool host);
 
     const xav_wakeup_fn wakeup_;
     void* const user_;

@@ -93,10 +93,12 @@ void VideoPlayer::Command(int mode, std::unique_lock<std::mutex>& lock) {
     // A place or picture of the run before that is sent after this still
     // carries the old number and is passed over.
     playing_run_ = mode == XAV_MODE_PLAYING ? static_cast<int64_t>(run) : -1;
-    const int64_t position = at_end_ && mode == XAV_MODE_PLAYING ? 0 : position_ms_.load();
+    // Queued under mu_, so that the end's mode, sent with the number read
+    // under mu_, never comes before the mode of the command it follows.
+    const bool wake = messages_.PostCommandMode(mode, position_ms_, run);
     lock.unlock();
     cv_.notify_all();
-    messages_.PostMode(mode, position, run, true);
+    if (wake) messages_.Wake();
 }
 
 void VideoPlayer::Play() {
@@ -236,7 +238,7 @@ void VideoPlayer::Run() {
                 // Sent unlocked, as they may wait for the host to read;
                 // a command meanwhile sends its mode with a later number.
                 lock.unlock();
-                messages_.PostMode(XAV_MODE_STOPPED, length_ms_, run, false);
+                messages_.PostMode(XAV_MODE_STOPPED, length_ms_, run);
                 messages_.PostEnd();
                 lock.lock();
             }

@@ -43,7 +43,8 @@ public:
     // Runs on each picture as it is read, before it is stored.
     std::function<void(const Picture&)> on_picture;
 
-    explicit VideoHost(const std::string& path) : video_(xav_open(path.c_str(), &VideoHost::Wakeup, this)) {}
+    // Opened once every member exists: the wake-up may come at once.
+    explicit VideoHost(const std::string& path) { video_ = xav_open(path.c_str(), &VideoHost::Wakeup, this); }
     ~VideoHost() { Close(); }
     VideoHost(const VideoHost&) = delete;
     VideoHost& operator=(const VideoHost&) = delete;
@@ -172,7 +173,7 @@ private:
     }
 
     static constexpr size_t kKept = 8;
-    xav_video* video_;
+    xav_video* video_ = nullptr;
     uint32_t commands_ = 0;
     std::vector<Picture> pictures_;
     Picture first_;
