@@ -75,8 +75,9 @@ typedef enum xav_message_type {
        and xav_stop sends one, in the call, with the mode it left; the end
        sends XAV_MODE_STOPPED at the length. */
     XAV_MSG_MODE = 3,
-    /* The place reached while playing: u.position. Sent five times a
-       second while the video moves. */
+    /* The place reached while playing: u.position. Sent when 200 ms went
+       by without a picture or a place sent, e.g. while the sound outlasts
+       the pictures; every picture carries its place as well. */
     XAV_MSG_POSITION = 4,
     /* A new picture is ready: u.picture, at the output size. Sent when the
        sound's clock reaches the picture's time. */

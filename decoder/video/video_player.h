@@ -61,8 +61,8 @@ private:
     double ClockNow();
     void StartClock();
     void PauseClock();
-    // Hands out the picture (when `picture`) and, five times a second, the
-    // place reached, tagged with the run they belong to.
+    // Hands out the picture (when `picture`) with the place reached, or the
+    // place alone once 200 ms went by without one, tagged with the run.
     void Publish(bool picture, int64_t position_ms);
 
     const std::string path_;
