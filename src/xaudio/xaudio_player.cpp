@@ -84,6 +84,7 @@ void TXaudioPlayer::Start() {
 
 int TXaudioPlayer::InputOpen(const QByteArray& Name) {
     inputName_ = Name;
+    ++inputOpens_;
     Start();
     return Library->input_open(Player, Name.constData());
 }
