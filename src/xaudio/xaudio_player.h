@@ -18,7 +18,7 @@ using XA_Property = xa_property;
 using PXA_Property = const XA_Property*;
 
 class XaudioLibrary;
-class XaudioReceiver;
+class MessageReceiver;
 
 class TXaudioPlayer : public QObject {
     Q_OBJECT
@@ -105,7 +105,7 @@ private:
 
     std::unique_ptr<XaudioLibrary> Library;
     xa_player* Player = nullptr;
-    XaudioReceiver* Inbox;
+    MessageReceiver* Inbox;
     QByteArray inputName_;
     uint64_t inputOpens_ = 0;
     // An output error since the last input state report.
