@@ -10,14 +10,13 @@
 
 namespace {
 
-std::vector<uint8_t> MakeMp3(const std::string& tag_options) {
+std::vector<uint8_t> MakeMp3(const std::string& tag_options, int rate = 44100) {
     std::string folder = (std::filesystem::temp_directory_path() / "http_mp3_XXXXXX").string();
     if (!mkdtemp(folder.data())) return {};
     const std::string path = folder + "/tone.mp3";
     const std::string command =
-        "ffmpeg -nostdin -loglevel error -f lavfi -i 'sine=frequency=440:sample_rate=44100:duration=8' "
-        "-ac 2 -c:a libmp3lame -b:a 128k " +
-        tag_options + " -write_xing 0 -f mp3 '" + path + "'";
+        "ffmpeg -nostdin -loglevel error -f lavfi -i 'sine=frequency=440:sample_rate=" + std::to_string(rate) +
+        ":duration=8' -ac 2 -c:a libmp3lame -b:a 128k " + tag_options + " -write_xing 0 -f mp3 '" + path + "'";
     std::vector<uint8_t> bytes;
     if (std::system(command.c_str()) == 0) {
         std::ifstream file(path, std::ios::binary);
@@ -33,6 +32,11 @@ const std::vector<uint8_t>& GeneratedMp3() {
     // Bare frames without a tag or an info frame, like a radio station's
     // stream, so that looping the bytes gives a seamless stream.
     static const std::vector<uint8_t> bytes = MakeMp3("-id3v2_version 0");
+    return bytes;
+}
+
+const std::vector<uint8_t>& GeneratedMp3At48k() {
+    static const std::vector<uint8_t> bytes = MakeMp3("-id3v2_version 0", 48000);
     return bytes;
 }
 

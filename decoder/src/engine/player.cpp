@@ -508,11 +508,13 @@ bool Player::Rejoin() {
     std::string error;
     std::unique_ptr<Decoder> decoder = backend_->open_decoder(source_.get(), &error);
     if (!decoder) return false;
-    // The output keeps its rate; a station back at another one is a new
-    // station and ends here.
-    if (decoder->Info().sample_rate != out_rate_ || converter_) return false;
     decoder_ = std::move(decoder);
     const StreamInfo& info = decoder_->Info();
+    // The output keeps its rate: a station back at another one is brought
+    // to it, as an input that follows another is, so the sound goes on
+    // without a break instead of waiting for the device to reopen.
+    converter_ = info.sample_rate == out_rate_ ? nullptr : std::make_unique<RateConverter>(info.sample_rate, out_rate_);
+    info_.sample_rate = info.sample_rate;
     info_.channels = info.channels;
     info_.bitrate_kbps = info.bitrate_kbps;
     info_.tags = info.tags;

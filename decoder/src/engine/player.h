@@ -79,7 +79,8 @@ private:
     void SetState(int state);
     bool Fill();
     // A station's stream ended unasked: once its source connects again, a
-    // new decoder reads on, into the same output. False when it does not.
+    // new decoder reads on, into the same output, at the output's rate.
+    // False when it does not.
     bool Rejoin();
     // Stop on a station: its connection ends, so Play connects anew.
     void LeaveStation();

@@ -61,6 +61,9 @@ struct RadioRoute {
     std::optional<size_t> close_after{};
     // Pseudo-random bytes (the same for every connection) instead of the audio.
     bool garbage = false;
+    // This route's own audio instead of the server's: a station that comes
+    // back at another sample rate, say.
+    std::optional<std::vector<uint8_t>> audio{};
     // With close_after: the connection is reset (RST) instead of closed.
     bool reset = false;
     // When set, a 200 answer sends this whole body with content_type and
