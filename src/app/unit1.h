@@ -238,6 +238,8 @@ public:
     void XaudioPlayerNotifyProgress(TObject* Sender, uint8_t Source, uint8_t Code, int16_t Value, const QString& Msg);
     void XaudioPlayerNotifyConnection(TObject* Sender, int State, const QString& Reason);
     void AddStationReason(const QString& line);
+    // A station's sound ran out (underflow) or came back (recovered).
+    void FollowStationSound(uint8_t Code);
     // Whether the input being opened has reported "Connecting...", and
     // whether the input that opened last had: a stream that connects shows
     // its buffering until its buffer is full, any other input its parameters

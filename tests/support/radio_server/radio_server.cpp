@@ -297,7 +297,7 @@ void RadioServer::Stream(int fd, const RadioRoute& route, bool metadata) {
     answer += "\r\n";
     if (!SendText(fd, answer, running)) return;
 
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     size_t sent = 0;                  // audio bytes
     size_t until_metadata = metaint;  // audio bytes left before the next block
     uint64_t sent_version = 0;        // metadata text last sent on this connection
@@ -349,13 +349,20 @@ void RadioServer::Stream(int fd, const RadioRoute& route, bool metadata) {
     };
     const size_t close_at = route.close_after.value_or(SIZE_MAX);
     if (!send_until(std::min(route.stall_after.value_or(SIZE_MAX), close_at))) return;
+    if (route.stall_after && sent >= *route.stall_after && route.stall_for.count() > 0) {
+        // Silent for a while on the open connection, then the stream goes
+        // on at its pace.
+        SleepFor(route.stall_for, running);
+        start += route.stall_for;
+        if (!send_until(close_at)) return;
+    }
     if (route.reset && route.close_after && sent >= *route.close_after) {
         // A zero linger time makes close() send a reset.
         const linger abort{1, 0};
         setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
         return;
     }
-    if (route.stall_after && sent >= *route.stall_after) {
+    if (route.stall_after && sent >= *route.stall_after && route.stall_for.count() == 0) {
         // Keep the connection open and silent until the client leaves.
         char buffer[256];
         while (WaitFor(fd, POLLIN, running)) {

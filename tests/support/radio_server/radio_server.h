@@ -57,6 +57,9 @@ struct RadioRoute {
     std::chrono::milliseconds first_byte_delay{0};
     // After this many audio bytes send nothing more but keep the connection open.
     std::optional<size_t> stall_after{};
+    // With stall_after: how long the silence lasts before the stream goes
+    // on; 0 until the client leaves.
+    std::chrono::milliseconds stall_for{0};
     // After this many audio bytes close the connection.
     std::optional<size_t> close_after{};
     // Pseudo-random bytes (the same for every connection) instead of the audio.
