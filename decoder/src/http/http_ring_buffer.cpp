@@ -19,6 +19,9 @@ size_t HttpRingBuffer::Write(const uint8_t* data, size_t size) {
 
 size_t HttpRingBuffer::Read(uint8_t* out, size_t size) {
     const size_t count = std::min(size, size_);
+    // Emptying an empty ring passes no buffer at all, and memcpy may not
+    // be given a null one even for no bytes.
+    if (count == 0) return 0;
     const size_t first = std::min(count, storage_.size() - head_);
     std::memcpy(out, storage_.data() + head_, first);
     std::memcpy(out + first, storage_.data(), count - first);
