@@ -1,27 +1,13 @@
 // The exported C interface: argument checks, then the player.
-#include <algorithm>
-#include <cstring>
-#include <memory>
 #include <new>
-#include <string>
+#include <system_error>
 
 #include "video_player.h"
 #include "xavideo.h"
 
 struct xav_video {
-    std::unique_ptr<xav::VideoPlayer> impl;
+    xav::VideoPlayer player;
 };
-
-namespace {
-
-void CopyError(const std::string& text, char* error, size_t size) {
-    if (!error || size == 0) return;
-    const size_t n = std::min(text.size(), size - 1);
-    std::memcpy(error, text.data(), n);
-    error[n] = '\0';
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -30,40 +16,36 @@ XAV_EXPORT void xav_get_api_version(int* major, int* minor) {
     if (minor) *minor = XAV_API_VERSION_MINOR;
 }
 
-XAV_EXPORT xav_video* xav_open(const char* path, xav_frame_fn on_frame, void* user, char* error, size_t error_size) {
-    CopyError("", error, error_size);
-    if (!path) return nullptr;
-    std::string reason;
-    auto impl = xav::VideoPlayer::Open(path, on_frame, user, &reason);
-    if (!impl) {
-        CopyError(reason, error, error_size);
+XAV_EXPORT xav_video* xav_open(const char* path, xav_wakeup_fn wakeup, void* user) {
+    if (!path || !wakeup) return nullptr;
+    try {
+        return new xav_video{xav::VideoPlayer(path, wakeup, user)};
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    } catch (const std::system_error&) {
+        // No thread for the player.
         return nullptr;
     }
-    return new (std::nothrow) xav_video{std::move(impl)};
 }
 
 XAV_EXPORT void xav_close(xav_video* video) { delete video; }
 
+XAV_EXPORT const xav_message* xav_next_message(xav_video* video) { return video ? video->player.Next() : nullptr; }
+
 XAV_EXPORT void xav_set_output_size(xav_video* video, int width, int height) {
-    if (video) video->impl->SetOutputSize(width, height);
+    if (video) video->player.SetOutputSize(width, height);
 }
 
 XAV_EXPORT void xav_play(xav_video* video) {
-    if (video) video->impl->Play();
+    if (video) video->player.Play();
 }
 
 XAV_EXPORT void xav_pause(xav_video* video) {
-    if (video) video->impl->Pause();
+    if (video) video->player.Pause();
 }
 
 XAV_EXPORT void xav_stop(xav_video* video) {
-    if (video) video->impl->Stop();
+    if (video) video->player.Stop();
 }
-
-XAV_EXPORT int xav_mode(const xav_video* video) { return video ? video->impl->Mode() : XAV_MODE_STOPPED; }
-
-XAV_EXPORT int64_t xav_length_ms(const xav_video* video) { return video ? video->impl->LengthMs() : 0; }
-
-XAV_EXPORT int64_t xav_position_ms(const xav_video* video) { return video ? video->impl->PositionMs() : 0; }
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "audio_track.h"
@@ -17,25 +18,30 @@ constexpr double kMaxWait = 0.01;
 // However late the pictures come, one is shown at least this often.
 constexpr double kMaxPictureGap = 0.2;
 
+// Places sent while playing, besides those that come with a picture.
+constexpr auto kPlaceInterval = std::chrono::milliseconds(200);
+
 }  // namespace
 
-VideoPlayer::VideoPlayer(xav_frame_fn on_frame, void* user) : on_frame_(on_frame), user_(user) {}
+VideoPlayer::VideoPlayer(std::string path, xav_wakeup_fn wakeup, void* user)
+    : path_(std::move(path)), messages_(wakeup, user), thread_([this] { Run(); }) {}
 
-std::unique_ptr<VideoPlayer> VideoPlayer::Open(const std::string& path, xav_frame_fn on_frame, void* user,
-                                               std::string* error) {
-    std::unique_ptr<VideoPlayer> player(new VideoPlayer(on_frame, user));
+bool VideoPlayer::OpenFile(std::string* error) {
     errno = 0;
-    player->source_ = xa::FileSource::Open(path);
-    if (!player->source_) {
+    source_ = xa::FileSource::Open(path_);
+    if (!source_) {
         // A name that opens but is no regular file leaves errno at 0.
         *error = errno != 0 ? std::generic_category().message(errno) : "";
-        return nullptr;
+        return false;
     }
-    player->video_ = VideoStream::Open(player->source_.get(), error);
-    if (!player->video_) return nullptr;
-    player->opening_ = std::make_shared<SoundOpening>();
+    video_ = VideoStream::Open(source_.get(), error);
+    if (!video_) return false;
+    const double duration = video_->Duration();
+    length_ms_ = duration > 0 ? std::llround(duration * 1000.0) : 0;
+    messages_.PostOpened(length_ms_, video_->Width(), video_->Height());
+    opening_ = std::make_shared<SoundOpening>();
     try {
-        std::thread([opening = player->opening_, sound = player->source_->Another(), path]() mutable {
+        std::thread([opening = opening_, sound = source_->Another(), path = path_]() mutable {
             std::unique_ptr<AudioTrack> track = AudioTrack::Open(std::move(sound), path);
             std::lock_guard lock(opening->mu);
             // Closed already: the track goes here, its device closing in
@@ -46,13 +52,10 @@ std::unique_ptr<VideoPlayer> VideoPlayer::Open(const std::string& path, xav_fram
         }).detach();
     } catch (const std::system_error&) {
         // No thread to be had: opened here, as the lambda went.
-        player->opening_->done = true;
-        player->opening_->track = AudioTrack::Open(player->source_->Another(), path);
+        opening_->done = true;
+        opening_->track = AudioTrack::Open(source_->Another(), path_);
     }
-    const double duration = player->video_->Duration();
-    player->length_ms_ = duration > 0 ? std::llround(duration * 1000.0) : 0;
-    player->thread_ = std::thread([p = player.get()] { p->Run(); });
-    return player;
+    return true;
 }
 
 VideoPlayer::~VideoPlayer() {
@@ -61,6 +64,7 @@ VideoPlayer::~VideoPlayer() {
         quit_ = true;
     }
     cv_.notify_all();
+    messages_.Close();
     if (thread_.joinable()) thread_.join();
     if (opening_) {
         std::lock_guard lock(opening_->mu);
@@ -82,44 +86,42 @@ void VideoPlayer::SetOutputSize(int width, int height) {
     out_height_ = height;
 }
 
-void VideoPlayer::Play() {
-    {
-        std::lock_guard lock(mu_);
-        if (at_end_) {
-            at_end_ = false;
-            rewind_ = true;
-        }
-        mode_ = XAV_MODE_PLAYING;
-        publishing_ = true;
-    }
+void VideoPlayer::Command(int mode, std::unique_lock<std::mutex>& lock) {
+    mode_ = mode;
+    const uint32_t run = commands_ + 1;
+    commands_ = run;
+    // A place or picture of the run before that is sent after this still
+    // carries the old number and is passed over.
+    playing_run_ = mode == XAV_MODE_PLAYING ? static_cast<int64_t>(run) : -1;
+    // Queued under mu_, so that the end's mode, sent with the number read
+    // under mu_, never comes before the mode of the command it follows.
+    const bool wake = messages_.PostCommandMode(mode, position_ms_, run);
+    lock.unlock();
     cv_.notify_all();
+    if (wake) messages_.Wake();
+}
+
+void VideoPlayer::Play() {
+    std::unique_lock lock(mu_);
+    if (failed_) return;
+    if (at_end_) {
+        at_end_ = false;
+        rewind_ = true;
+        position_ms_ = 0;
+    }
+    Command(XAV_MODE_PLAYING, lock);
 }
 
 void VideoPlayer::Pause() {
-    {
-        std::lock_guard lock(mu_);
-        if (mode_ == XAV_MODE_PLAYING) mode_ = XAV_MODE_PAUSED;
-        publishing_ = false;
-    }
-    cv_.notify_all();
-    Hold();
+    std::unique_lock lock(mu_);
+    if (failed_) return;
+    Command(mode_ == XAV_MODE_PLAYING ? XAV_MODE_PAUSED : mode_, lock);
 }
 
 void VideoPlayer::Stop() {
-    {
-        std::lock_guard lock(mu_);
-        mode_ = XAV_MODE_STOPPED;
-        publishing_ = false;
-    }
-    cv_.notify_all();
-    Hold();
-}
-
-void VideoPlayer::Hold() { std::lock_guard lock(publish_mu_); }
-
-int VideoPlayer::Mode() const {
-    std::lock_guard lock(mu_);
-    return mode_;
+    std::unique_lock lock(mu_);
+    if (failed_) return;
+    Command(XAV_MODE_STOPPED, lock);
 }
 
 double VideoPlayer::ClockNow() {
@@ -143,16 +145,30 @@ void VideoPlayer::PauseClock() {
 }
 
 void VideoPlayer::Publish(bool picture, int64_t position_ms) {
+    const int64_t run = playing_run_;
+    if (run < 0) return;
+    const auto now = std::chrono::steady_clock::now();
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
     if (picture) video_->Scale(out_width_, out_height_, pixels, &width, &height);
-    std::lock_guard lock(publish_mu_);
-    if (!publishing_) return;
-    if (width > 0 && on_frame_) on_frame_(user_, pixels.data(), width, height);
     position_ms_ = position_ms;
+    if (width <= 0 && now - place_sent_ < kPlaceInterval) return;
+    place_sent_ = now;
+    messages_.PostPlace(position_ms, static_cast<uint32_t>(run), std::move(pixels), width, height);
 }
 
 void VideoPlayer::Run() {
+    std::string error;
+    if (!OpenFile(&error)) {
+        {
+            std::lock_guard lock(mu_);
+            failed_ = true;
+            mode_ = XAV_MODE_STOPPED;
+            playing_run_ = -1;
+        }
+        messages_.PostError(std::move(error));
+        return;
+    }
     bool have_picture = false;  // decoded, waiting for its time
     bool pictures_done = false;
     double picture_time = 0;
@@ -167,7 +183,6 @@ void VideoPlayer::Run() {
             wall_base_ = 0;
             last_shown_ = -1;
             have_picture = pictures_done = false;
-            position_ms_ = 0;
             lock.lock();
             continue;
         }
@@ -213,13 +228,20 @@ void VideoPlayer::Run() {
 
         lock.lock();
         if (ended) {
+            at_end_ = true;
             if (mode_ == XAV_MODE_PLAYING) {
                 // Under mu_: a Pause or Stop cannot come between.
                 position_ms_ = length_ms_;
                 mode_ = XAV_MODE_STOPPED;
-                publishing_ = false;
+                playing_run_ = -1;
+                const uint32_t run = commands_;
+                // Sent unlocked, as they may wait for the host to read;
+                // a command meanwhile sends its mode with a later number.
+                lock.unlock();
+                messages_.PostMode(XAV_MODE_STOPPED, length_ms_, run);
+                messages_.PostEnd();
+                lock.lock();
             }
-            at_end_ = true;
             continue;
         }
         if (wait > 0)

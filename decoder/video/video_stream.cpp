@@ -109,6 +109,10 @@ bool VideoStream::Next(double* time) {
     }
 }
 
+int VideoStream::Width() const { return codec_->width; }
+
+int VideoStream::Height() const { return codec_->height; }
+
 void VideoStream::Scale(int width, int height, std::vector<uint32_t>& out, int* out_width, int* out_height) {
     *out_width = *out_height = 0;
     if (frame_->width <= 0 || frame_->height <= 0) return;

@@ -33,6 +33,9 @@ public:
     double Duration() const { return duration_; }
     // Seconds between two pictures, as the stream declares it.
     double FrameInterval() const { return interval_; }
+    // The pictures' own size in pixels, as the stream declares it.
+    int Width() const;
+    int Height() const;
 
     // Decodes the next picture; false at the end. Its time is in seconds
     // from the first sound sample (from the first picture when the file

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "platform/combo_box.h"
 #include "platform/dialogs.h"
@@ -240,11 +241,13 @@ public:
     void XaudioPlayerNotifyProgress(TObject* Sender, uint8_t Source, uint8_t Code, int16_t Value, const QString& Msg);
     void XaudioPlayerNotifyConnection(TObject* Sender, int State, const QString& Reason);
     void AddStationReason(const QString& line);
-    // Whether the input being opened has reported "Connecting...", and
-    // whether the input that opened last had: a stream that connects shows
-    // its buffering until its buffer is full, any other input its parameters
-    // at once.
-    bool InputConnecting = false;
+    // The open (the component's count of opens) during which an input
+    // reported "Connecting...", and whether the input that opened last had:
+    // a stream that connects shows its buffering until its buffer is full,
+    // any other input its parameters at once. Counting the opens keeps a
+    // station whose open a file's overtook from passing its "Connecting..."
+    // on to the file.
+    std::optional<uint64_t> ConnectingOpen;
     bool OpenedInputConnected = false;
 
     // Track list and navigation.
@@ -391,10 +394,11 @@ private:
     TUserFiles userFiles_;
     // The list file was read at start (or did not exist yet).
     bool listFileRead_ = false;
-    // Whether the decoder's next answer to an open is a playlist track's,
-    // and how many tracks in a row failed to open: continuous play passes
-    // over such tracks, but goes round a list of them only once.
-    bool trackOpenAwaited_ = false;
+    // The open (the component's count) of the playlist track whose answer
+    // the decoder owes, and how many tracks in a row failed to open:
+    // continuous play passes over such tracks, but goes round a list of them
+    // only once. A newer open overtakes the track's, which then has no answer.
+    std::optional<uint64_t> trackOpen_;
     int failedTrackOpens_ = 0;
 };
 

@@ -12,12 +12,13 @@ void TForm1::SetTransportColors(bool active) {
 }
 
 void TForm1::XaudioPlayerNotifyInputState(TObject*, int State) {
-    // Closing the last input is no answer to the open that closed it.
-    const bool track = trackOpenAwaited_ && State != XA_INPUT_CLOSED;
+    // Closing the last input is no answer to the open that closed it, and a
+    // track's open that a newer one overtook gets none.
+    const bool track = State != XA_INPUT_CLOSED && trackOpen_ == XaudioPlayer->InputOpens();
     if (State != XA_INPUT_CLOSED) {
-        trackOpenAwaited_ = false;
-        OpenedInputConnected = InputConnecting;
-        InputConnecting = false;
+        trackOpen_.reset();
+        OpenedInputConnected = ConnectingOpen == XaudioPlayer->InputOpens();
+        ConnectingOpen.reset();
     }
     if (State == 0) {
         failedTrackOpens_ = 0;

@@ -33,7 +33,7 @@ void TForm1::XaudioPlayerNotifyProgress(TObject*, uint8_t, uint8_t Code, int16_t
     if (text == "Buffer full") StreamParametersText->SetVisible(true);
     if (text == "Connecting...") {
         Image32->AssignPicture(Image38->Picture());
-        InputConnecting = true;
+        ConnectingOpen = XaudioPlayer->InputOpens();
     }
     if (text == "Buffer underflow !") Image32->AssignPicture(Image37->Picture());
     if (text == "Buffer Ok") Image32->AssignPicture(Image36->Picture());

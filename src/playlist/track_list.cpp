@@ -19,8 +19,8 @@ void TForm1::PlayTrackAt(int Index) {
     if (Index > n - 1) Index = 0;
     if (Index < 0) Index = n - 1;
     ListBox2->SetItemIndex(Index);
-    trackOpenAwaited_ = true;
     XaudioPlayer->InputOpen(TrackPaths[Index]);
+    trackOpen_ = XaudioPlayer->InputOpens();
 }
 
 void TForm1::SetTitleFromSelectedRow() {

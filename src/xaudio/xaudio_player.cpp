@@ -10,7 +10,7 @@
 #include "platform/error_report.h"
 #include "platform/exception.h"
 #include "xaudio_library.h"
-#include "xaudio_receiver.h"
+#include "component_messages/message_receiver.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ void Call(const Handler& handler, Args... args) {
 
 }  // namespace
 
-TXaudioPlayer::TXaudioPlayer(QObject* owner) : QObject(owner), Inbox(new XaudioReceiver([this] { DeliverNext(); })) {}
+TXaudioPlayer::TXaudioPlayer(QObject* owner) : QObject(owner), Inbox(new MessageReceiver([this] { DeliverNext(); })) {}
 
 TXaudioPlayer::~TXaudioPlayer() {
     // After the delete no wake-up comes; what was unread goes with the player.
@@ -74,7 +74,7 @@ void TXaudioPlayer::Start() {
     const xa_player_options options{sizeof(xa_player_options), OutputMode,
                                     CapturePath.isEmpty() ? nullptr : CapturePath.constData()};
     xa_player* player = nullptr;
-    if (library->player_new(&player, defaults ? nullptr : &options, &XaudioReceiver::Wakeup, Inbox) != XA_OK ||
+    if (library->player_new(&player, defaults ? nullptr : &options, &MessageReceiver::Wakeup, Inbox) != XA_OK ||
         !player) {
         throw Exception("Cannot Start Xaudio Player");
     }
@@ -84,6 +84,7 @@ void TXaudioPlayer::Start() {
 
 int TXaudioPlayer::InputOpen(const QByteArray& Name) {
     inputName_ = Name;
+    ++inputOpens_;
     Start();
     return Library->input_open(Player, Name.constData());
 }

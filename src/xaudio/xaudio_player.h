@@ -18,7 +18,7 @@ using XA_Property = xa_property;
 using PXA_Property = const XA_Property*;
 
 class XaudioLibrary;
-class XaudioReceiver;
+class MessageReceiver;
 
 class TXaudioPlayer : public QObject {
     Q_OBJECT
@@ -44,6 +44,10 @@ public:
     int InputOpen(const QByteArray& Name);
     // The name given to the last InputOpen.
     const QByteArray& InputName() const { return inputName_; }
+    // How many InputOpen calls were made. An open overtaken by a newer one
+    // reports nothing more, so what it reported before the newer open is
+    // told from what the newer input reports by this count.
+    uint64_t InputOpens() const { return inputOpens_; }
     int Play();
     int Pause();
     int Stop();
@@ -101,8 +105,9 @@ private:
 
     std::unique_ptr<XaudioLibrary> Library;
     xa_player* Player = nullptr;
-    XaudioReceiver* Inbox;
+    MessageReceiver* Inbox;
     QByteArray inputName_;
+    uint64_t inputOpens_ = 0;
     // An output error since the last input state report.
     bool OutputErrorPending = false;
     bool OpenedWithoutDevice = false;

@@ -8,11 +8,14 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
+struct xav_message;
 struct xav_video;
 struct VideoLibrary;
+class MessageReceiver;
 
 enum class TMPModes { mpNotReady, mpStopped, mpPlaying, mpPaused, mpOpen };
 
@@ -30,10 +33,11 @@ public:
     void SetDisplay(QWidget* window, const QRect& rect);
 
     bool IsOpen() const { return video_ != nullptr; }
+    // What the library last told, or what the last command made of it.
     TMPModes Mode() const;
     // Milliseconds.
-    int Length() const;
-    int Position() const;
+    int Length() const { return video_ ? length_ : 0; }
+    int Position() const { return video_ ? position_ : 0; }
 
     // Play after the end starts again from the beginning.
     void Play();
@@ -43,17 +47,30 @@ public:
 
 private:
     void RequireOpen() const;
-    // The library's thread: keeps the newest picture and asks the GUI
-    // thread to show it, once per batch of pictures.
-    static void OnFrame(void* user, const uint32_t* pixels, int width, int height);
-    void ShowLatestFrame();
+    // Any thread: the library's wake-up.
+    static void Wakeup(void* user);
+    // Reads messages until the open's outcome; the reason when it failed.
+    bool AwaitOpened(QString* reason);
+    // One message per event, as the receiver delivers.
+    void DeliverNext();
+    void Take(const xav_message& m);
 
     const VideoLibrary* lib_ = nullptr;
     xav_video* video_ = nullptr;
+    MessageReceiver* const inbox_;
     QPointer<QWidget> picture_;
     QRect rect_;
 
-    std::mutex frame_mu_;
-    QImage latest_;
-    bool show_posted_ = false;
+    // What the messages told.
+    int mode_ = 0;
+    int length_ = 0;
+    int position_ = 0;
+    // Commands given to the open video: a mode sent before the last of
+    // them is overtaken by it.
+    uint32_t commands_ = 0;
+
+    // A wake-up came since the opening's last read.
+    std::mutex wake_mu_;
+    std::condition_variable wake_cv_;
+    bool woken_ = false;
 };

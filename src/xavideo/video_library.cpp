@@ -16,10 +16,9 @@ QString LoadInto(VideoLibrary& library) {
     decltype(&xav_get_api_version) get_api_version = nullptr;
     const bool complete =
         code->Resolve("xav_get_api_version", get_api_version) && code->Resolve("xav_open", library.open) &&
-        code->Resolve("xav_close", library.close) && code->Resolve("xav_set_output_size", library.set_output_size) &&
-        code->Resolve("xav_play", library.play) && code->Resolve("xav_pause", library.pause) &&
-        code->Resolve("xav_stop", library.stop) && code->Resolve("xav_mode", library.mode) &&
-        code->Resolve("xav_length_ms", library.length_ms) && code->Resolve("xav_position_ms", library.position_ms);
+        code->Resolve("xav_close", library.close) && code->Resolve("xav_next_message", library.next_message) &&
+        code->Resolve("xav_set_output_size", library.set_output_size) && code->Resolve("xav_play", library.play) &&
+        code->Resolve("xav_pause", library.pause) && code->Resolve("xav_stop", library.stop);
     if (!complete) return QString::fromLocal8Bit(dlerror());
     int major = -1;
     int minor = -1;

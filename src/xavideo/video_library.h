@@ -14,11 +14,9 @@ struct VideoLibrary {
 
     decltype(&xav_open) open = nullptr;
     decltype(&xav_close) close = nullptr;
+    decltype(&xav_next_message) next_message = nullptr;
     decltype(&xav_set_output_size) set_output_size = nullptr;
     decltype(&xav_play) play = nullptr;
     decltype(&xav_pause) pause = nullptr;
     decltype(&xav_stop) stop = nullptr;
-    decltype(&xav_mode) mode = nullptr;
-    decltype(&xav_length_ms) length_ms = nullptr;
-    decltype(&xav_position_ms) position_ms = nullptr;
 };

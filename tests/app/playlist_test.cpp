@@ -203,17 +203,23 @@ TEST_F(Playlist, WithoutContinuousPlayAFailedOpenStaysWhereItIs) {
     EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
 }
 
+// Also when the station's open overtook the track's, which then reports
+// nothing: the failure is the station's.
 TEST_F(Playlist, AFailedStationOpenDoesNotMoveThePlaylist) {
-    WriteProgramFile("Corvanel.ini", "[Equalizer]\r\nLide=1\r\n");
-    StartWithList("/a.mp3\r\n/b.mp3\r\n");
-    InjectInputState(0);
-    Commands();
-    form->ListBox1->SetItemIndex(0);
-    form->ListBox1Click(form.get());
-    EXPECT_EQ(CommandsMatching("input_open").size(), 1u);
-    InjectInputState(XA_INPUT_FAILED);
-    EXPECT_TRUE(CommandsMatching("input_open").empty());
-    EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
+    for (const bool trackAnswered : {true, false}) {
+        SCOPED_TRACE(trackAnswered ? "the track's open was answered" : "the station overtook the track's open");
+        WriteProgramFile("Corvanel.ini", "[Equalizer]\r\nLide=1\r\n");
+        StartWithList("/a.mp3\r\n/b.mp3\r\n");
+        if (trackAnswered) InjectInputState(0);
+        Commands();
+        form->ListBox1->SetItemIndex(0);
+        form->ListBox1Click(form.get());
+        EXPECT_EQ(CommandsMatching("input_open").size(), 1u);
+        InjectInputState(XA_INPUT_FAILED);
+        EXPECT_TRUE(CommandsMatching("input_open").empty());
+        EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
+        CloseForm();
+    }
 }
 
 TEST_F(Playlist, OwnListFileIsReadAndWrittenAsItsLinesWhateverTheyLookLike) {

@@ -75,7 +75,9 @@ TEST_F(Radio, ClickingAStationOpensItAndParksTheSeekBar) {
 // After a chosen station the progress line shows until a stream's buffer is
 // full; an input that does not connect (a file) shows its parameters at once.
 TEST_F(Radio, TheNextInputsParametersReplaceTheProgressLine) {
-    enum Step { Connecting, Opened, Closed, Failed, Parameters, BufferFull };
+    // TrackOpen and AddressTyped are the window's own opens; an open that
+    // overtakes one still connecting leaves the older one silent.
+    enum Step { Connecting, Opened, Closed, Failed, Parameters, BufferFull, TrackOpen, AddressTyped };
     struct Case {
         const char* what;
         std::vector<Step> steps;
@@ -92,7 +94,23 @@ TEST_F(Radio, TheNextInputsParametersReplaceTheProgressLine) {
         {"the station fails, then a file fails, then a file opens",
          {Connecting, Failed, Failed, Opened, Parameters},
          true},
+        {"a file overtakes the station while it connects", {Connecting, TrackOpen, Opened, Parameters}, true},
+        {"the file before closes, then a file overtakes the station",
+         {Closed, Connecting, TrackOpen, Opened, Parameters},
+         true},
+        {"the station opens just before a file's open, then the file",
+         {Connecting, TrackOpen, Opened, Parameters, Closed, Opened, Parameters},
+         true},
+        {"a typed stream overtakes the station while it connects",
+         {Connecting, AddressTyped, Connecting, Opened, Parameters},
+         false},
+        {"a file overtakes a typed stream that overtook the station",
+         {Connecting, AddressTyped, Connecting, TrackOpen, Opened, Parameters},
+         true},
     };
+    form->TrackPaths.Add("/music/one.mp3");
+    form->AppendTrackRows(0);
+    int typed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         form->ListBox1->SetItemIndex(3);
@@ -107,6 +125,8 @@ TEST_F(Radio, TheNextInputsParametersReplaceTheProgressLine) {
                 m.u.progress = {0, uint8_t(step == Connecting ? 16 : 22), 0, ""};
                 Inject(m);
                 break;
+            case TrackOpen: form->PlayTrackAt(0); break;
+            case AddressTyped: form->Edit1->SetText(QString("http://127.0.0.1:8000/live%1").arg(++typed)); break;
             case Opened: InjectInputState(XA_INPUT_OPEN); break;
             case Closed: InjectInputState(XA_INPUT_CLOSED); break;
             case Failed: InjectInputState(XA_INPUT_FAILED); break;

@@ -1,9 +1,12 @@
 // The real window against a test radio server that misbehaves: addresses
 // that do not open, a station that closes mid-stream and one that stalls.
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "generated_mp3.h"
 #include "radio_server.h"
@@ -142,6 +145,47 @@ TEST_F(RadioFaultWindow, StalledStationNeverFreezesTheWindow) {
     EXPECT_EQ(server.ActiveConnections(), 1u) << "the stall lasted";
     EXPECT_EQ(form->Label1->Caption(), "Buffer underflow !");
     EXPECT_EQ(Indicator(), "Image37");
+}
+
+// A built-in station that cannot be reached (its request goes to a proxy
+// that never takes the connection) is left for a file while it connects:
+// the file's parameters take the place of the station's "Connecting...".
+TEST_F(RadioFaultWindow, FileOpenedWhileAStationConnectsShowsItsParameters) {
+    const QByteArray tone = ProgramPath("tone.mp3");
+    {
+        QFile file(QFile::decodeName(tone));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const std::vector<uint8_t>& mp3 = GeneratedMp3();
+        file.write(reinterpret_cast<const char*>(mp3.data()), qsizetype(mp3.size()));
+    }
+    const QString toneParameters = "44100 Hz, 2 Ch, 128 kbps";
+    const radio_test::UnansweredPort proxy;
+    const QByteArray proxies[] = {"http_proxy", "no_proxy", "NO_PROXY"};
+    std::vector<std::optional<QByteArray>> saved;
+    for (const QByteArray& name : proxies)
+        saved.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(proxy.Port()));
+    qunsetenv("no_proxy");
+    qunsetenv("NO_PROXY");
+
+    StartWindow(tone + "\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return form->StreamParametersText->Caption() == toneParameters; }));
+    form->ListBox1->SetItemIndex(0);
+    form->ListBox1Click(form->ListBox1);
+    ASSERT_TRUE(WaitUntil([&] { return Seen(16); })) << ::testing::PrintToString(Codes());
+    EXPECT_FALSE(form->StreamParametersText->Visible());
+    form->StreamParametersText->SetCaption("");
+    form->PlayTrackAt(0);
+    EXPECT_TRUE(WaitUntil([&] { return form->StreamParametersText->Caption() == toneParameters; }));
+    EXPECT_TRUE(form->StreamParametersText->Visible()) << "still showing " << form->Label1->Caption().toStdString();
+    EXPECT_EQ(form->Label9->Caption(), "Corvanel Playing...");
+    EXPECT_FALSE(Seen(17)) << "the station was still connecting: " << ::testing::PrintToString(Codes());
+    CloseWindow();
+
+    for (size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i]) qputenv(proxies[i], *saved[i]);
+        else qunsetenv(proxies[i]);
+    }
 }
 
 }  // namespace

@@ -51,9 +51,10 @@ std::function<void()> PlayTrack(const std::string& file) {
 }
 
 std::function<void()> PlayVideo(const std::string& path) {
-    char error[256] = "";
-    xav_video* video = xav_open(path.c_str(), nullptr, nullptr, error, sizeof error);
-    EXPECT_NE(video, nullptr) << error;
+    // Only the stream matters here: the messages go unread.
+    xav_video* video = xav_open(
+        path.c_str(), [](void*) {}, nullptr);
+    EXPECT_NE(video, nullptr);
     if (video) xav_play(video);
     return [video] {
         if (video) xav_close(video);

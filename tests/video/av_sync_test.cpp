@@ -1,6 +1,6 @@
 // How far the sound lies from the picture: a file whose white pictures and
 // beeps coincide is played with SDL's disk driver, which writes what the
-// device is given at the device's pace. When a white picture is handed out,
+// device is given at the device's pace. When the host reads a white picture,
 // the length of the written sound says which sample is being played; the
 // beep's place in the written sound says when it was played.
 #include <gtest/gtest.h>
@@ -10,10 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <vector>
 
-#include "frame_capture.h"
+#include "video_host.h"
 #include "video_media.h"
 #include "xavideo.h"
 
@@ -58,30 +57,24 @@ TEST_P(AvSync, BeepsAreHeardWithTheirWhitePictures) {
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     unsetenv("SDL_DISKAUDIODELAY");
 
-    std::mutex mu;
     std::vector<size_t> written_at_flash;  // sound frames written when a white picture came
     bool white = false;
-    FrameCapture capture;
-    capture.on_picture = [&](const Picture& p) {
+    VideoHost v(GetParam().make());
+    v.on_picture = [&](const Picture& p) {
         const bool now_white = p.MeanLevel() > 128;
         if (now_white && !white) {
             std::error_code ec;
             const auto size = std::filesystem::file_size(raw, ec);
-            std::lock_guard lock(mu);
             written_at_flash.push_back(ec ? 0 : size / kBytesPerFrame);
         }
         white = now_white;
     };
-    const std::string path = GetParam().make();
-    char error[256];
-    xav_video* v = xav_open(path.c_str(), &FrameCapture::OnFrame, &capture, error, sizeof error);
-    ASSERT_NE(v, nullptr) << error;
-    xav_play(v);
-    ASSERT_TRUE(WaitUntil([&] { return xav_mode(v) == XAV_MODE_STOPPED; }));
-    xav_close(v);
+    ASSERT_TRUE(v.WaitForOpened()) << v.error;
+    v.Play();
+    ASSERT_TRUE(v.WaitFor([&] { return v.ends == 1; }));
+    v.Close();
 
     const std::vector<size_t> beeps = BeepStarts(raw);
-    std::lock_guard lock(mu);
     ASSERT_EQ(beeps.size(), 4u);
     ASSERT_EQ(written_at_flash.size(), 4u);
     double sum = 0;

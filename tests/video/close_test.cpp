@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "frame_capture.h"
+#include "video_host.h"
 #include "video_media.h"
 #include "xavideo.h"
 
@@ -66,53 +66,49 @@ protected:
 };
 
 TEST_P(CloseWithStalledDevice, ReturnsWithoutWaitingForTheDevice) {
-    FrameCapture capture;
-    const std::string path = video_media::Avi();
-    char error[256];
-    xav_video* v = xav_open(path.c_str(), &FrameCapture::OnFrame, &capture, error, sizeof error);
-    ASSERT_NE(v, nullptr) << error;
+    VideoHost v(video_media::Avi());
+    ASSERT_TRUE(v.WaitForOpened()) << v.error;
     // The device is open: its file exists from the first buffer on.
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(folder_ + "/out.raw"); }));
     if (GetParam().state != State::Opened) {
-        xav_play(v);
+        v.Play();
         // The stalled device holds the sound's clock near zero, which is
         // still the first picture's time.
-        ASSERT_TRUE(WaitUntil([&] { return capture.Count() >= 1; }));
+        ASSERT_TRUE(v.WaitFor([&] { return v.Count() >= 1; }));
     }
     if (GetParam().state == State::Paused) {
-        xav_pause(v);
-        ASSERT_EQ(xav_mode(v), XAV_MODE_PAUSED);
+        v.Pause();
+        v.Read();
+        ASSERT_EQ(v.mode, XAV_MODE_PAUSED);
     }
-    EXPECT_TRUE(ClosesWithoutHanging(v));
+    EXPECT_TRUE(ClosesWithoutHanging(v.release()));
 }
 
 // A video opened while the device of the one before is still closing (its
 // thread asleep in the stalled server): neither the open nor the commands
 // nor the close of the new one wait for that.
 TEST_F(CloseWithStalledDevice, OpenWhileTheOutputIsStalledAnswersAtOnce) {
-    FrameCapture first;
     const std::string path = video_media::Avi();
-    char error[256];
-    xav_video* v = xav_open(path.c_str(), &FrameCapture::OnFrame, &first, error, sizeof error);
-    ASSERT_NE(v, nullptr) << error;
+    VideoHost first(path);
+    ASSERT_TRUE(first.WaitForOpened()) << first.error;
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(folder_ + "/out.raw"); }));
-    xav_play(v);
-    ASSERT_TRUE(WaitUntil([&] { return first.Count() >= 1; }));
-    ASSERT_TRUE(ClosesWithoutHanging(v));
+    first.Play();
+    ASSERT_TRUE(first.WaitFor([&] { return first.Count() >= 1; }));
+    ASSERT_TRUE(ClosesWithoutHanging(first.release()));
 
-    FrameCapture second;
+    // Open to opened, the message a host waits for, and Play's answer.
     const auto start = std::chrono::steady_clock::now();
-    xav_video* w = xav_open(path.c_str(), &FrameCapture::OnFrame, &second, error, sizeof error);
-    ASSERT_NE(w, nullptr) << error;
-    xav_set_output_size(w, 246, 149);
-    xav_play(w);
+    VideoHost second(path);
+    ASSERT_TRUE(second.WaitForOpened()) << second.error;
+    xav_set_output_size(second.get(), 246, 149);
+    second.Play();
+    ASSERT_TRUE(second.WaitFor([&] { return second.mode == XAV_MODE_PLAYING; }));
     const auto answered = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(xav_mode(w), XAV_MODE_PLAYING);
-    EXPECT_GT(xav_length_ms(w), 0);
-    std::printf("open and play with the output stalled: %.1f ms\n",
+    EXPECT_GT(second.length_ms, 0);
+    std::printf("open, opened and play with the output stalled: %.1f ms\n",
                 std::chrono::duration<double, std::milli>(answered).count());
     EXPECT_LT(answered, kHangLimit);
-    EXPECT_TRUE(ClosesWithoutHanging(w));
+    EXPECT_TRUE(ClosesWithoutHanging(second.release()));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, CloseWithStalledDevice,

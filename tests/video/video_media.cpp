@@ -14,6 +14,9 @@ constexpr char kPattern[] =
     "-f lavfi -i testsrc=size=320x240:rate=25:duration=3 -f lavfi -i sine=f=440:sample_rate=44100:duration=3 "
     "-pix_fmt yuv420p -ac 2";
 
+// Cuts a video within its headers, before the first picture.
+constexpr size_t kDamagedBytes = 1000;
+
 class Folder {
 public:
     Folder() {
@@ -110,6 +113,15 @@ std::string Garbage() {
     const std::string file = Media().Path() + "/garbage.avi";
     std::ofstream out(file, std::ios::binary);
     for (int i = 0; i < 20000; ++i) out.put(static_cast<char>((i * 7919) % 251));
+    return file;
+}
+
+std::string Damaged() {
+    const std::string file = Media().Path() + "/damaged.avi";
+    std::ifstream in(Avi(), std::ios::binary);
+    std::string head(kDamagedBytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    std::ofstream(file, std::ios::binary).write(head.data(), in.gcount());
     return file;
 }
 

@@ -25,6 +25,8 @@ std::string FlashesMpeg();
 std::string Wav();
 // Bytes that are no video, named .avi.
 std::string Garbage();
+// The first kilobyte of Avi(): a video cut within its headers.
+std::string Damaged();
 // A folder named like a video.
 std::string FolderNamedAvi();
 // A name that does not exist.

@@ -3,10 +3,11 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QThread>
+#include <chrono>
 
 #include "controls/slider.h"
 #include "form_fixture.h"
-#include "frame_capture.h"
+#include "video_host.h"
 #include "video_media.h"
 
 namespace {
@@ -187,6 +188,7 @@ TEST_F(VideoPanel, AFileThatCannotBePlayedIsReportedAndLeavesNoVideoOpen) {
     const std::pair<std::string (*)(), QString> cases[] = {
         {&video_media::Garbage, "Invalid data found when processing input."},
         {&video_media::Missing, "No such file or directory."},
+        {&video_media::Damaged, "Invalid data found when processing input."},
         {&video_media::FolderNamedAvi, "Unknown error code."},
     };
     for (const auto& [make, text] : cases) {
@@ -235,6 +237,48 @@ TEST_F(VideoPanel, PauseTogglesAndStopStopsTheVideo) {
     EXPECT_EQ(form->MediaPlayer1->Mode(), TMPModes::mpStopped);
     EXPECT_EQ(Commands(), (std::vector<std::string>{"pause", "pause", "pause", "stop"}));
     EXPECT_TRUE(dialogs->boxes.empty());
+}
+
+// Once Pause has returned the panel keeps the picture it showed, even with
+// pictures that came before the pause still unread, and the position stays
+// at the pause's, however many events the window delivers, until the video
+// resumes.
+TEST_F(VideoPanel, PauseHoldsThePictureAndThePlaceUntilResumed) {
+    OpenThroughMenu({video_media::Avi()});
+    form->Label17Click(form.get());
+    const QImage caption = PanelPicture();
+    form->GradBtn1->Click();
+    ASSERT_TRUE(WaitForPictureOtherThan(caption));
+    ASSERT_TRUE(WaitUntil([&] {
+        Deliver();
+        return form->MediaPlayer1->Position() > 500;
+    }));
+    // The window is busy for a moment: pictures wait unread, then Pause.
+    QThread::msleep(150);
+    form->GradBtn2->Click();
+    ASSERT_EQ(form->MediaPlayer1->Mode(), TMPModes::mpPaused);
+    const QImage held = form->Panel3->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int position = form->MediaPlayer1->Position();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    bool kept = true;
+    while (kept && std::chrono::steady_clock::now() < until) {
+        kept = PanelPicture() == held && form->MediaPlayer1->Mode() == TMPModes::mpPaused;
+        QThread::msleep(20);
+    }
+    EXPECT_TRUE(kept) << "a picture or a mode of before the pause came after it";
+    EXPECT_GE(form->MediaPlayer1->Position(), position) << "the pause's own place, not an older one";
+    EXPECT_LT(form->MediaPlayer1->Position(), position + 400);
+    const int paused_at = form->MediaPlayer1->Position();
+    Deliver();
+    EXPECT_EQ(form->MediaPlayer1->Position(), paused_at);
+
+    form->GradBtn2->Click();
+    EXPECT_EQ(form->MediaPlayer1->Mode(), TMPModes::mpPlaying);
+    EXPECT_TRUE(WaitForPictureOtherThan(held));
+    EXPECT_TRUE(WaitUntil([&] {
+        Deliver();
+        return form->MediaPlayer1->Position() > paused_at;
+    }));
 }
 
 TEST_F(VideoPanel, OutsideTheVideoViewTheButtonsLeaveTheVideoAlone) {

@@ -1,28 +1,17 @@
 // The video library through its C interface, on real files made by ffmpeg.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 
-#include "frame_capture.h"
+#include "video_host.h"
 #include "video_media.h"
 #include "xavideo.h"
 
 namespace {
-
-struct CloseVideo {
-    void operator()(xav_video* v) const { xav_close(v); }
-};
-using Video = std::unique_ptr<xav_video, CloseVideo>;
-
-Video Open(const std::string& path, FrameCapture& capture, std::string* error = nullptr) {
-    char text[256] = "untouched";
-    Video v(xav_open(path.c_str(), &FrameCapture::OnFrame, &capture, text, sizeof text));
-    if (error) *error = text;
-    return v;
-}
 
 void Pause(std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }
 
@@ -37,36 +26,44 @@ void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 class EachFormat : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(EachFormat, PlaysToTheEndAndAgainFromTheStart) {
-    FrameCapture capture;
-    Video v = Open(GetParam().make(), capture);
-    ASSERT_TRUE(v);
-    EXPECT_EQ(xav_mode(v.get()), XAV_MODE_STOPPED);
-    EXPECT_NEAR(xav_length_ms(v.get()), 3000, 200);
-    EXPECT_EQ(xav_position_ms(v.get()), 0);
-    EXPECT_EQ(capture.Count(), 0) << "pictures before Play";
+    VideoHost v(GetParam().make());
+    ASSERT_TRUE(v.get());
+    ASSERT_TRUE(v.WaitForOpened()) << v.error;
+    EXPECT_EQ(v.types.front(), XAV_MSG_OPENED) << "the first message";
+    EXPECT_EQ(v.mode, XAV_MODE_STOPPED);
+    EXPECT_NEAR(v.length_ms, 3000, 200);
+    EXPECT_EQ(v.width, 320);
+    EXPECT_EQ(v.height, 240);
+    EXPECT_EQ(v.position_ms, 0);
+    Pause(std::chrono::milliseconds(100));
+    v.Read();
+    EXPECT_EQ(v.Count(), 0) << "pictures before Play";
 
     xav_set_output_size(v.get(), 246, 149);
-    xav_play(v.get());
-    EXPECT_EQ(xav_mode(v.get()), XAV_MODE_PLAYING);
-    ASSERT_TRUE(WaitUntil([&] { return capture.Count() >= 10; }));
-    const Picture first = capture.First();
-    const Picture later = capture.Last();
+    v.Play();
+    ASSERT_TRUE(v.WaitFor([&] { return v.mode == XAV_MODE_PLAYING; }));
+    ASSERT_TRUE(v.WaitFor([&] { return v.Count() >= 10; }));
+    const Picture first = v.First();
+    const Picture later = v.Last();
     EXPECT_EQ(later.width, 246);
     EXPECT_EQ(later.height, 149);
     EXPECT_GT(later.MeanLevel(), 40) << "the pattern is bright, not black";
     EXPECT_NE(first.pixels, later.pixels) << "the pattern moves";
-    EXPECT_GT(xav_position_ms(v.get()), 0);
+    EXPECT_GT(v.position_ms, 0);
 
-    ASSERT_TRUE(WaitUntil([&] { return xav_mode(v.get()) == XAV_MODE_STOPPED; })) << "never ended";
-    EXPECT_EQ(xav_position_ms(v.get()), xav_length_ms(v.get()));
+    ASSERT_TRUE(v.WaitFor([&] { return v.ends == 1; })) << "never ended";
+    EXPECT_EQ(v.mode, XAV_MODE_STOPPED);
+    EXPECT_EQ(v.position_ms, v.length_ms);
+    EXPECT_EQ(v.types.back(), XAV_MSG_END);
+    EXPECT_EQ(v.types[v.types.size() - 2], XAV_MSG_MODE) << "the stopped mode, then the end";
 
     // Again after the end: from the first picture on.
-    capture.Forget();
-    const int before = capture.Count();
-    xav_play(v.get());
-    ASSERT_TRUE(WaitUntil([&] { return capture.Count() > before; }));
-    EXPECT_EQ(capture.First().pixels, first.pixels);
-    EXPECT_LT(xav_position_ms(v.get()), xav_length_ms(v.get()));
+    v.Forget();
+    const int before = v.Count();
+    v.Play();
+    ASSERT_TRUE(v.WaitFor([&] { return v.Count() > before; }));
+    EXPECT_EQ(v.First().pixels, first.pixels);
+    EXPECT_LT(v.position_ms, v.length_ms);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, EachFormat,
@@ -75,54 +72,62 @@ INSTANTIATE_TEST_SUITE_P(Files, EachFormat,
                                            FormatCase{"Mpeg2", &video_media::Mpeg2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(VideoLibrary, PauseHoldsPictureAndPlaceUntilPlay) {
-    FrameCapture capture;
-    Video v = Open(video_media::Avi(), capture);
-    ASSERT_TRUE(v);
-    xav_play(v.get());
-    ASSERT_TRUE(WaitUntil([&] { return capture.Count() >= 5; }));
-    xav_pause(v.get());
-    // Nothing lands once the call has returned, not even a picture under way.
-    const int count = capture.Count();
-    EXPECT_EQ(xav_mode(v.get()), XAV_MODE_PAUSED);
-    const int64_t position = xav_position_ms(v.get());
-    Pause(std::chrono::milliseconds(400));
-    EXPECT_EQ(capture.Count(), count);
-    EXPECT_EQ(xav_position_ms(v.get()), position);
+// Pause and Stop: once the call has returned, not even a picture or a
+// place that was under way or waiting unread reaches the host, and Play
+// goes on from where they held.
+struct HoldCase {
+    const char* name;
+    void (VideoHost::*command)();
+    int mode;
+};
 
-    xav_play(v.get());
-    ASSERT_TRUE(WaitUntil([&] { return capture.Count() > count + 3; }));
-    EXPECT_GT(xav_position_ms(v.get()), position);
-}
+void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
 
-TEST(VideoLibrary, StopHoldsThePlaceAndPlayGoesOnFromIt) {
-    FrameCapture capture;
-    Video v = Open(video_media::Avi(), capture);
-    ASSERT_TRUE(v);
-    xav_play(v.get());
-    ASSERT_TRUE(WaitUntil([&] { return xav_position_ms(v.get()) > 1000; }));
-    xav_stop(v.get());
-    const int count = capture.Count();
-    const int64_t position = xav_position_ms(v.get());
-    EXPECT_EQ(xav_mode(v.get()), XAV_MODE_STOPPED);
+class HoldsUntilPlay : public ::testing::TestWithParam<HoldCase> {};
+
+TEST_P(HoldsUntilPlay, NothingOfTheRunBeforeIsReadAfterTheCall) {
+    VideoHost v(video_media::Avi());
+    ASSERT_TRUE(v.WaitForOpened()) << v.error;
+    v.Play();
+    ASSERT_TRUE(v.WaitFor([&] { return v.position_ms > 1000; }));
+    // Pictures and places pile up unread for a while, then the command.
+    Pause(std::chrono::milliseconds(150));
+    (v.*GetParam().command)();
+    const size_t read = v.types.size();
+    v.Read();
+    ASSERT_GT(v.types.size(), read);
+    // Only the command's own mode is left to read.
+    EXPECT_EQ(v.types.back(), XAV_MSG_MODE);
+    EXPECT_EQ(std::count(v.types.begin() + static_cast<std::ptrdiff_t>(read), v.types.end(), XAV_MSG_PICTURE), 0);
+    EXPECT_EQ(std::count(v.types.begin() + static_cast<std::ptrdiff_t>(read), v.types.end(), XAV_MSG_POSITION), 0);
+    EXPECT_EQ(v.mode, GetParam().mode);
+    const int count = v.Count();
+    const int64_t position = v.position_ms;
     EXPECT_GT(position, 1000);
-    Pause(std::chrono::milliseconds(300));
-    EXPECT_EQ(capture.Count(), count);
-    EXPECT_EQ(xav_position_ms(v.get()), position);
+    Pause(std::chrono::milliseconds(400));
+    EXPECT_EQ(v.Read(), 0) << "nothing moves until Play";
+    EXPECT_EQ(v.Count(), count);
 
-    xav_play(v.get());
-    ASSERT_TRUE(WaitUntil([&] { return capture.Count() > count; }));
-    EXPECT_GE(xav_position_ms(v.get()), position) << "Stop is no rewind";
+    v.Play();
+    ASSERT_TRUE(v.WaitFor([&] { return v.Count() > count + 3; }));
+    EXPECT_GT(v.position_ms, position) << "no rewind";
+    EXPECT_LT(v.position_ms, position + 1000) << "no jump either";
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, HoldsUntilPlay,
+                         ::testing::Values(HoldCase{"Pause", &VideoHost::Pause, XAV_MODE_PAUSED},
+                                           HoldCase{"Stop", &VideoHost::Stop, XAV_MODE_STOPPED}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VideoLibrary, SqueezesTheWholePictureIntoTheOutputSize) {
-    FrameCapture capture;
-    Video v = Open(video_media::Corners(), capture);
-    ASSERT_TRUE(v);
+    VideoHost v(video_media::Corners());
+    ASSERT_TRUE(v.WaitForOpened()) << v.error;
+    EXPECT_EQ(v.width, 640);
+    EXPECT_EQ(v.height, 480);
     xav_set_output_size(v.get(), 246, 149);
-    xav_play(v.get());
-    ASSERT_TRUE(WaitUntil([&] { return capture.Count() >= 2; }));
-    const Picture p = capture.Last();
+    v.Play();
+    ASSERT_TRUE(v.WaitFor([&] { return v.Count() >= 2; }));
+    const Picture p = v.Last();
     ASSERT_EQ(p.width, 246);
     ASSERT_EQ(p.height, 149);
     // Each 64 x 48 corner of the 640 x 480 picture lands in its corner.
@@ -140,47 +145,114 @@ TEST(VideoLibrary, SqueezesTheWholePictureIntoTheOutputSize) {
 
     // Size 0 hands out the video's own size.
     xav_set_output_size(v.get(), 0, 0);
-    ASSERT_TRUE(WaitUntil([&] { return capture.Last().width == 640; }));
-    EXPECT_EQ(capture.Last().height, 480);
+    ASSERT_TRUE(v.WaitFor([&] { return v.Last().width == 640; }));
+    EXPECT_EQ(v.Last().height, 480);
 }
 
 TEST(VideoLibrary, SilentVideoRunsOnTheWallClockToItsEnd) {
-    FrameCapture capture;
-    Video v = Open(video_media::Silent(), capture);
-    ASSERT_TRUE(v);
-    EXPECT_NEAR(xav_length_ms(v.get()), 2000, 200);
-    xav_play(v.get());
-    ASSERT_TRUE(WaitUntil([&] { return capture.Count() >= 5; }));
-    ASSERT_TRUE(WaitUntil([&] { return xav_mode(v.get()) == XAV_MODE_STOPPED; }));
-    EXPECT_EQ(xav_position_ms(v.get()), xav_length_ms(v.get()));
+    VideoHost v(video_media::Silent());
+    ASSERT_TRUE(v.WaitForOpened()) << v.error;
+    EXPECT_NEAR(v.length_ms, 2000, 200);
+    v.Play();
+    ASSERT_TRUE(v.WaitFor([&] { return v.Count() >= 5; }));
+    ASSERT_TRUE(v.WaitFor([&] { return v.ends == 1; }));
+    EXPECT_EQ(v.mode, XAV_MODE_STOPPED);
+    EXPECT_EQ(v.position_ms, v.length_ms);
 }
 
-TEST(VideoLibrary, NoPictureArrivesAfterClose) {
-    FrameCapture capture;
-    Video v = Open(video_media::Avi(), capture);
-    ASSERT_TRUE(v);
-    xav_play(v.get());
-    ASSERT_TRUE(WaitUntil([&] { return capture.Count() >= 3; }));
-    v.reset();
-    const int count = capture.Count();
+TEST(VideoLibrary, NothingArrivesAfterClose) {
+    VideoHost v(video_media::Avi());
+    ASSERT_TRUE(v.WaitForOpened()) << v.error;
+    v.Play();
+    ASSERT_TRUE(v.WaitFor([&] { return v.Count() >= 3; }));
+    v.Close();
+    const int wakeups = v.Wakeups();
     Pause(std::chrono::milliseconds(200));
-    EXPECT_EQ(capture.Count(), count);
+    EXPECT_EQ(v.Wakeups(), wakeups) << "no wake-up after the close";
 }
 
-TEST(VideoLibrary, FilesThatCannotBeShownGiveTheReason) {
+// A host that does not read while a whole video plays: what waits for it
+// stays within the ring, the newest picture and place merged at its end,
+// and what cannot merge arrives in order.
+TEST(VideoLibrary, AHostThatDoesNotReadFindsTheNewestPictureAndEveryModeInOrder) {
+    VideoHost v(video_media::Silent());
+    ASSERT_TRUE(v.WaitForOpened()) << v.error;
+    const int wakeups = v.Wakeups();
+    v.Play();
+    v.Pause();
+    v.Play();
+    // Two seconds of 25 pictures and five places a second go unread.
+    Pause(std::chrono::milliseconds(2600));
+    EXPECT_EQ(v.Wakeups(), wakeups + 1) << "woken once, at the first message it did not read";
+    int unread = 0;
+    std::vector<xav_message_type> order;
+    int64_t last_position = -1;
+    while (const xav_message* m = xav_next_message(v.get())) {
+        order.push_back(m->type);
+        if (m->type == XAV_MSG_MODE) last_position = m->u.mode.position_ms;
+        ++unread;
+    }
+    EXPECT_EQ(last_position, v.length_ms) << "the end's mode comes last";
+    // The three commands' modes, the end's, the end; between them at
+    // most one picture or place each.
+    const std::vector<xav_message_type> firm = [&] {
+        std::vector<xav_message_type> f;
+        for (xav_message_type t : order)
+            if (t != XAV_MSG_PICTURE && t != XAV_MSG_POSITION) f.push_back(t);
+        return f;
+    }();
+    EXPECT_EQ(firm,
+              (std::vector<xav_message_type>{XAV_MSG_MODE, XAV_MSG_MODE, XAV_MSG_MODE, XAV_MSG_MODE, XAV_MSG_END}));
+    EXPECT_LE(unread, 5 + 1) << "one picture merged, at most, for the last run";
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[order.size() - 1], XAV_MSG_END);
+}
+
+// A host that issues commands without ever reading: its own calls never
+// wait, and the ring keeps no more than its slots.
+TEST(VideoLibrary, CommandsWithoutReadingNeverWaitNorGrowTheRing) {
+    VideoHost v(video_media::Avi());
+    ASSERT_TRUE(v.WaitForOpened()) << v.error;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20 * XAV_MESSAGE_SLOTS; ++i) {
+        v.Play();
+        v.Pause();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    int modes = 0;
+    int last_mode = -1;
+    while (const xav_message* m = xav_next_message(v.get())) {
+        if (m->type != XAV_MSG_MODE) continue;
+        ++modes;
+        last_mode = m->u.mode.mode;
+    }
+    EXPECT_LE(modes, XAV_MESSAGE_SLOTS);
+    EXPECT_EQ(last_mode, XAV_MODE_PAUSED) << "the newest command's mode is kept";
+}
+
+TEST(VideoLibrary, FilesThatCannotBeShownSendTheReason) {
     const std::pair<std::string (*)(), const char*> cases[] = {
         {&video_media::Missing, "No such file or directory"},
         {&video_media::Garbage, "Invalid data found when processing input"},
         {&video_media::Wav, "Stream not found"},
+        {&video_media::Damaged, "Invalid data found when processing input"},
         {&video_media::FolderNamedAvi, ""},
     };
     for (const auto& [make, reason] : cases) {
         const std::string path = make();
-        FrameCapture capture;
-        std::string error;
-        Video v = Open(path, capture, &error);
-        EXPECT_FALSE(v) << path;
-        EXPECT_EQ(error, reason) << path;
+        SCOPED_TRACE(path);
+        const auto start = std::chrono::steady_clock::now();
+        VideoHost v(path);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "the open returns at once";
+        ASSERT_TRUE(v.get()) << "the outcome is a message";
+        ASSERT_TRUE(v.WaitFor([&] { return v.failed || v.opened; }));
+        EXPECT_FALSE(v.opened);
+        EXPECT_EQ(v.error, reason);
+        EXPECT_EQ(v.types, std::vector<xav_message_type>{XAV_MSG_ERROR});
+        // A video that failed does nothing more.
+        v.Play();
+        Pause(std::chrono::milliseconds(50));
+        EXPECT_EQ(v.Read(), 0);
     }
 }
 
@@ -190,9 +262,11 @@ TEST(VideoLibrary, CallsWithoutAVideoAreHarmless) {
     xav_stop(nullptr);
     xav_set_output_size(nullptr, 10, 10);
     xav_close(nullptr);
-    EXPECT_EQ(xav_mode(nullptr), XAV_MODE_STOPPED);
-    EXPECT_EQ(xav_length_ms(nullptr), 0);
-    EXPECT_EQ(xav_position_ms(nullptr), 0);
+    EXPECT_EQ(xav_next_message(nullptr), nullptr);
+    EXPECT_EQ(xav_open(
+                  nullptr, [](void*) {}, nullptr),
+              nullptr);
+    EXPECT_EQ(xav_open(video_media::Avi().c_str(), nullptr, nullptr), nullptr);
 }
 
 }  // namespace

@@ -43,57 +43,50 @@ constexpr size_t kMergeFrom = XA_MESSAGE_SLOTS / 4;
 Notifier::Notifier(xa_wakeup_fn wakeup, void* user)
     : wakeup_(wakeup), user_(user), ring_(wakeup ? XA_MESSAGE_SLOTS + kHostReserve : 0) {}
 
-Note* Notifier::Unread(size_t back, TypeCode type) {
-    if (back >= count_) return nullptr;
-    Note& note = ring_[(head_ + count_ - 1 - back) % ring_.size()];
-    return CodeOf(note.message) == type ? &note : nullptr;
+Note* Notifier::Unread(const Ring::Lock& lock, size_t back, TypeCode type) {
+    Note* note = ring_.FromNewest(lock, back);
+    return note && CodeOf(note->message) == type ? note : nullptr;
 }
 
-bool Notifier::WaitForRoom(std::unique_lock<std::mutex>& lock, const Note& note, size_t slots) {
-    if (!AnswersHost(CodeOf(note.message)))
-        room_.wait(lock, [&] { return closed_ || count_ + slots <= XA_MESSAGE_SLOTS; });
-    return !closed_;
-}
-
-bool Notifier::Append(Note note) {
-    ring_[(head_ + count_) % ring_.size()] = std::move(note);
-    ++count_;
-    return std::exchange(host_idle_, false);
+bool Notifier::WaitForRoom(Ring::Lock& lock, const Note& note, size_t slots) {
+    if (AnswersHost(CodeOf(note.message))) return !ring_.Closed(lock);
+    return ring_.WaitForRoom(lock, [&] { return ring_.Unread(lock) + slots <= XA_MESSAGE_SLOTS; });
 }
 
 void Notifier::Post(Note note) {
     if (!wakeup_) return;
     bool wake = false;
     {
-        std::unique_lock lock(mu_);
+        Ring::Lock lock = ring_.Hold();
         const TypeCode type = CodeOf(note.message);
-        if (AnswersHost(type) && count_ >= XA_MESSAGE_SLOTS) {
+        const size_t unread = ring_.Unread(lock);
+        if (AnswersHost(type) && unread >= XA_MESSAGE_SLOTS) {
             // The ring is full and the host's own thread may not wait.
-            for (size_t back = 0; back < count_; ++back) {
-                if (Note* unread = Unread(back, type)) {
-                    *unread = std::move(note);
+            for (size_t back = 0; back < unread; ++back) {
+                if (Note* same = Unread(lock, back, type)) {
+                    *same = std::move(note);
                     return;
                 }
             }
         }
         if (!WaitForRoom(lock, note, 1)) return;
-        wake = Append(std::move(note));
+        wake = ring_.Append(lock, std::move(note));
     }
     if (wake) wakeup_(user_);
 }
 
-bool Notifier::MergePlace(std::optional<Note>& position, Note& timecode) {
-    if (count_ < kMergeFrom) return false;
+bool Notifier::MergePlace(const Ring::Lock& lock, std::optional<Note>& position, Note& timecode) {
+    if (ring_.Unread(lock) < kMergeFrom) return false;
     if (position) {
-        Note* unread_position = Unread(1, XA_MSG_INPUT_POSITION);
-        Note* unread_timecode = Unread(0, XA_MSG_INPUT_TIMECODE);
+        Note* unread_position = Unread(lock, 1, XA_MSG_INPUT_POSITION);
+        Note* unread_timecode = Unread(lock, 0, XA_MSG_INPUT_TIMECODE);
         if (!unread_position || !unread_timecode) return false;
         *unread_position = std::move(*position);
         *unread_timecode = std::move(timecode);
         return true;
     }
-    Note* unread = Unread(0, XA_MSG_INPUT_TIMECODE);
-    if (!unread || Unread(1, XA_MSG_INPUT_POSITION)) return false;
+    Note* unread = Unread(lock, 0, XA_MSG_INPUT_TIMECODE);
+    if (!unread || Unread(lock, 1, XA_MSG_INPUT_POSITION)) return false;
     *unread = std::move(timecode);
     return true;
 }
@@ -102,11 +95,11 @@ void Notifier::PostPlace(std::optional<Note> position, Note timecode) {
     if (!wakeup_) return;
     bool wake = false;
     {
-        std::unique_lock lock(mu_);
-        if (MergePlace(position, timecode)) return;
+        Ring::Lock lock = ring_.Hold();
+        if (MergePlace(lock, position, timecode)) return;
         if (!WaitForRoom(lock, timecode, position ? 2 : 1)) return;
-        if (position) wake = Append(std::move(*position));
-        wake = Append(std::move(timecode)) || wake;
+        if (position) wake = ring_.Append(lock, std::move(*position));
+        wake = ring_.Append(lock, std::move(timecode)) || wake;
     }
     if (wake) wakeup_(user_);
 }
@@ -127,17 +120,9 @@ void Notifier::PostText(xa_message_type type, std::string text) {
 
 const xa_message* Notifier::Next() {
     {
-        std::lock_guard lock(mu_);
-        if (count_ == 0) {
-            host_idle_ = true;
-            return nullptr;
-        }
-        current_ = std::move(ring_[head_]);
-        ring_[head_] = Note{};
-        head_ = (head_ + 1) % ring_.size();
-        --count_;
+        Ring::Lock lock = ring_.Hold();
+        if (!ring_.Take(lock, current_)) return nullptr;
     }
-    room_.notify_all();
     xa_message& m = current_.message;
     switch (CodeOf(m)) {
     case XA_MSG_OUTPUT_ERROR:
@@ -157,12 +142,6 @@ const xa_message* Notifier::Next() {
     return &m;
 }
 
-void Notifier::Close() {
-    {
-        std::lock_guard lock(mu_);
-        closed_ = true;
-    }
-    room_.notify_all();
-}
+void Notifier::Close() { ring_.Close(); }
 
 }  // namespace xa

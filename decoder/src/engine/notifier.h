@@ -3,14 +3,13 @@
 // the host reads from with Next(), the newest place merged into an unread
 // one, every other message kept in order. Posting never calls into the host
 // but for its wake-up function, with no lock held.
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine/byte_source.h"
+#include "engine/message_ring.h"
 #include "xaudio.h"
 
 namespace xa {
@@ -51,26 +50,19 @@ public:
     void Close();
 
 private:
-    // With mu_ held: the unread note of this type `back` places from the
-    // newest (0 the newest), or null.
-    Note* Unread(size_t back, std::underlying_type_t<xa_message_type> type);
-    // With mu_ held: waits for `slots` free ones unless the note answers
-    // the host; false once closed.
-    bool WaitForRoom(std::unique_lock<std::mutex>& lock, const Note& note, size_t slots);
-    // With mu_ held: true when the place replaced the unread one at the end.
-    bool MergePlace(std::optional<Note>& position, Note& timecode);
-    // With mu_ held, room made: whether the host is to be woken.
-    bool Append(Note note);
+    using Ring = MessageRing<Note>;
+    // The unread note of this type `back` places from the newest (0 the
+    // newest), or null.
+    Note* Unread(const Ring::Lock& lock, size_t back, std::underlying_type_t<xa_message_type> type);
+    // Waits for `slots` free ones unless the note answers the host; false
+    // once closed.
+    bool WaitForRoom(Ring::Lock& lock, const Note& note, size_t slots);
+    // True when the place replaced the unread one at the end.
+    bool MergePlace(const Ring::Lock& lock, std::optional<Note>& position, Note& timecode);
 
     const xa_wakeup_fn wakeup_;
     void* const user_;
-    std::mutex mu_;
-    std::condition_variable room_;
-    std::vector<Note> ring_;  // XA_MESSAGE_SLOTS plus the host's reserve
-    size_t head_ = 0;
-    size_t count_ = 0;
-    bool host_idle_ = true;  // the host's last read found nothing: wake it
-    bool closed_ = false;
+    Ring ring_;  // XA_MESSAGE_SLOTS plus the host's reserve
     // The host's thread only: the note last handed out and its property list.
     Note current_;
     std::vector<xa_property> items_;

@@ -1,6 +1,6 @@
 #pragma once
-// The hidden receiver that turns the decoder library's wake-ups into
-// deliveries on the thread that created it. Every wake-up, the library's or
+// The hidden receiver that turns a component library's wake-ups (the
+// decoder's or the video's) into deliveries on the thread that created it. Every wake-up, the library's or
 // its own, is one posted event, and every event delivers at most one
 // message: the messages arrive one at a time between other events, and a
 // handler that runs an event loop of its own (a modal box) keeps receiving
@@ -8,13 +8,13 @@
 #include <QObject>
 #include <functional>
 
-class XaudioReceiver : public QObject {
+class MessageReceiver : public QObject {
 public:
     // Delivers the next message, if any, calling Wake() before the
     // message's handler whenever there was one.
     using Sink = std::function<void()>;
 
-    explicit XaudioReceiver(Sink sink);
+    explicit MessageReceiver(Sink sink);
 
     // Any thread; the library's wake-up function.
     static void Wakeup(void* receiver);
@@ -29,7 +29,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    ~XaudioReceiver() override = default;
+    ~MessageReceiver() override = default;
 
     const Sink Deliver;
     // Owner's thread only.

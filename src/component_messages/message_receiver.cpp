@@ -1,4 +1,4 @@
-#include "xaudio_receiver.h"
+#include "component_messages/message_receiver.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,18 +12,18 @@ QEvent::Type WakeType() {
 
 }  // namespace
 
-XaudioReceiver::XaudioReceiver(Sink sink) : Deliver(std::move(sink)) {}
+MessageReceiver::MessageReceiver(Sink sink) : Deliver(std::move(sink)) {}
 
-void XaudioReceiver::Wakeup(void* receiver) { static_cast<XaudioReceiver*>(receiver)->Wake(); }
+void MessageReceiver::Wakeup(void* receiver) { static_cast<MessageReceiver*>(receiver)->Wake(); }
 
-void XaudioReceiver::Wake() { QCoreApplication::postEvent(this, new QEvent(WakeType())); }
+void MessageReceiver::Wake() { QCoreApplication::postEvent(this, new QEvent(WakeType())); }
 
-void XaudioReceiver::Close() {
+void MessageReceiver::Close() {
     Closed = true;
     if (Delivering == 0) delete this;
 }
 
-bool XaudioReceiver::event(QEvent* event) {
+bool MessageReceiver::event(QEvent* event) {
     if (event->type() != WakeType()) return QObject::event(event);
     // A wake-up still posted when the library was closed finds nothing.
     if (Closed) return true;
