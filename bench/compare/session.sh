@@ -47,8 +47,11 @@ start_sound() {
 window_of() { xdotool search --onlyvisible --pid "$1" 2> /dev/null | head -n 1; }
 has_window() { [ -n "$(window_of "$1")" ]; }
 
-# CPU time of a process (all its threads) in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# CPU time of a process in nanoseconds: the run time of each of its threads
+# (schedstat), not utime + stime, whose clock ticks are 1 % of a core over a
+# second. A thread that ends between two readings drops out of the second,
+# so only a steady process's difference means anything.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ s += $1 } END { printf "%d\n", s }'; }
 
 # Proportional set size of a process in KiB.
 pss_kib() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
@@ -77,6 +80,19 @@ make_program_dir() {
     cp "$bin_dir"/corvanel "$bin_dir"/libxa*.so "$dir/" || fail "no program in $bin_dir"
     printf '%s' "$ini" > "$dir/Corvanel.ini"
     if [ -n "$pls" ]; then cp "$pls" "$dir/Corvanel.pls"; else : > "$dir/Corvanel.pls"; fi
+}
+
+# A home folder for audacious at HOME_DIR with its skinned interface chosen:
+# a first run writes the plugin registry, which is then switched over.
+prepare_audacious_home() {
+    local home=$1 pid reg="$1/.config/audacious/plugin-registry"
+    mkdir -p "$home/.config"
+    HOME="$home" XDG_CONFIG_HOME="$home/.config" audacious > /dev/null 2>&1 &
+    pid=$!
+    wait_until 20 has_window $pid
+    stop_process $pid
+    [ -f "$reg" ] || fail "audacious wrote no plugin-registry"
+    skinned_interface "$reg"
 }
 
 # Switches audacious to its skinned interface in the plugin registry it

@@ -65,6 +65,8 @@ public:
 
     // Own fields.
     bool SliderDragging = false;
+    // The memory load Label4 shows; -1 while it still shows its design text.
+    int ShownMemoryLoad = -1;
     TSlider* SeekSlider = nullptr;
     TSlider* VolumeSlider = nullptr;
     TImage* EqGraphBuffer = nullptr;
