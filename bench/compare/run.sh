@@ -72,7 +72,7 @@ corvanel_ini=$ini_plain
 prepare_homes() {
     local h
     for h in corvanel audacious qmmp mpv mpg123; do mkdir -p "$w/home-$h/.config"; done
-    if command -v audacious > /dev/null; then skinned_audacious_home "$w/home-audacious"; fi
+    command -v audacious > /dev/null && prepare_audacious_home "$w/home-audacious"
     mkdir -p "$w/home-qmmp/.qmmp"
     printf '[Output]\ncurrent_plugin=pulse\n' > "$w/home-qmmp/.qmmp/qmmprc"
 }
@@ -141,7 +141,6 @@ for ((r = 0; r < runs; r++)); do
 done
 
 # Steady CPU while playing: 3 s to settle, then PLAY_SECONDS measured.
-ticks_per_s=$(getconf CLK_TCK)
 for ((r = 0; r < runs; r++)); do
     for name in corvanel audacious qmmp mpv mpg123; do
         have "$name" || continue
@@ -150,11 +149,11 @@ for ((r = 0; r < runs; r++)); do
         prepare_player "$name" "$arg"
         pid=$(start_player "$name" "$arg")
         sleep 3
-        a=$(cpu_ticks "$pid")
+        t0=$(date +%s%N) a=$(cpu_ns "$pid")
         sleep "$play_seconds"
-        b=$(cpu_ticks "$pid")
+        t1=$(date +%s%N) b=$(cpu_ns "$pid")
         stop_process "$pid"
-        cpu[$name]+=" $(awk -v d=$((b - a)) -v t="$ticks_per_s" -v s="$play_seconds" 'BEGIN { printf "%.2f", 100 * d / t / s }')"
+        cpu[$name]+=" $(awk -v d=$((b - a)) -v t=$((t1 - t0)) 'BEGIN { printf "%.3f", 100 * d / t }')"
     done
 done
 

@@ -62,8 +62,11 @@ start_session() {
 window_of() { xdotool search --onlyvisible --pid "$1" 2> /dev/null | head -n 1; }
 has_window() { [ -n "$(window_of "$1")" ]; }
 
-# CPU time of a process (all its threads) in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# CPU time of a process in nanoseconds: the run time of each of its threads
+# (schedstat), not utime + stime, whose clock ticks are 1 % of a core over a
+# second. A thread that ends between two readings drops out of the second,
+# so only a steady process's difference means anything.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ s += $1 } END { printf "%d\n", s }'; }
 
 # Proportional set size of a process in KiB.
 pss_kib() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
@@ -94,6 +97,19 @@ make_program_dir() {
     if [ -n "$pls" ]; then cp "$pls" "$dir/Corvanel.pls"; else : > "$dir/Corvanel.pls"; fi
 }
 
+# A home folder for audacious at HOME_DIR with its skinned interface chosen:
+# a first run writes the plugin registry, which is then switched over.
+prepare_audacious_home() {
+    local home=$1 pid reg="$1/.config/audacious/plugin-registry"
+    mkdir -p "$home/.config"
+    HOME="$home" XDG_CONFIG_HOME="$home/.config" audacious > /dev/null 2>&1 &
+    pid=$!
+    wait_until 20 has_window $pid
+    stop_process $pid
+    [ -f "$reg" ] || fail "audacious wrote no plugin-registry"
+    skinned_interface "$reg"
+}
+
 # Switches audacious to its skinned interface in the plugin registry it
 # wrote at a first run: "enabled" follows the "iface PATH" line of each
 # interface block.
@@ -102,19 +118,4 @@ skinned_interface() {
     awk '/^iface / { iface = ($2 ~ /\/skins\.so$/) ? 1 : 0; seen = 1; print; next }
          /^enabled / && seen == 1 { print "enabled " iface; seen = 0; next }
          /^[a-z]+ \// { seen = 0 } { print }' "$reg" > "$reg.new" && mv "$reg.new" "$reg"
-}
-
-# A home for audacious at HOME with its skinned interface: a first run
-# writes the plugin registry, in which the skinned interface is then
-# enabled.
-skinned_audacious_home() {
-    local home=$1 pid reg
-    mkdir -p "$home/.config"
-    HOME="$home" XDG_CONFIG_HOME="$home/.config" audacious > /dev/null 2>&1 &
-    pid=$!
-    wait_until 20 has_window $pid
-    stop_process $pid
-    reg="$home/.config/audacious/plugin-registry"
-    [ -f "$reg" ] || fail "audacious wrote no plugin-registry"
-    skinned_interface "$reg"
 }

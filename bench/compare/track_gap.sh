@@ -36,7 +36,7 @@ first() { case $1 in mp3) echo "$w/mp3-a.mp3" ;; *) echo "$w/$1-a.wav" ;; esac; 
 second() { case $1 in mp3) echo "$w/mp3-b.mp3" ;; *) echo "$w/$1-b.wav" ;; esac; }
 
 for h in corvanel audacious mpv; do mkdir -p "$w/home-$h/.config"; done
-skinned_audacious_home "$w/home-audacious"
+prepare_audacious_home "$w/home-audacious"
 
 # Plays one pair with one player for 8 s while the sink is recorded into $3.
 play_pair() {

@@ -9,6 +9,7 @@
 #include "app/unit1.h"
 #include "command_line/command_line.h"
 #include "command_line/open_arguments.h"
+#include "display_connection/display_choices.h"
 #include "file_locations/user_files.h"
 #include "mpris/mpris_service.h"
 #include "platform/application.h"
@@ -45,7 +46,9 @@ int main(int argc, char** argv) {
     }
     for (const QByteArray& item : line.Refused) std::fprintf(stderr, "corvanel: cannot open %s\n", item.constData());
 
+    TDisplayChoices displayChoices;
     TApplication app(argc, argv);
+    displayChoices.Connected();
     app.SetTitle(AppTitle);
 
     TForm1Setup setup;

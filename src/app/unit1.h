@@ -65,6 +65,8 @@ public:
 
     // Own fields.
     bool SliderDragging = false;
+    // The memory load Label4 shows; -1 while it still shows its design text.
+    int ShownMemoryLoad = -1;
     TSlider* SeekSlider = nullptr;
     TSlider* VolumeSlider = nullptr;
     TImage* EqGraphBuffer = nullptr;
@@ -239,6 +241,8 @@ public:
     void XaudioPlayerNotifyProgress(TObject* Sender, uint8_t Source, uint8_t Code, int16_t Value, const QString& Msg);
     void XaudioPlayerNotifyConnection(TObject* Sender, int State, const QString& Reason);
     void AddStationReason(const QString& line);
+    // A station's sound ran out (underflow) or came back (recovered).
+    void FollowStationSound(uint8_t Code);
     // The open (the component's count of opens) during which an input
     // reported "Connecting...", and whether the input that opened last had:
     // a stream that connects shows its buffering until its buffer is full,

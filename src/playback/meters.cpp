@@ -4,8 +4,12 @@
 #include "platform/memory_status.h"
 
 void TForm1::PeakTimerTimer(TObject*) {
-    const QString text = QString("%1%").arg(MemoryLoad());
-    if (Label4->Caption() != text) Label4->SetCaption(text);
+    // A hundred ticks a second against a figure that moves every few
+    // seconds: the text is made only when the figure changed.
+    const int load = MemoryLoad();
+    if (load == ShownMemoryLoad) return;
+    ShownMemoryLoad = load;
+    Label4->SetCaption(QString::number(load) + u'%');
 }
 
 void TForm1::OpenPeakMeter() { Vumeter1->OpenPeakMeter(); }

@@ -39,4 +39,5 @@ void TForm1::XaudioPlayerNotifyProgress(TObject*, uint8_t, uint8_t Code, int16_t
     if (text == "Buffer Ok") Image32->AssignPicture(Image36->Picture());
     if (text == "Prebuffer full") Image32->AssignPicture(Image36->Picture());
     if (text == "Buffer full") Image32->AssignPicture(Image33->Picture());
+    FollowStationSound(Code);
 }

@@ -1,6 +1,7 @@
 // What the window shows when a station's connection is lost, comes back or
-// cannot be had: the status line says what the player does, its hint and
-// the tray hint say why, and the reason joins the stream information list.
+// cannot be had, or its sound runs out while the connection stays: the
+// status line says what the player does, its hint and the tray hint say
+// why, and the reason joins the stream information list.
 #include "app/unit1.h"
 #include "xaudio/xaudio_player.h"
 
@@ -44,5 +45,19 @@ void TForm1::XaudioPlayerNotifyConnection(TObject*, int State, const QString& Re
         AddStationReason("Error: " + Reason);
         break;
     default: break;
+    }
+}
+
+// The progress line and the indicator show the underflow and its end; the
+// status line and the tray hint say beside them that nothing is heard, so
+// that the window never claims to play a station whose sound ran out.
+void TForm1::FollowStationSound(uint8_t Code) {
+    if (!OpenedInputConnected) return;
+    if (Code == XA_PROGRESS_UNDERFLOW && Label9->Caption() == "Corvanel Playing...") {
+        Label9->SetCaption("Waiting for the station...");
+        RxTrayIcon1->SetHint("Waiting for the station");
+    } else if (Code == XA_PROGRESS_RECOVERED && Label9->Caption() == "Waiting for the station...") {
+        Label9->SetCaption("Corvanel Playing...");
+        RxTrayIcon1->SetHint("Corvanel Playing");
     }
 }

@@ -241,3 +241,59 @@ TEST_F(Radio, StreamLineGoesToTheTitleOnlyForTheFirstElevenStations) {
         EXPECT_EQ(form->SongName->Caption(), copies ? "Title: Artist - Song" : "before");
     }
 }
+
+// Once a station's sound has run out the status line and the tray hint say
+// it is waited for, beside the underflow that the progress line and the
+// indicator show, until sound comes back; what is not a playing station
+// keeps its status line.
+TEST_F(Radio, TheStatusLineSaysAStationWhoseSoundRanOutIsWaitedFor) {
+    enum Step { Connecting, Opened, Playing, Paused, Underflow, Recovered };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        QString status;
+        QString tray;
+    };
+    const Case cases[] = {
+        {"the station's sound runs out",
+         {Connecting, Opened, Playing, Underflow},
+         "Waiting for the station...",
+         "Waiting for the station"},
+        {"and comes back",
+         {Connecting, Opened, Playing, Underflow, Recovered},
+         "Corvanel Playing...",
+         "Corvanel Playing"},
+        {"paused while waited for",
+         {Connecting, Opened, Playing, Underflow, Paused, Recovered},
+         "Corvanel Paused",
+         "Corvanel Paused"},
+        {"a file that reports an underflow", {Opened, Playing, Underflow}, "Corvanel Playing...", "Corvanel Playing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->ListBox1->SetItemIndex(3);
+        form->ListBox1Click(form->ListBox1);
+        for (Step step : c.steps) {
+            xa_message m{};
+            switch (step) {
+            case Connecting:
+            case Underflow:
+            case Recovered:
+                m.type = XA_MSG_PROGRESS;
+                m.u.progress = {0, uint8_t(step == Connecting ? 16 : step == Underflow ? 19 : 20), 0, ""};
+                Inject(m);
+                break;
+            case Opened: InjectInputState(XA_INPUT_OPEN); break;
+            case Playing: InjectPlayerState(XA_PLAYER_PLAYING); break;
+            case Paused: InjectPlayerState(XA_PLAYER_PAUSED); break;
+            }
+        }
+        EXPECT_EQ(form->Label9->Caption(), c.status);
+        EXPECT_EQ(form->RxTrayIcon1->Hint(), c.tray);
+        // The progress line and the indicator are the underflow's own.
+        const bool recovered = c.steps.back() == Recovered;
+        EXPECT_EQ(form->Label1->Caption(), recovered ? "Buffer Ok" : "Buffer underflow !");
+        EXPECT_EQ(form->Image32->Picture().Bitmap(), (recovered ? form->Image36 : form->Image37)->Picture().Bitmap());
+        InjectInputState(XA_INPUT_CLOSED);
+    }
+}

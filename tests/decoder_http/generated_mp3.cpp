@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<uint8_t> MakeMp3(const std::vector<std::string>& tag_options) {
+std::vector<uint8_t> MakeMp3(const std::vector<std::string>& tag_options, int rate = 44100) {
     std::string folder = (std::filesystem::temp_directory_path() / "http_mp3_XXXXXX").string();
     if (!mkdtemp(folder.data())) return {};
     const std::string path = folder + "/tone.mp3";
@@ -19,7 +19,7 @@ std::vector<uint8_t> MakeMp3(const std::vector<std::string>& tag_options) {
     options.insert(options.end(), tag_options.begin(), tag_options.end());
     options.insert(options.end(), {"-write_xing", "0", "-f", "mp3"});
     std::vector<uint8_t> bytes;
-    if (test_media::Generate(test_media::Sine(440, 44100, 8), options, path)) {
+    if (test_media::Generate(test_media::Sine(440, rate, 8), options, path)) {
         std::ifstream file(path, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
@@ -33,6 +33,11 @@ const std::vector<uint8_t>& GeneratedMp3() {
     // Bare frames without a tag or an info frame, like a radio station's
     // stream, so that looping the bytes gives a seamless stream.
     static const std::vector<uint8_t> bytes = MakeMp3({"-id3v2_version", "0"});
+    return bytes;
+}
+
+const std::vector<uint8_t>& GeneratedMp3At48k() {
+    static const std::vector<uint8_t> bytes = MakeMp3({"-id3v2_version", "0"}, 48000);
     return bytes;
 }
 

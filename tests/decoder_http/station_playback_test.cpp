@@ -61,47 +61,61 @@ protected:
 };
 
 // The 440 Hz tone (amplitude 1/8) cut off mid-frame after 3 s and taken up
-// again from a new connection's start, at another phase.
+// again from a new connection's start, at another phase, and at the same
+// rate or another.
 TEST_F(StationPlaybackTest, DroppedConnectionIsBridgedWithoutAClickAndTheTitleComesBack) {
-    const size_t three_seconds = 3 * 16000 + 777;  // 128 kbps: 16000 bytes a second; not on a frame
-    server_.SetRoutes(
-        "/drops",
-        {{.metaint = 4096, .close_after = three_seconds}, {.metaint = 4096, .close_after = 160000}, {.status = 410}});
-    server_.SetTitle("Back - Again");
-    xa_test::TestPlayer p;
-    ASSERT_TRUE(p.Open(server_.Url("/drops")));
-    ASSERT_TRUE(p.PlayToEnd() || WaitFor(p, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_EOS)));
-    const std::vector<Message> all = p.recorder().All();
-    const auto index = [&](const MessageRecorder::Predicate& match) {
-        return size_t(std::find_if(all.begin(), all.end(), match) - all.begin());
-    };
-    const size_t lost = index(MessageRecorder::State(XA_MSG_CONNECTION, XA_CONNECTION_LOST));
-    const size_t restored = index(MessageRecorder::State(XA_MSG_CONNECTION, XA_CONNECTION_RESTORED));
-    const size_t ended = index(MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_EOS));
-    ASSERT_LT(lost, restored);
-    ASSERT_LT(restored, ended) << "the player played on across the drop";
-    EXPECT_EQ(all[lost].text, "The server ended the stream");
-    const size_t title = size_t(std::find_if(all.begin() + std::ptrdiff_t(restored), all.end(),
-                                             [](const Message& m) {
-                                                 return m.type == XA_MSG_STREAM_PROPERTIES &&
-                                                        std::find(m.properties.begin(), m.properties.end(),
-                                                                  std::pair<std::string, std::string>(
-                                                                      "Title", "Back - Again")) != m.properties.end();
-                                             }) -
-                                all.begin());
-    EXPECT_LT(title, ended) << "the title comes back with the new connection";
+    const struct {
+        const char* path;
+        int rate;  // of the second connection
+    } cases[] = {{"/drops", 44100}, {"/drops-48k", 48000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const size_t three_seconds = 3 * 16000 + 777;  // 128 kbps: 16000 bytes a second; not on a frame
+        RadioRoute back{.metaint = 4096, .close_after = 160000};
+        if (c.rate != 44100) back.audio = GeneratedMp3At48k();
+        server_.SetRoutes(c.path, {{.metaint = 4096, .close_after = three_seconds}, back, {.status = 410}});
+        server_.SetTitle(std::string("Back - Again ") + c.path);
+        xa_test::TestPlayer p;
+        ASSERT_TRUE(p.Open(server_.Url(c.path)));
+        ASSERT_TRUE(p.PlayToEnd() || WaitFor(p, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_EOS)));
+        const std::vector<Message> all = p.recorder().All();
+        const auto index = [&](const MessageRecorder::Predicate& match, size_t from = 0) {
+            return size_t(std::find_if(all.begin() + std::ptrdiff_t(from), all.end(), match) - all.begin());
+        };
+        const size_t lost = index(MessageRecorder::State(XA_MSG_CONNECTION, XA_CONNECTION_LOST));
+        const size_t restored = index(MessageRecorder::State(XA_MSG_CONNECTION, XA_CONNECTION_RESTORED));
+        const size_t ended = index(MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_EOS));
+        ASSERT_LT(lost, restored);
+        ASSERT_LT(restored, ended) << "the player played on across the drop";
+        EXPECT_EQ(all[lost].text, "The server ended the stream");
+        const size_t title = index(
+            [&](const Message& m) {
+                return m.type == XA_MSG_STREAM_PROPERTIES &&
+                       std::find(m.properties.begin(), m.properties.end(),
+                                 std::pair<std::string, std::string>("Title", std::string("Back - Again ") + c.path)) !=
+                           m.properties.end();
+            },
+            restored);
+        EXPECT_LT(title, ended) << "the title comes back with the new connection";
+        const size_t parameters = index(
+            [&](const Message& m) { return m.type == XA_MSG_STREAM_PARAMETERS && m.frequency == uint32_t(c.rate); },
+            restored);
+        EXPECT_LT(parameters, ended) << "the new connection's rate is told";
 
-    p.Delete();
-    const Audio out = xa_test::ReadWav(p.capture_path());
-    // Both connections' sound, one after the other: 3 s and 10 s.
-    EXPECT_NEAR(out.Frames() / 44100.0, 13.0, 0.3);
-    const double natural = 2 * M_PI * 440 * 0.125 / 44100;
-    EXPECT_LT(LargestStep(out), 2.5 * natural) << "a click where the connections meet";
-    // The tone goes on after the joint (the new connection's 8 s of tone
-    // loop at 11 s).
-    std::vector<float> after = out.Channel(0, 44100 * 4);
-    after.resize(44100 * 6);
-    EXPECT_NEAR(xa_test::ZeroCrossingFrequency(after, out.rate), 440.0, 2.0);
+        p.Delete();
+        const Audio out = xa_test::ReadWav(p.capture_path());
+        // Both connections' sound, one after the other, at the rate the
+        // output opened with: 3 s and 10 s.
+        EXPECT_EQ(out.rate, 44100);
+        EXPECT_NEAR(out.Frames() / 44100.0, 13.0, 0.3);
+        const double natural = 2 * M_PI * 440 * 0.125 / 44100;
+        EXPECT_LT(LargestStep(out), 2.5 * natural) << "a click where the connections meet";
+        // The tone goes on after the joint (the new connection's 8 s of tone
+        // loop at 11 s).
+        std::vector<float> after = out.Channel(0, 44100 * 4);
+        after.resize(44100 * 6);
+        EXPECT_NEAR(xa_test::ZeroCrossingFrequency(after, out.rate), 440.0, 2.0);
+    }
 }
 
 TEST_F(StationPlaybackTest, PlayAfterStopConnectsToTheStationAnew) {

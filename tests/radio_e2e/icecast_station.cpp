@@ -167,7 +167,7 @@ std::string IcecastStation::StartSource() {
                      "-f",
                      "lavfi",
                      "-i",
-                     "sine=frequency=660:sample_rate=44100",
+                     "sine=frequency=660:sample_rate=" + std::to_string(rate_),
                      "-ac",
                      "2",
                      "-c:a",
@@ -190,7 +190,8 @@ std::string IcecastStation::StartSource() {
     return {};
 }
 
-std::string IcecastStation::Restart(std::chrono::milliseconds down) {
+std::string IcecastStation::Restart(std::chrono::milliseconds down, int rate) {
+    rate_ = rate;
     Kill(source_);
     Kill(server_);
     std::this_thread::sleep_for(down);

@@ -1,6 +1,7 @@
 #pragma once
 // A real icecast2 server on 127.0.0.1, fed by the ffmpeg tool with an
-// endless 660 Hz tone as a 128 kbps MP3 source on the mount /test.mp3
+// endless 660 Hz tone (44.1 kHz unless restarted at another rate) as a
+// 128 kbps MP3 source on the mount /test.mp3
 // named "Test Radio", all in a temporary folder of its own. Both programs
 // run under `timeout` in process groups of their own: the destructor kills
 // them, and they end by themselves should the test process die first.
@@ -27,9 +28,10 @@ public:
     std::string Start();
     void Stop();
     // Kills both programs, as a crash would, and starts them again on the
-    // same port after `down`; waits until the mount streams again. Returns
-    // an empty text on success, otherwise what went wrong.
-    std::string Restart(std::chrono::milliseconds down);
+    // same port after `down`, the tone now at `rate` Hz; waits until the
+    // mount streams again. Returns an empty text on success, otherwise what
+    // went wrong.
+    std::string Restart(std::chrono::milliseconds down, int rate = 44100);
 
     std::string StreamUrl() const;
     // Sets the title that the server sends as StreamTitle, through its
@@ -47,6 +49,7 @@ private:
     uint16_t port_ = 0;
     pid_t server_ = -1;
     pid_t source_ = -1;
+    int rate_ = 44100;  // of the tone
 };
 
 }  // namespace radio_e2e

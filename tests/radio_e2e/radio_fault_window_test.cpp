@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -142,6 +143,60 @@ TEST_F(RadioFaultWindow, StalledStationNeverFreezesTheWindow) {
     EXPECT_EQ(server.ActiveConnections(), 1u) << "the stall lasted";
     EXPECT_EQ(form->Label1->Caption(), "Buffer underflow !");
     EXPECT_EQ(Indicator(), "Image37");
+}
+
+// A station whose server falls silent for 3 s and keeps the connection:
+// once the sound has run out the status line and the tray hint say the
+// station is waited for, and "Corvanel Playing..." comes back with the
+// sound, on the same connection.
+TEST_F(RadioFaultWindow, StationFallingSilentIsWaitedForUntilItsSoundIsBack) {
+    using namespace std::chrono_literals;
+    StartWindow();
+    server.SetRoute("/pause", {.stall_after = 40000, .stall_for = 3000ms});
+    Type(server.Url("/pause"));
+    ASSERT_TRUE(WaitUntil([&] { return form->Label9->Caption() == "Corvanel Playing..."; }));
+    ASSERT_TRUE(WaitUntil([&] { return Seen(19); })) << ::testing::PrintToString(Codes());
+    // Copied: the steps go on growing.
+    const ProgressStep underflow =
+        *std::find_if(steps.begin(), steps.end(), [](const ProgressStep& s) { return s.code == 19; });
+    EXPECT_EQ(underflow.label1, "Buffer underflow !");
+    EXPECT_EQ(underflow.indicator, "Image37");
+    EXPECT_EQ(underflow.status, "Waiting for the station...");
+    EXPECT_EQ(form->RxTrayIcon1->Hint(), "Waiting for the station");
+
+    ASSERT_TRUE(WaitUntil([&] { return Seen(20); })) << ::testing::PrintToString(Codes());
+    const ProgressStep recovered =
+        *std::find_if(steps.begin(), steps.end(), [](const ProgressStep& s) { return s.code == 20; });
+    EXPECT_EQ(recovered.label1, "Buffer Ok");
+    EXPECT_EQ(recovered.status, "Corvanel Playing...");
+    EXPECT_EQ(form->RxTrayIcon1->Hint(), "Corvanel Playing");
+    // And the sound is heard again: the time codes go on past where the
+    // sound stopped (the first one after the return).
+    ASSERT_TRUE(WaitUntil([&] { return !timecodes.empty() && timecodes.back().at > recovered.at; }));
+    const auto firstBack =
+        std::find_if(timecodes.begin(), timecodes.end(), [&](const TimecodeStep& t) { return t.at > recovered.at; });
+    const double stoppedAt = firstBack->seconds;
+    ASSERT_TRUE(WaitUntil([&] { return timecodes.back().seconds > stoppedAt + 0.5; }));
+
+    // When the sound ran out: the last time code told before the underflow,
+    // plus what was still heard after it, as the first one after the
+    // return says (the input thread, waiting for bytes, tells none while
+    // the last half second plays).
+    std::optional<TimecodeStep> lastTold;
+    for (const TimecodeStep& t : timecodes) {
+        if (t.at <= underflow.at) lastTold = t;
+    }
+    ASSERT_TRUE(lastTold);
+    const auto ranOut = lastTold->at + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                           std::chrono::duration<double>(stoppedAt - lastTold->seconds));
+    const auto said = std::chrono::duration_cast<std::chrono::milliseconds>(underflow.at - ranOut);
+    EXPECT_LT(said, 1s) << "the status line changed " << said.count() << " ms after the sound ran out";
+    const auto heard =
+        std::find_if(timecodes.begin(), timecodes.end(), [&](const TimecodeStep& t) { return t.seconds > stoppedAt; });
+    std::cout << "waiting shown " << said.count() << " ms after the sound ran out; sound again "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(heard->at - recovered.at).count()
+              << " ms after \"Corvanel Playing...\" came back (time codes every 0.2 s)\n";
+    EXPECT_EQ(server.AcceptedConnections(), 1u) << "the connection held";
 }
 
 // A built-in station that cannot be reached (its request goes to a proxy

@@ -68,7 +68,15 @@ void RadioWindowTest::StartWindow(const QByteArray& playlist, const QByteArray& 
     player->OnNotifyProgress = [this, progress](TObject* sender, uint8_t source, uint8_t code, int16_t value,
                                                 const QString& message) {
         progress(sender, source, code, value, message);
-        steps.push_back({code, form->Label1->Caption(), Indicator(), form->StreamParametersText->Visible()});
+        steps.push_back({code, form->Label1->Caption(), Indicator(), form->StreamParametersText->Visible(),
+                         form->Label9->Caption(), std::chrono::steady_clock::now()});
+    };
+    auto timecode = player->OnNotifyInputTimecode;
+    player->OnNotifyInputTimecode = [this, timecode](TObject* sender, uint8_t hours, uint8_t minutes, uint8_t seconds,
+                                                     uint8_t fractions) {
+        timecode(sender, hours, minutes, seconds, fractions);
+        timecodes.push_back(
+            {hours * 3600.0 + minutes * 60.0 + seconds + fractions / 100.0, std::chrono::steady_clock::now()});
     };
     auto state = player->OnNotifyPlayerState;
     player->OnNotifyPlayerState = [this, state](TObject* sender, int value) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,6 +27,14 @@ struct ProgressStep {
     QString label1;        // the text of Label1 after the report
     QString indicator;     // the stock picture Image32 showed after it, e.g. "Image38"
     bool parametersShown;  // whether StreamParametersText was visible after it
+    QString status;        // the status line Label9 after it
+    std::chrono::steady_clock::time_point at;
+};
+
+// A time code the window was told, and when.
+struct TimecodeStep {
+    double seconds;
+    std::chrono::steady_clock::time_point at;
 };
 
 class RadioWindowTest : public ::testing::Test {
@@ -55,6 +64,7 @@ protected:
     std::unique_ptr<TUrlStream> urlStream;
     std::vector<ProgressStep> steps;
     std::vector<int> playerStates;
+    std::vector<TimecodeStep> timecodes;
     QStringList boxes;  // the texts of message boxes the window showed, but
                         // the meter's note that this machine has no sound card
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <thread>
@@ -48,13 +49,16 @@ protected:
         ASSERT_TRUE(error.empty()) << error;
     }
 
+    // Killed and back 5 s later, its tone then at `rate` Hz: the window
+    // says it reconnects, never claims to play while nothing comes, and
+    // plays the tone again within 2 s of the server's return, with no click
+    // where the two streams meet.
+    void HeardAgainAfterRestartAt(int rate);
+
     IcecastStation station;
 };
 
-// Killed and back 5 s later: the window says it reconnects, never claims
-// to play while nothing comes, and plays the tone again within 2 s of the
-// server's return, with no click where the two streams meet.
-TEST_F(StationWindow, KilledStationIsHeardAgainSoonAfterItsReturn) {
+void StationWindow::HeardAgainAfterRestartAt(int rate) {
     capturePath = ProgramPath("capture.wav");
     StartWindow();
     Type(station.StreamUrl());
@@ -69,7 +73,7 @@ TEST_F(StationWindow, KilledStationIsHeardAgainSoonAfterItsReturn) {
     // The server is down for 5 s at least: it starts again only after that.
     const Clock::time_point returnAt = killedAt + 5s;
     std::thread restarter([&] {
-        restartError = station.Restart(5s);
+        restartError = station.Restart(5s, rate);
         back = true;
     });
     bool reconnectingShown = false, trayShown = false, claimedPlaying = false;
@@ -91,13 +95,15 @@ TEST_F(StationWindow, KilledStationIsHeardAgainSoonAfterItsReturn) {
     EXPECT_TRUE(trayShown);
     EXPECT_FALSE(claimedPlaying);
     ASSERT_TRUE(playingAt);
+    const auto heardAfter = std::chrono::duration_cast<std::chrono::milliseconds>(*playingAt - returnAt);
     // Counted from the earliest the server can be back: its own start-up
     // is inside the 2 s.
-    EXPECT_LT(*playingAt - returnAt, 2s)
-        << "heard again " << std::chrono::duration_cast<std::chrono::milliseconds>(*playingAt - returnAt).count()
-        << " ms after the server's return";
+    EXPECT_LT(heardAfter, 2s) << "heard again " << heardAfter.count() << " ms after the server's return";
     EXPECT_EQ(form->RxTrayIcon1->Hint(), "Corvanel Playing");
     EXPECT_TRUE(WaitUntil([&] { return Listed("Station: Test Radio"); })) << ListedLines();
+    EXPECT_TRUE(WaitUntil([&] {
+        return form->StreamParametersText->Caption().startsWith(QString::number(rate) + " Hz");
+    })) << form->StreamParametersText->Caption().toStdString();
     ASSERT_TRUE(station.SetTitle("After - Return"));
     EXPECT_TRUE(WaitUntil([&] { return Listed("Title: After - Return"); })) << ListedLines();
     QTest::qWait(3000);
@@ -105,17 +111,28 @@ TEST_F(StationWindow, KilledStationIsHeardAgainSoonAfterItsReturn) {
 
     const xa_test::Audio out = xa_test::ReadWav(capturePath.toStdString());
     ASSERT_GT(out.Frames(), size_t(44100 * 4));
+    // The output keeps the rate it opened with.
+    EXPECT_EQ(out.rate, 44100);
     const std::vector<float> left = out.Channel(0);
     double peak = 0, step = 0;
     for (size_t i = 1; i < left.size(); ++i) {
         peak = std::max(peak, double(std::fabs(left[i])));
         step = std::max(step, std::fabs(double(left[i]) - left[i - 1]));
     }
-    EXPECT_LT(step, 2.5 * 2 * M_PI * kToneHz * peak / out.rate) << "a click in the sound";
+    const double natural = 2 * M_PI * kToneHz * peak / out.rate;
+    EXPECT_LT(step, 2.5 * natural) << "a click in the sound";
+    std::cout << "back at " << rate << " Hz: heard again " << heardAfter.count()
+              << " ms after the server's return; largest step " << step / natural << " of the tone's own\n";
     // The last two seconds come from the restarted server.
     const std::vector<float> last(left.end() - 2 * 44100, left.end() - 4096);
     EXPECT_NEAR(xa_test::ZeroCrossingFrequency(last, out.rate), kToneHz, 3.0);
 }
+
+TEST_F(StationWindow, KilledStationIsHeardAgainSoonAfterItsReturn) { HeardAgainAfterRestartAt(44100); }
+
+// The output stays at the rate it opened with; the station's new rate is
+// brought to it.
+TEST_F(StationWindow, StationBackAtAnotherRateIsHeardAgain) { HeardAgainAfterRestartAt(48000); }
 
 // A link typed as station websites give it plays the station behind it.
 TEST_F(StationWindow, StationLinksPlayTheStreamTheyName) {

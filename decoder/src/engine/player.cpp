@@ -21,25 +21,6 @@ constexpr size_t kRefillFrames = kFifoFrames / 4;
 constexpr int kReportsPerSecond = 5;
 // Range of the position reports: fine enough for any seek bar.
 constexpr uint32_t kPositionRange = 10000;
-// Where a station's connection ended and the next one begins, the sound
-// fades out and in over this many milliseconds: two unrelated waveforms
-// meeting (or sound breaking off) would click; 10 ms is too short to hear
-// as a dip. A live input holds this much back so that its end can fade.
-constexpr int kJoinMilliseconds = 10;
-
-size_t JoinFrames(int rate) { return static_cast<size_t>(rate) * kJoinMilliseconds / 1000; }
-
-// Interleaved stereo: frames [from, from + count) scaled by a ramp that
-// rises (or falls) across them.
-void Ramp(std::vector<float>& frames, size_t from, size_t count, bool rising) {
-    for (size_t i = 0; i < count; ++i) {
-        const float step = static_cast<float>(i + 1) / static_cast<float>(count + 1);
-        const float gain = rising ? step : 1.0f - step;
-        frames[2 * (from + i)] *= gain;
-        frames[2 * (from + i) + 1] *= gain;
-    }
-}
-
 }  // namespace
 
 Player::Player(int output, const char* capture_path, xa_wakeup_fn wakeup, void* user)
@@ -53,6 +34,7 @@ Player::Player(int output, const char* capture_path, xa_wakeup_fn wakeup, void* 
           output == XA_OUTPUT_NONE ? std::function<void()>{} : [this] { OnSoundRanDry(); }),
       output_kind_(output),
       events_(notifier_),
+      feed_([this] { return Rejoin(); }),
       thread_([this] { Run(); }) {}
 
 Player::~Player() {
@@ -329,8 +311,8 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     const StreamInfo info = decoder_->Info();
     output_->SetStreamLabel("music", StreamTitle(info.tags, name));
     if (follows) {
-        pending_.clear();
-        pending_done_ = 0;
+        feed_.Clear();
+        feed_.SetLiveRate(0);
         decoded_all_ = false;
         end_told_ = false;
         converter_ =
@@ -342,6 +324,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     info_ = info;
     out_rate_ = info_.sample_rate;
     renderer_.SetRate(out_rate_);
+    feed_.SetLiveRate(info_.live ? out_rate_ : 0);
     // Before the open is reported, so that no set of the station's from
     // here on goes out without the stream's own tags.
     if (info_.live) events_.SetStreamTags(info_.tags);
@@ -415,12 +398,10 @@ void Player::CloseInput() {
     decoder_.reset();
     source_.reset();
     fifo_.Flush();
-    pending_.clear();
-    pending_done_ = 0;
+    feed_.Clear();
     decoded_all_ = false;
     at_end_ = false;
-    station_left_ = draining_ = rejoin_ = false;
-    fade_in_left_ = 0;
+    station_left_ = false;
     end_told_ = false;
     sounding_ = false;
     deferred_seek_.reset();
@@ -439,8 +420,7 @@ void Player::CloseInput() {
 void Player::SeekTo(double seconds) {
     if (!decoder_->Seek(seconds)) return;
     fifo_.Flush();
-    pending_.clear();
-    pending_done_ = 0;
+    feed_.Clear();
     if (converter_) converter_->Reset();
     decoded_all_ = false;
     at_end_ = false;
@@ -514,47 +494,13 @@ void Player::SetState(int state) {
 }
 
 bool Player::Fill() {
-    // Frames already converted are held back only where no converter runs.
-    const size_t held = info_.live && !draining_ && !converter_ ? 2 * JoinFrames(out_rate_) : 0;
-    if (draining_ && pending_done_ >= pending_.size()) {
-        pending_.clear();
-        pending_done_ = 0;
-        draining_ = false;
-        if (!(rejoin_ && Rejoin())) {
-            decoded_all_ = true;
-            fifo_.MarkEnd();
-        }
-        rejoin_ = false;
-        return true;
+    switch (feed_.Next(*decoder_, fifo_, converter_.get(), &written_)) {
+    case FrameFeed::Step::kMoved: return true;
+    case FrameFeed::Step::kFull: return false;
+    case FrameFeed::Step::kEnded: break;
     }
-    if (!draining_ && pending_.size() - pending_done_ <= held) {
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pending_done_));
-        pending_done_ = 0;
-        const size_t before = pending_.size() / 2;
-        const bool more = decoder_->Decode(pending_);
-        if (converter_) {
-            // At the end, what the converter still holds goes out first.
-            if (more) converter_->Convert(pending_);
-            else converter_->Finish(pending_);
-        }
-        if (more) {
-            const size_t fade = std::min(fade_in_left_, pending_.size() / 2 - before);
-            Ramp(pending_, before, fade, true);
-            fade_in_left_ -= fade;
-        } else {
-            // A station's connection ended: what is held fades out, so the
-            // sound does not break off, and its next connection may follow.
-            draining_ = true;
-            rejoin_ = info_.live;
-            if (rejoin_) Ramp(pending_, 0, pending_.size() / 2, false);
-        }
-        return true;
-    }
-    const size_t frames = (pending_.size() - pending_done_ - held) / 2;
-    const size_t written = fifo_.Write(pending_.data() + pending_done_, frames);
-    pending_done_ += written * 2;
-    written_ += written;
-    return written > 0;
+    decoded_all_ = true;
+    return true;
 }
 
 bool Player::Rejoin() {
@@ -562,15 +508,16 @@ bool Player::Rejoin() {
     std::string error;
     std::unique_ptr<Decoder> decoder = backend_->open_decoder(source_.get(), &error);
     if (!decoder) return false;
-    // The output keeps its rate; a station back at another one is a new
-    // station and ends here.
-    if (decoder->Info().sample_rate != out_rate_ || converter_) return false;
     decoder_ = std::move(decoder);
     const StreamInfo& info = decoder_->Info();
+    // The output keeps its rate: a station back at another one is brought
+    // to it, as an input that follows another is, so the sound goes on
+    // without a break instead of waiting for the device to reopen.
+    converter_ = info.sample_rate == out_rate_ ? nullptr : std::make_unique<RateConverter>(info.sample_rate, out_rate_);
+    info_.sample_rate = info.sample_rate;
     info_.channels = info.channels;
     info_.bitrate_kbps = info.bitrate_kbps;
     info_.tags = info.tags;
-    fade_in_left_ = JoinFrames(out_rate_);
     events_.SetStreamTags(info_.tags);
     PostParameters();
     events_.PostProperties();

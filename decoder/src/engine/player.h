@@ -17,6 +17,7 @@
 #include "engine/audio_output.h"
 #include "engine/byte_source.h"
 #include "engine/decoder.h"
+#include "engine/frame_feed.h"
 #include "engine/frame_fifo.h"
 #include "engine/media_backend.h"
 #include "engine/notifier.h"
@@ -78,7 +79,8 @@ private:
     void SetState(int state);
     bool Fill();
     // A station's stream ended unasked: once its source connects again, a
-    // new decoder reads on, into the same output. False when it does not.
+    // new decoder reads on, into the same output, at the output's rate.
+    // False when it does not.
     bool Rejoin();
     // Stop on a station: its connection ends, so Play connects anew.
     void LeaveStation();
@@ -156,11 +158,7 @@ private:
     bool at_end_ = false;           // everything was played and no seek came since
     std::string input_name_;        // of the current input
     bool station_left_ = false;     // Stop ended the station's connection
-    bool draining_ = false;         // the decoder ended: what is held goes out, then the end
-    bool rejoin_ = false;           // and after it the station's next connection, if any
-    size_t fade_in_left_ = 0;       // frames of a rejoined stream still fading in
-    std::vector<float> pending_;    // decoded frames not yet in the fifo
-    size_t pending_done_ = 0;       // floats of pending_ already written
+    FrameFeed feed_;                // decoded frames not yet in the fifo
     double base_time_ = 0;          // stream time of the first frame after a flush
     uint64_t next_report_ = 0;      // played frames at which the next position is due
     uint64_t reported_played_ = 0;  // played frames of the last position sent

@@ -97,9 +97,14 @@ void SoundChain::Process(float* frames, size_t count) {
         }
     }
     if (gain_left_ == 1.0f && gain_right_ == 1.0f) return;
+    // Copies: the compiler cannot tell the frames from the members, and
+    // would load both gains again at every sample instead of running the
+    // loop in SIMD registers.
+    const float left = gain_left_;
+    const float right = gain_right_;
     for (; i < count; ++i) {
-        frames[2 * i] *= gain_left_;
-        frames[2 * i + 1] *= gain_right_;
+        frames[2 * i] *= left;
+        frames[2 * i + 1] *= right;
     }
 }
 

@@ -9,8 +9,8 @@ HttpRingBuffer::HttpRingBuffer(size_t capacity) : storage_(capacity) {}
 
 size_t HttpRingBuffer::Write(const uint8_t* data, size_t size) {
     const size_t count = std::min(size, Free());
-    // memcpy may not be handed a null pointer even for no bytes, and an
-    // empty vector's data() is one.
+    // memcpy may not be given a null buffer even for no bytes, and writing
+    // nothing may pass one.
     if (count == 0) return 0;
     const size_t tail = (head_ + size_) % storage_.size();
     const size_t first = std::min(count, storage_.size() - tail);
@@ -22,6 +22,8 @@ size_t HttpRingBuffer::Write(const uint8_t* data, size_t size) {
 
 size_t HttpRingBuffer::Read(uint8_t* out, size_t size) {
     const size_t count = std::min(size, size_);
+    // Emptying an empty ring passes no buffer at all, and memcpy may not
+    // be given a null one even for no bytes.
     if (count == 0) return 0;
     const size_t first = std::min(count, storage_.size() - head_);
     std::memcpy(out, storage_.data() + head_, first);

@@ -98,7 +98,7 @@ std::string RadioServer::Url(const std::string& path) const {
 
 std::vector<uint8_t> RadioServer::ExpectedAudio(const RadioRoute& route, size_t count) const {
     std::lock_guard lock(mutex_);
-    const std::vector<uint8_t>& source = route.garbage ? Garbage() : audio_;
+    const std::vector<uint8_t>& source = route.garbage ? Garbage() : route.audio ? *route.audio : audio_;
     std::vector<uint8_t> bytes;
     bytes.reserve(count);
     for (size_t i = 0; i < count && !source.empty(); ++i) bytes.push_back(source[i % source.size()]);
@@ -297,52 +297,64 @@ void RadioServer::Stream(int fd, const RadioRoute& route, bool metadata) {
     answer += "\r\n";
     if (!SendText(fd, answer, running)) return;
 
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     size_t sent = 0;                  // audio bytes
     size_t until_metadata = metaint;  // audio bytes left before the next block
     uint64_t sent_version = 0;        // metadata text last sent on this connection
-    const size_t limit = std::min(route.stall_after.value_or(SIZE_MAX), route.close_after.value_or(SIZE_MAX));
-    std::vector<uint8_t> chunk;
-    while (sent < limit && Running()) {
-        if (route.bytes_per_second > 0 && sent >= route.burst_bytes) {
-            const size_t paced = sent - route.burst_bytes;
-            SleepFor(start + std::chrono::microseconds(paced * 1000000 / route.bytes_per_second) -
-                         std::chrono::steady_clock::now(),
-                     running);
-        }
-        size_t count = std::min(kChunkBytes, limit - sent);
-        if (metaint > 0) count = std::min(count, until_metadata);
-        {
-            std::lock_guard lock(mutex_);
-            const std::vector<uint8_t>& source = route.garbage ? Garbage() : audio_;
-            if (source.empty()) return;
-            chunk.resize(count);
-            for (size_t i = 0; i < count; ++i) chunk[i] = source[(sent + i) % source.size()];
-        }
-        if (!SendAll(fd, chunk.data(), chunk.size(), running)) return;
-        sent += count;
-        if (metaint == 0) continue;
-        until_metadata -= count;
-        if (until_metadata > 0 || sent >= limit) continue;
-        until_metadata = metaint;
-        std::vector<uint8_t> block;
-        {
-            std::lock_guard lock(mutex_);
-            if (route.max_size_metadata) {
-                block.assign(1 + kMaxMetadataBytes, 0);
-                block[0] = 255;
-                std::copy(metadata_.begin(), metadata_.end(), block.begin() + 1);
-            } else if (metadata_version_ != sent_version) {
-                const size_t units = (metadata_.size() + 15) / 16;
-                block.assign(1 + units * 16, 0);
-                block[0] = static_cast<uint8_t>(units);
-                std::copy(metadata_.begin(), metadata_.end(), block.begin() + 1);
-            } else {
-                block.assign(1, 0);
+    // Sends audio up to `limit` bytes; false when the connection is gone.
+    const auto send_until = [&](size_t limit) {
+        std::vector<uint8_t> chunk;
+        while (sent < limit && Running()) {
+            if (route.bytes_per_second > 0 && sent >= route.burst_bytes) {
+                const size_t paced = sent - route.burst_bytes;
+                SleepFor(start + std::chrono::microseconds(paced * 1000000 / route.bytes_per_second) -
+                             std::chrono::steady_clock::now(),
+                         running);
             }
-            sent_version = metadata_version_;
+            size_t count = std::min(kChunkBytes, limit - sent);
+            if (metaint > 0) count = std::min(count, until_metadata);
+            {
+                std::lock_guard lock(mutex_);
+                const std::vector<uint8_t>& source = route.garbage ? Garbage() : route.audio ? *route.audio : audio_;
+                if (source.empty()) return false;
+                chunk.resize(count);
+                for (size_t i = 0; i < count; ++i) chunk[i] = source[(sent + i) % source.size()];
+            }
+            if (!SendAll(fd, chunk.data(), chunk.size(), running)) return false;
+            sent += count;
+            if (metaint == 0) continue;
+            until_metadata -= count;
+            if (until_metadata > 0 || sent >= limit) continue;
+            until_metadata = metaint;
+            std::vector<uint8_t> block;
+            {
+                std::lock_guard lock(mutex_);
+                if (route.max_size_metadata) {
+                    block.assign(1 + kMaxMetadataBytes, 0);
+                    block[0] = 255;
+                    std::copy(metadata_.begin(), metadata_.end(), block.begin() + 1);
+                } else if (metadata_version_ != sent_version) {
+                    const size_t units = (metadata_.size() + 15) / 16;
+                    block.assign(1 + units * 16, 0);
+                    block[0] = static_cast<uint8_t>(units);
+                    std::copy(metadata_.begin(), metadata_.end(), block.begin() + 1);
+                } else {
+                    block.assign(1, 0);
+                }
+                sent_version = metadata_version_;
+            }
+            if (!SendAll(fd, block.data(), block.size(), running)) return false;
         }
-        if (!SendAll(fd, block.data(), block.size(), running)) return;
+        return true;
+    };
+    const size_t close_at = route.close_after.value_or(SIZE_MAX);
+    if (!send_until(std::min(route.stall_after.value_or(SIZE_MAX), close_at))) return;
+    if (route.stall_after && sent >= *route.stall_after && route.stall_for.count() > 0) {
+        // Silent for a while on the open connection, then the stream goes
+        // on at its pace.
+        SleepFor(route.stall_for, running);
+        start += route.stall_for;
+        if (!send_until(close_at)) return;
     }
     if (route.reset && route.close_after && sent >= *route.close_after) {
         // A zero linger time makes close() send a reset.
@@ -350,7 +362,7 @@ void RadioServer::Stream(int fd, const RadioRoute& route, bool metadata) {
         setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
         return;
     }
-    if (route.stall_after && sent >= *route.stall_after) {
+    if (route.stall_after && sent >= *route.stall_after && route.stall_for.count() == 0) {
         // Keep the connection open and silent until the client leaves.
         char buffer[256];
         while (WaitFor(fd, POLLIN, running)) {

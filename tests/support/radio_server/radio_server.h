@@ -57,10 +57,16 @@ struct RadioRoute {
     std::chrono::milliseconds first_byte_delay{0};
     // After this many audio bytes send nothing more but keep the connection open.
     std::optional<size_t> stall_after{};
+    // With stall_after: how long the silence lasts before the stream goes
+    // on; 0 until the client leaves.
+    std::chrono::milliseconds stall_for{0};
     // After this many audio bytes close the connection.
     std::optional<size_t> close_after{};
     // Pseudo-random bytes (the same for every connection) instead of the audio.
     bool garbage = false;
+    // This route's own audio instead of the server's: a station that comes
+    // back at another sample rate, say.
+    std::optional<std::vector<uint8_t>> audio{};
     // With close_after: the connection is reset (RST) instead of closed.
     bool reset = false;
     // When set, a 200 answer sends this whole body with content_type and
