@@ -4,18 +4,16 @@
 #include <QtGlobal>
 
 namespace {
-constexpr const char* kNames[] = {"QT_XCB_NO_MITSHM", "QT_NO_GLIB"};
+constexpr const char* kNoSharedMemory = "QT_XCB_NO_MITSHM";
 }  // namespace
 
 TDisplayChoices::TDisplayChoices() {
-    for (const char* name : kNames) {
-        if (!qEnvironmentVariableIsEmpty(name)) continue;
-        qputenv(name, QByteArray("1"));
-        set_.push_back(name);
-    }
+    if (!qEnvironmentVariableIsEmpty(kNoSharedMemory)) return;
+    qputenv(kNoSharedMemory, QByteArray("1"));
+    set_ = true;
 }
 
 void TDisplayChoices::Connected() {
-    for (const char* name : set_) qunsetenv(name);
-    set_.clear();
+    if (set_) qunsetenv(kNoSharedMemory);
+    set_ = false;
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -41,21 +42,14 @@ std::optional<QByteArray> Get(const char* name) {
 }  // namespace
 
 TEST(DisplayChoices, SetOnlyWhatTheUserLeftUnsetAndOnlyUntilConnected) {
-    const struct Case {
-        std::optional<QByteArray> shm, glib;
-    } cases[] = {{std::nullopt, std::nullopt},
-                 {QByteArray("0"), std::nullopt},
-                 {std::nullopt, QByteArray("yes")},
-                 {QByteArray("1"), QByteArray("1")}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.shm.value_or("(unset)").constData() << " "
-                                        << c.glib.value_or("(unset)").constData());
-        SavedEnvironment env({{"QT_XCB_NO_MITSHM", c.shm}, {"QT_NO_GLIB", c.glib}});
+    const std::optional<QByteArray> cases[] = {std::nullopt, QByteArray(), QByteArray("0"), QByteArray("1")};
+    for (const std::optional<QByteArray>& shm : cases) {
+        SCOPED_TRACE(shm.value_or("(unset)").constData());
+        SavedEnvironment env({{"QT_XCB_NO_MITSHM", shm}, {"QT_NO_GLIB", std::nullopt}});
         TDisplayChoices choices;
-        EXPECT_EQ(Get("QT_XCB_NO_MITSHM"), c.shm.value_or("1"));
-        EXPECT_EQ(Get("QT_NO_GLIB"), c.glib.value_or("1"));
+        EXPECT_EQ(Get("QT_XCB_NO_MITSHM"), shm && !shm->isEmpty() ? *shm : QByteArray("1"));
+        EXPECT_EQ(Get("QT_NO_GLIB"), std::nullopt);
         choices.Connected();
-        EXPECT_EQ(Get("QT_XCB_NO_MITSHM"), c.shm);
-        EXPECT_EQ(Get("QT_NO_GLIB"), c.glib);
+        EXPECT_EQ(Get("QT_XCB_NO_MITSHM"), shm && !shm->isEmpty() ? shm : std::nullopt);
     }
 }
