@@ -61,7 +61,10 @@ protected:
         EXPECT_EQ(fullStep.indicator, "Image33");
         EXPECT_TRUE(fullStep.parametersShown);
         for (size_t i = 0; i < firsts.back(); ++i) EXPECT_FALSE(steps[i].parametersShown) << "code " << steps[i].code;
-        EXPECT_EQ(form->StreamParametersText->Caption(), "44100 Hz, 2 Ch, 128 kbps");
+        // The parameters come from the decoding thread, "Buffer full" from
+        // the network's: either may be read first.
+        EXPECT_TRUE(WaitUntil([&] { return form->StreamParametersText->Caption() == "44100 Hz, 2 Ch, 128 kbps"; }))
+            << form->StreamParametersText->Caption().toStdString();
 
         // A title set at the server while the station plays reaches the
         // list, with the station's name from the response headers.

@@ -150,7 +150,10 @@ TEST_F(StationWindow, StationLinksPlayTheStreamTheyName) {
         Type(links.Url(path));
         EXPECT_TRUE(WaitUntil([&] { return Playing() && Listed("Station: Test Radio"); }))
             << form->Label9->Caption().toStdString() << " / " << ListedLines();
-        EXPECT_EQ(form->StreamParametersText->Caption(), "44100 Hz, 2 Ch, 128 kbps");
+        // The parameters come from the decoding thread, apart from the
+        // progress that says it plays.
+        EXPECT_TRUE(WaitUntil([&] { return form->StreamParametersText->Caption() == "44100 Hz, 2 Ch, 128 kbps"; }))
+            << form->StreamParametersText->Caption().toStdString();
     }
 }
 
