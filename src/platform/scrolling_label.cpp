@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "tick_clock.h"
+
 namespace {
 // 20 steps a second: smooth enough to read, cheap enough to leave running.
 constexpr int kStepMs = 50;
@@ -12,6 +14,19 @@ constexpr int kGap = 40;  // pixels between the end of the text and its next sta
 TxLabel::TxLabel(QWidget* parent) : TControl(parent) {
     timer_.setInterval(kStepMs);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
+}
+
+TxLabel::~TxLabel() {
+    if (TickClock* clock = TickClock::Find()) clock->Leave(this);
+}
+
+void TxLabel::Run(bool on) {
+    if (on == running_) return;
+    running_ = on;
+    timer_.stop();
+    TickClock& clock = TickClock::Get();
+    clock.Leave(this);
+    if (on && !clock.Join(this, kStepMs, [this] { Step(); })) timer_.start();
 }
 
 void TxLabel::FontChanged() {
@@ -38,8 +53,7 @@ void TxLabel::CaptionChanged() {
     }
     offset_ = 0;
     const bool runs = textWidth_ > width();
-    if (runs && !timer_.isActive()) timer_.start();
-    if (!runs) timer_.stop();
+    Run(runs);
     update();
 }
 
@@ -51,7 +65,7 @@ void TxLabel::resizeEvent(QResizeEvent* e) {
 void TxLabel::Step() {
     if (textWidth_ <= width()) {
         offset_ = 0;
-        timer_.stop();
+        Run(false);
     } else {
         offset_ = (offset_ + 1) % (textWidth_ + kGap);
     }

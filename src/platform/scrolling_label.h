@@ -9,6 +9,7 @@
 class TxLabel : public TControl {
 public:
     explicit TxLabel(QWidget* parent);
+    ~TxLabel() override;
 
     // Pixels the text has moved; exposed so tests can see it run.
     int Offset() const { return offset_; }
@@ -26,8 +27,11 @@ protected:
 
 private:
     void Step();
+    void Run(bool on);
 
+    // Steps on the shared clock where it runs, else on a timer of its own.
     QTimer timer_;
+    bool running_ = false;
     QImage text_;
     int textWidth_ = 0;
     int offset_ = 0;

@@ -8,14 +8,21 @@
 class TTimer : public QObject {
 public:
     explicit TTimer(QObject* owner);
+    ~TTimer() override;
 
-    int Interval() const { return timer_.interval(); }
-    void SetInterval(int ms) { timer_.setInterval(ms); }
-    bool Enabled() const { return timer_.isActive(); }
+    int Interval() const { return interval_; }
+    void SetInterval(int ms);
+    bool Enabled() const { return enabled_; }
     void SetEnabled(bool v);
 
     TNotifyEvent OnTimer;
 
 private:
+    void Restart();
+
+    // On the shared clock where the interval fits it, else on a timer of
+    // its own.
     QTimer timer_;
+    int interval_ = 1000;
+    bool enabled_ = false;
 };

@@ -1,0 +1,94 @@
+#include "tick_clock.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <numeric>
+
+namespace {
+// Sharing never makes the clock tick more often than this.
+constexpr int kShortestTickMs = 10;
+}  // namespace
+
+namespace {
+// A child of the application, so that it goes with it (tests make one
+// application after another).
+QPointer<TickClock>& Clock() {
+    static QPointer<TickClock> clock;
+    return clock;
+}
+}  // namespace
+
+TickClock& TickClock::Get() {
+    QPointer<TickClock>& clock = Clock();
+    if (!clock) clock = new TickClock(QCoreApplication::instance());
+    return *clock;
+}
+
+TickClock* TickClock::Find() { return Clock().data(); }
+
+TickClock::TickClock(QObject* owner) : QObject(owner) {
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+}
+
+bool TickClock::Fits(int periodMs, const void* except) const {
+    // Every period a multiple of the shortest, which is no shorter than
+    // the shortest tick: 10 and 50 share; 30 and 50 do not, as a tick
+    // every 10 ms would wake the thread more than their own timers.
+    int shortest = periodMs;
+    for (const Member& m : members_)
+        if (m.id != except) shortest = std::min(shortest, m.period);
+    if (shortest < kShortestTickMs || periodMs % shortest != 0) return false;
+    for (const Member& m : members_)
+        if (m.id != except && m.period % shortest != 0) return false;
+    return true;
+}
+
+bool TickClock::Join(const void* member, int periodMs, std::function<void()> fire) {
+    if (periodMs <= 0 || !Fits(periodMs, member)) {
+        Leave(member);
+        return false;
+    }
+    auto it = std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.id == member; });
+    if (it == members_.end()) members_.push_back({member, periodMs, periodMs, std::move(fire)});
+    else *it = {member, periodMs, periodMs, std::move(fire)};
+    Retune();
+    return true;
+}
+
+void TickClock::Leave(const void* member) {
+    const auto it = std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.id == member; });
+    if (it == members_.end()) return;
+    members_.erase(it);
+    Retune();
+}
+
+void TickClock::Retune() {
+    int base = 0;
+    for (const Member& m : members_) base = std::gcd(base, m.period);
+    if (base == 0) {
+        timer_.stop();
+        base_ = 0;
+        return;
+    }
+    if (base == base_ && timer_.isActive()) return;
+    base_ = base;
+    timer_.start(base_);
+}
+
+void TickClock::Tick() {
+    // A member fired may join or leave members: each is looked up again.
+    std::vector<const void*> due;
+    for (Member& m : members_) {
+        m.left -= base_;
+        if (m.left > 0) continue;
+        m.left = m.period;
+        due.push_back(m.id);
+    }
+    for (const void* id : due) {
+        const auto it = std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.id == id; });
+        if (it == members_.end()) continue;
+        const std::function<void()> fire = it->fire;
+        fire();
+    }
+}

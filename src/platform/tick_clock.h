@@ -1,0 +1,41 @@
+#pragma once
+// One timer for the GUI thread's periodic timers whose periods are
+// multiples of one another: they fire on the same wake-ups instead of each
+// waking the thread on its own. While the player plays, the thread's cost is
+// almost all wake-ups, and the memory readout already wakes it every 10 ms;
+// the scrolling title's steps then ride on every fifth of those.
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+class TickClock : public QObject {
+public:
+    // The clock of the running application; made on first use.
+    static TickClock& Get();
+    // The same, or null when none was made (or it went with its application).
+    static TickClock* Find();
+
+    // Calls fire every periodMs while joined. False, and nothing joined,
+    // when the period shares no wake-ups with the members' (the caller then
+    // keeps a timer of its own). Joining again changes the period.
+    bool Join(const void* member, int periodMs, std::function<void()> fire);
+    void Leave(const void* member);
+
+private:
+    explicit TickClock(QObject* owner);
+    struct Member {
+        const void* id;
+        int period;
+        int left;  // ms until it fires
+        std::function<void()> fire;
+    };
+    bool Fits(int periodMs, const void* except) const;
+    void Retune();
+    void Tick();
+
+    std::vector<Member> members_;
+    QTimer timer_;
+    int base_ = 0;
+};

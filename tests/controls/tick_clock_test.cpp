@@ -1,0 +1,110 @@
+// The window's periodic timers share the thread's wake-ups: the memory
+// readout's 10 ms timer and the scrolling title's steps fire on the same
+// wake-ups, each still at its own period.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include "platform/scrolling_label.h"
+#include "platform/tick_clock.h"
+#include "platform/timer.h"
+
+namespace {
+
+void Spin(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+TEST(TickClock, TheTitlesStepsFallOnTheReadoutsTicks) {
+    QWidget window;
+    TxLabel title(&window);
+    title.setGeometry(0, 0, 40, 13);
+    title.SetCaption("A title far wider than the forty pixels it has");
+    TTimer readout(nullptr);
+    readout.SetInterval(10);
+    int ticks = 0;
+    bool ticked = false;
+    readout.OnTimer = [&](TObject*) {
+        ++ticks;
+        ticked = true;
+    };
+    // Each pass of the event loop waits once: did the title step in it,
+    // and did the readout tick?
+    int steps = 0, loneSteps = 0;
+    readout.SetEnabled(true);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 600) {
+        const int offset = title.Offset();
+        ticked = false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (title.Offset() == offset) continue;
+        ++steps;
+        if (!ticked) ++loneSteps;
+    }
+    readout.SetEnabled(false);
+
+    // Each at its own pace: about 60 ticks and 12 steps.
+    EXPECT_GE(ticks, 40);
+    EXPECT_LE(ticks, 61);
+    EXPECT_GE(steps, 8);
+    EXPECT_LE(steps, 13);
+    EXPECT_EQ(loneSteps, 0);
+}
+
+TEST(TickClock, OnlyPeriodsThatShareWakeUpsJoin) {
+    const struct Case {
+        const char* name;
+        std::vector<int> periods;
+        std::vector<bool> joined;
+    } cases[] = {
+        {"a multiple of the first", {10, 50}, {true, true}},
+        {"the shorter one second", {50, 10}, {true, true}},
+        {"no common tick but 10 ms for both", {30, 50}, {true, false}},
+        {"shorter than the shortest tick", {5}, {false}},
+        {"no period", {0}, {false}},
+        {"credits beside the readout", {10, 65}, {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TickClock& clock = TickClock::Get();
+        std::vector<int> ids(c.periods.size());
+        for (size_t i = 0; i < c.periods.size(); ++i)
+            EXPECT_EQ(clock.Join(&ids[i], c.periods[i], [] {}), c.joined[i]) << c.periods[i];
+        for (int& id : ids) clock.Leave(&id);
+    }
+}
+
+TEST(TickClock, ATimerKeepsItsPeriodAloneSharingAndOnItsOwn) {
+    // 40 ms alone, beside a 20 ms member, and 35 ms (which fits no clock
+    // with the 20 ms member and runs on its own timer).
+    const struct Case {
+        int period;
+        int beside;
+    } cases[] = {{40, 0}, {40, 20}, {35, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.period << " beside " << c.beside);
+        int other = 0;
+        if (c.beside) TickClock::Get().Join(&other, c.beside, [] {});
+        TTimer timer(nullptr);
+        timer.SetInterval(c.period);
+        int fired = 0;
+        timer.OnTimer = [&](TObject*) { ++fired; };
+        timer.SetEnabled(true);
+        EXPECT_TRUE(timer.Enabled());
+        Spin(400);
+        timer.SetEnabled(false);
+        EXPECT_FALSE(timer.Enabled());
+        const int expected = 400 / c.period;
+        EXPECT_GE(fired, expected * 2 / 3);
+        EXPECT_LE(fired, expected + 1);
+        const int before = fired;
+        Spin(100);
+        EXPECT_EQ(fired, before) << "fired once disabled";
+        TickClock::Get().Leave(&other);
+    }
+}
+
+}  // namespace
