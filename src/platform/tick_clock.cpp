@@ -7,9 +7,7 @@
 namespace {
 // Sharing never makes the clock tick more often than this.
 constexpr int kShortestTickMs = 10;
-}  // namespace
 
-namespace {
 // A child of the application, so that it goes with it (tests make one
 // application after another).
 QPointer<TickClock>& Clock() {
