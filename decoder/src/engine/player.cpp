@@ -21,6 +21,15 @@ constexpr size_t kRefillFrames = kFifoFrames / 4;
 constexpr int kReportsPerSecond = 5;
 // Range of the position reports: fine enough for any seek bar.
 constexpr uint32_t kPositionRange = 10000;
+Note ParametersNote(const StreamInfo& info) {
+    Note parameters;
+    parameters.message.type = XA_MSG_STREAM_PARAMETERS;
+    parameters.message.u.parameters.frequency = static_cast<uint32_t>(info.sample_rate);
+    parameters.message.u.parameters.bitrate = static_cast<int16_t>(std::clamp(info.bitrate_kbps, 0, 32767));
+    parameters.message.u.parameters.channels = static_cast<uint8_t>(std::clamp(info.channels, 0, 255));
+    return parameters;
+}
+
 }  // namespace
 
 Player::Player(int output, const char* capture_path, xa_wakeup_fn wakeup, void* user)
@@ -355,12 +364,7 @@ std::vector<Note> Player::OpeningNotes(uint64_t serial, const StreamInfo& info) 
     };
     if (serial == follows_serial_) state(XA_MSG_NEXT_INPUT, XA_INPUT_OPEN);
     state(XA_MSG_INPUT_STATE, XA_INPUT_OPEN);
-    Note parameters;
-    parameters.message.type = XA_MSG_STREAM_PARAMETERS;
-    parameters.message.u.parameters.frequency = static_cast<uint32_t>(info.sample_rate);
-    parameters.message.u.parameters.bitrate = static_cast<int16_t>(std::clamp(info.bitrate_kbps, 0, 32767));
-    parameters.message.u.parameters.channels = static_cast<uint8_t>(std::clamp(info.channels, 0, 255));
-    notes.push_back(std::move(parameters));
+    notes.push_back(ParametersNote(info));
     if (info.duration > 0) {
         Note duration;
         duration.message.type = XA_MSG_STREAM_DURATION;
@@ -524,14 +528,7 @@ bool Player::Rejoin() {
     return true;
 }
 
-void Player::PostParameters() {
-    Note parameters;
-    parameters.message.type = XA_MSG_STREAM_PARAMETERS;
-    parameters.message.u.parameters.frequency = static_cast<uint32_t>(info_.sample_rate);
-    parameters.message.u.parameters.bitrate = static_cast<int16_t>(std::clamp(info_.bitrate_kbps, 0, 32767));
-    parameters.message.u.parameters.channels = static_cast<uint8_t>(std::clamp(info_.channels, 0, 255));
-    notifier_.Post(std::move(parameters));
-}
+void Player::PostParameters() { notifier_.Post(ParametersNote(info_)); }
 
 void Player::LeaveStation() {
     std::lock_guard lock(source_mu_);
