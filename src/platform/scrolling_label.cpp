@@ -3,30 +3,18 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "tick_clock.h"
-
 namespace {
 // 20 steps a second: smooth enough to read, cheap enough to leave running.
 constexpr int kStepMs = 50;
 constexpr int kGap = 40;  // pixels between the end of the text and its next start
 }  // namespace
 
-TxLabel::TxLabel(QWidget* parent) : TControl(parent) {
-    timer_.setInterval(kStepMs);
-    QObject::connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
-}
-
-TxLabel::~TxLabel() {
-    if (TickClock* clock = TickClock::Find()) clock->Leave(this);
-}
+TxLabel::TxLabel(QWidget* parent) : TControl(parent), steps_([this] { Step(); }) {}
 
 void TxLabel::Run(bool on) {
-    if (on == running_) return;
-    running_ = on;
-    timer_.stop();
-    TickClock& clock = TickClock::Get();
-    clock.Leave(this);
-    if (on && !clock.Join(this, kStepMs, [this] { Step(); })) timer_.start();
+    if (on == steps_.Running()) return;
+    if (on) steps_.Start(kStepMs);
+    else steps_.Stop();
 }
 
 void TxLabel::FontChanged() {

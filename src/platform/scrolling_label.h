@@ -2,14 +2,13 @@
 // TxLabel: a one-line label whose text runs from right to left by itself,
 // wrapping around, when it is wider than the control.
 #include <QImage>
-#include <QTimer>
 
 #include "control.h"
+#include "tick_clock.h"
 
 class TxLabel : public TControl {
 public:
     explicit TxLabel(QWidget* parent);
-    ~TxLabel() override;
 
     // Pixels the text has moved; exposed so tests can see it run.
     int Offset() const { return offset_; }
@@ -29,9 +28,7 @@ private:
     void Step();
     void Run(bool on);
 
-    // Steps on the shared clock where it runs, else on a timer of its own.
-    QTimer timer_;
-    bool running_ = false;
+    ClockedTimer steps_;
     QImage text_;
     int textWidth_ = 0;
     int offset_ = 0;

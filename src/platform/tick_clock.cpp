@@ -29,6 +29,10 @@ TickClock::TickClock(QObject* owner) : QObject(owner) {
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
 }
 
+std::vector<TickClock::Member>::iterator TickClock::Lookup(const void* id) {
+    return std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.id == id; });
+}
+
 bool TickClock::Fits(int periodMs, const void* except) const {
     // Every period a multiple of the shortest, which is no shorter than
     // the shortest tick: 10 and 50 share; 30 and 50 do not, as a tick
@@ -47,7 +51,7 @@ bool TickClock::Join(const void* member, int periodMs, std::function<void()> fir
         Leave(member);
         return false;
     }
-    auto it = std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.id == member; });
+    const auto it = Lookup(member);
     if (it == members_.end()) members_.push_back({member, periodMs, periodMs, std::move(fire)});
     else *it = {member, periodMs, periodMs, std::move(fire)};
     Retune();
@@ -55,7 +59,7 @@ bool TickClock::Join(const void* member, int periodMs, std::function<void()> fir
 }
 
 void TickClock::Leave(const void* member) {
-    const auto it = std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.id == member; });
+    const auto it = Lookup(member);
     if (it == members_.end()) return;
     members_.erase(it);
     Retune();
@@ -84,9 +88,29 @@ void TickClock::Tick() {
         due.push_back(m.id);
     }
     for (const void* id : due) {
-        const auto it = std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.id == id; });
+        const auto it = Lookup(id);
         if (it == members_.end()) continue;
         const std::function<void()> fire = it->fire;
         fire();
     }
+}
+
+ClockedTimer::ClockedTimer(std::function<void()> fire) : fire_(std::move(fire)) {
+    QObject::connect(&own_, &QTimer::timeout, [this] { fire_(); });
+}
+
+ClockedTimer::~ClockedTimer() {
+    if (TickClock* clock = TickClock::Find()) clock->Leave(this);
+}
+
+void ClockedTimer::Start(int periodMs) {
+    own_.stop();
+    running_ = true;
+    if (!TickClock::Get().Join(this, periodMs, fire_)) own_.start(periodMs);
+}
+
+void ClockedTimer::Stop() {
+    own_.stop();
+    running_ = false;
+    if (TickClock* clock = TickClock::Find()) clock->Leave(this);
 }

@@ -31,6 +31,7 @@ private:
         int left;  // ms until it fires
         std::function<void()> fire;
     };
+    std::vector<Member>::iterator Lookup(const void* id);
     bool Fits(int periodMs, const void* except) const;
     void Retune();
     void Tick();
@@ -38,4 +39,24 @@ private:
     std::vector<Member> members_;
     QTimer timer_;
     int base_ = 0;
+};
+
+// A periodic call on the clock where its period fits, else on a timer of
+// its own.
+class ClockedTimer {
+public:
+    explicit ClockedTimer(std::function<void()> fire);
+    ~ClockedTimer();
+    ClockedTimer(const ClockedTimer&) = delete;
+    ClockedTimer& operator=(const ClockedTimer&) = delete;
+
+    // Starts, or starts again at another period.
+    void Start(int periodMs);
+    void Stop();
+    bool Running() const { return running_; }
+
+private:
+    const std::function<void()> fire_;
+    QTimer own_;
+    bool running_ = false;
 };
