@@ -2,11 +2,16 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <climits>
 #include <numeric>
 
 namespace {
-// Sharing never makes the clock tick more often than this.
-constexpr int kShortestTickMs = 10;
+// Periods are counted in thirds of a millisecond, so that a frame of a
+// 60 Hz screen is a whole number of them.
+constexpr long long kUnitsPerMs = 3;
+constexpr int kFrameUnits = 50;
+
+long long UnitsToNs(long long units) { return units * 1'000'000 / kUnitsPerMs; }
 
 // A child of the application, so that it goes with it (tests make one
 // application after another).
@@ -26,6 +31,7 @@ TickClock* TickClock::Find() { return Clock().data(); }
 
 TickClock::TickClock(QObject* owner) : QObject(owner) {
     timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
 }
 
@@ -33,27 +39,29 @@ std::vector<TickClock::Member>::iterator TickClock::Lookup(const void* id) {
     return std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.id == id; });
 }
 
-bool TickClock::Fits(int periodMs, const void* except) const {
-    // Every period a multiple of the shortest, which is no shorter than
-    // the shortest tick: 10 and 50 share; 30 and 50 do not, as a tick
-    // every 10 ms would wake the thread more than their own timers.
-    int shortest = periodMs;
+bool TickClock::Fits(int period, const void* except) const {
+    // Every period a multiple of the shortest: a frame and 50 ms share; 30
+    // and 50 ms do not, as a tick every 10 ms would wake the thread more
+    // than their own timers.
+    int shortest = period;
     for (const Member& m : members_)
         if (m.id != except) shortest = std::min(shortest, m.period);
-    if (shortest < kShortestTickMs || periodMs % shortest != 0) return false;
+    if (period % shortest != 0) return false;
     for (const Member& m : members_)
         if (m.id != except && m.period % shortest != 0) return false;
     return true;
 }
 
 bool TickClock::Join(const void* member, int periodMs, std::function<void()> fire) {
-    if (periodMs <= 0 || !Fits(periodMs, member)) {
+    const long long units = std::max<long long>(periodMs * kUnitsPerMs, kFrameUnits);
+    if (periodMs <= 0 || units > INT_MAX || !Fits(int(units), member)) {
         Leave(member);
         return false;
     }
+    const int period = int(units);
     const auto it = Lookup(member);
-    if (it == members_.end()) members_.push_back({member, periodMs, periodMs, std::move(fire)});
-    else *it = {member, periodMs, periodMs, std::move(fire)};
+    if (it == members_.end()) members_.push_back({member, period, period, std::move(fire)});
+    else *it = {member, period, period, std::move(fire)};
     Retune();
     return true;
 }
@@ -75,10 +83,24 @@ void TickClock::Retune() {
     }
     if (base == base_ && timer_.isActive()) return;
     base_ = base;
-    timer_.start(base_);
+    ticks_ = 0;
+    since_.start();
+    Arm();
+}
+
+void TickClock::Arm() {
+    // Qt's timers count whole milliseconds; the ticks keep to their
+    // fractional times by waiting for each one from the base's start.
+    const long long wait = UnitsToNs((ticks_ + 1) * base_) - since_.nsecsElapsed();
+    timer_.start(int(std::max(0LL, (wait + 999'999) / 1'000'000)));
 }
 
 void TickClock::Tick() {
+    // A thread held up for several ticks fires its members once, as Qt's
+    // own periodic timers do.
+    const long long passed = since_.nsecsElapsed() * kUnitsPerMs / 1'000'000 / base_;
+    ticks_ = std::max(ticks_ + 1, passed);
+    Arm();
     // A member fired may join or leave members: each is looked up again.
     std::vector<const void*> due;
     for (Member& m : members_) {

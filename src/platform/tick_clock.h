@@ -2,8 +2,11 @@
 // One timer for the GUI thread's periodic timers whose periods are
 // multiples of one another: they fire on the same wake-ups instead of each
 // waking the thread on its own. While the player plays, the thread's cost is
-// almost all wake-ups, and the memory readout already wakes it every 10 ms;
-// the scrolling title's steps then ride on every fifth of those.
+// almost all wake-ups. Nothing the thread draws reaches the eye faster than
+// the screen refreshes, so no member ticks more often than once a frame
+// (60 a second): the memory readout's 10 ms timer ticks once a frame, and the
+// scrolling title's 50 ms steps ride on every third of those ticks.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -17,9 +20,10 @@ public:
     // The same, or null when none was made (or it went with its application).
     static TickClock* Find();
 
-    // Calls fire every periodMs while joined. False, and nothing joined,
-    // when the period shares no wake-ups with the members' (the caller then
-    // keeps a timer of its own). Joining again changes the period.
+    // Calls fire every periodMs, or once a frame when that is shorter,
+    // while joined. False, and nothing joined, when the period shares no
+    // wake-ups with the members' (the caller then keeps a timer of its
+    // own). Joining again changes the period.
     bool Join(const void* member, int periodMs, std::function<void()> fire);
     void Leave(const void* member);
 
@@ -27,18 +31,21 @@ private:
     explicit TickClock(QObject* owner);
     struct Member {
         const void* id;
-        int period;
-        int left;  // ms until it fires
+        int period;  // in the clock's units
+        int left;    // units until it fires
         std::function<void()> fire;
     };
     std::vector<Member>::iterator Lookup(const void* id);
-    bool Fits(int periodMs, const void* except) const;
+    bool Fits(int period, const void* except) const;
     void Retune();
+    void Arm();
     void Tick();
 
     std::vector<Member> members_;
     QTimer timer_;
-    int base_ = 0;
+    QElapsedTimer since_;  // from the base's first tick
+    long long ticks_ = 0;  // ticks since then
+    int base_ = 0;         // units between ticks
 };
 
 // A periodic call on the clock where its period fits, else on a timer of

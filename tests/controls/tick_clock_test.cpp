@@ -1,8 +1,10 @@
 // The window's periodic timers share the thread's wake-ups: the memory
-// readout's 10 ms timer and the scrolling title's steps fire on the same
-// wake-ups, each still at its own period.
+// readout's 10 ms timer, which ticks once a frame of a 60 Hz screen, and the
+// scrolling title's steps fire on the same wake-ups, each still at its own
+// pace.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <climits>
 #include <gtest/gtest.h>
 
 #include "platform/scrolling_label.h"
@@ -46,9 +48,9 @@ TEST(TickClock, TheTitlesStepsFallOnTheReadoutsTicks) {
     }
     readout.SetEnabled(false);
 
-    // Each at its own pace: about 60 ticks and 12 steps.
-    EXPECT_GE(ticks, 40);
-    EXPECT_LE(ticks, 61);
+    // Each at its own pace: about 36 ticks and 12 steps.
+    EXPECT_GE(ticks, 24);
+    EXPECT_LE(ticks, 37);
     EXPECT_GE(steps, 8);
     EXPECT_LE(steps, 13);
     EXPECT_EQ(loneSteps, 0);
@@ -63,8 +65,11 @@ TEST(TickClock, OnlyPeriodsThatShareWakeUpsJoin) {
         {"a multiple of the first", {10, 50}, {true, true}},
         {"the shorter one second", {50, 10}, {true, true}},
         {"no common tick but 10 ms for both", {30, 50}, {true, false}},
-        {"shorter than the shortest tick", {5}, {false}},
+        {"shorter than a frame", {5}, {true}},
+        {"a frame and a tick every 20 ms", {10, 20}, {true, false}},
+        {"a frame and 33 ms, not two frames", {10, 33}, {true, false}},
         {"no period", {0}, {false}},
+        {"longer than the clock counts", {INT_MAX}, {false}},
         {"credits beside the readout", {10, 65}, {true, false}},
     };
     for (const Case& c : cases) {
@@ -79,11 +84,13 @@ TEST(TickClock, OnlyPeriodsThatShareWakeUpsJoin) {
 
 TEST(TickClock, ATimerKeepsItsPeriodAloneSharingAndOnItsOwn) {
     // 40 ms alone, beside a 20 ms member, and 35 ms (which fits no clock
-    // with the 20 ms member and runs on its own timer).
+    // with the 20 ms member and runs on its own timer); periods shorter
+    // than a frame tick once a frame, alone and beside the title's steps.
     const struct Case {
         int period;
         int beside;
-    } cases[] = {{40, 0}, {40, 20}, {35, 20}};
+        double ms;  // between two calls
+    } cases[] = {{40, 0, 40}, {40, 20, 40}, {35, 20, 35}, {10, 0, 50 / 3.0}, {1, 50, 50 / 3.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.period << " beside " << c.beside);
         int other = 0;
@@ -97,7 +104,7 @@ TEST(TickClock, ATimerKeepsItsPeriodAloneSharingAndOnItsOwn) {
         Spin(400);
         timer.SetEnabled(false);
         EXPECT_FALSE(timer.Enabled());
-        const int expected = 400 / c.period;
+        const int expected = int(400 / c.ms);
         EXPECT_GE(fired, expected * 2 / 3);
         EXPECT_LE(fired, expected + 1);
         const int before = fired;
