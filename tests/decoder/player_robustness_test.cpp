@@ -141,9 +141,7 @@ TEST(Commands, NullHandleAndNullNameAreRefused) {
     EXPECT_EQ(xa_set_output_volume(nullptr, 1, 1, 1), XA_ERR_INVALID);
     EXPECT_EQ(xa_get_codec_equalizer(nullptr), XA_ERR_INVALID);
     EXPECT_EQ(xa_player_new(nullptr, nullptr, nullptr, nullptr), XA_ERR_INVALID);
-    xa_player_options bad{};
-    bad.struct_size = sizeof bad;
-    bad.output = 7;
+    const xa_player_options bad = PlayerOptions(7);
     xa_player* player = nullptr;
     EXPECT_EQ(xa_player_new(&player, &bad, nullptr, nullptr), XA_ERR_INVALID);
     TestPlayer p;
@@ -189,9 +187,7 @@ TEST(Commands, EveryResultHasItsOwnText) {
 }
 
 TEST(Commands, APlayerWithoutWakeUpKeepsNoMessages) {
-    xa_player_options o{};
-    o.struct_size = sizeof o;
-    o.output = XA_OUTPUT_NONE;
+    const xa_player_options o = PlayerOptions(XA_OUTPUT_NONE);
     xa_player* player = nullptr;
     ASSERT_EQ(xa_player_new(&player, &o, nullptr, nullptr), XA_OK);
     ASSERT_EQ(xa_set_output_volume(player, 10, 10, 10), XA_OK);
@@ -200,9 +196,7 @@ TEST(Commands, APlayerWithoutWakeUpKeepsNoMessages) {
 }
 
 TEST(Commands, CallbackFreePlayerWorks) {
-    xa_player_options o{};
-    o.struct_size = sizeof o;
-    o.output = XA_OUTPUT_NONE;
+    const xa_player_options o = PlayerOptions(XA_OUTPUT_NONE);
     xa_player* player = nullptr;
     ASSERT_EQ(xa_player_new(&player, &o, nullptr, nullptr), XA_OK);
     xa_input_open(player, TestMedia::Path("tone.wav").c_str());

@@ -12,15 +12,21 @@
 
 namespace xa_test {
 
+// Options as a host fills them in: its size, the output and a capture file.
+inline xa_player_options PlayerOptions(int output, const char* capture_path = nullptr) {
+    xa_player_options options{};
+    options.struct_size = sizeof options;
+    options.output = output;
+    options.capture_path = capture_path;
+    return options;
+}
+
 class TestPlayer {
 public:
     explicit TestPlayer(int output = XA_OUTPUT_NONE, bool capture = true) {
         static std::atomic<int> serial{0};
         if (capture) capture_path_ = TestMedia::Folder() + "/capture-" + std::to_string(++serial) + ".wav";
-        xa_player_options options{};
-        options.struct_size = sizeof options;
-        options.output = output;
-        options.capture_path = capture ? capture_path_.c_str() : nullptr;
+        const xa_player_options options = PlayerOptions(output, capture ? capture_path_.c_str() : nullptr);
         EXPECT_EQ(xa_player_new(&player_, &options, &MessageRecorder::Wakeup, &recorder_), XA_OK);
         if (player_) recorder_.Follow(player_);
     }
