@@ -245,7 +245,12 @@ XA_EXPORT void xa_get_api_version(int* major, int* minor);
 XA_EXPORT const char* xa_error_string(int result);
 
 /* options may be null for the defaults. wakeup may be null: such a player
-   keeps no messages at all, and xa_next_message() always returns NULL. */
+   keeps no messages at all, and xa_next_message() always returns NULL.
+   With the device output, adds the environment variables PULSE_PROP
+   (empty) and PIPEWIRE_PROPS when they are missing: the streams are labelled
+   for the sound server through them, and once the player's threads run
+   only their values change, since adding a variable may free the
+   environment's array under a thread reading it. */
 XA_EXPORT int xa_player_new(xa_player** out, const xa_player_options* options, xa_wakeup_fn wakeup, void* user);
 /* Stops the player's threads and frees it; null is ignored. */
 XA_EXPORT void xa_player_delete(xa_player* player);

@@ -126,7 +126,9 @@ typedef void (*xav_wakeup_fn)(void* user);
 
 /* Starts opening a file and returns at once; XAV_MSG_OPENED or
    XAV_MSG_ERROR tells how it went. NULL only for a null path or wake-up
-   function, or without memory or a thread. */
+   function, or without memory or a thread. Adds the environment variables
+   PULSE_PROP (empty) and PIPEWIRE_PROPS when they are missing, as
+   xa_player_new() does. */
 XAV_EXPORT xav_video* xav_open(const char* path, xav_wakeup_fn wakeup, void* user);
 /* Stops everything and frees the video with its messages; no wake-up comes
    once this returns. NULL is ignored. */

@@ -2,6 +2,7 @@
 #include <new>
 #include <system_error>
 
+#include "engine/label_variables.h"
 #include "video_player.h"
 #include "xavideo.h"
 
@@ -18,6 +19,7 @@ XAV_EXPORT void xav_get_api_version(int* major, int* minor) {
 
 XAV_EXPORT xav_video* xav_open(const char* path, xav_wakeup_fn wakeup, void* user) {
     if (!path || !wakeup) return nullptr;
+    xa::AddLabelVariables();
     try {
         return new xav_video{xav::VideoPlayer(path, wakeup, user)};
     } catch (const std::bad_alloc&) {

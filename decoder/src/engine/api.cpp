@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <new>
 
+#include "engine/label_variables.h"
 #include "engine/player.h"
 #include "xaudio.h"
 
@@ -46,6 +47,7 @@ XA_EXPORT int xa_player_new(xa_player** out, const xa_player_options* options, x
             capture = options->capture_path;
     }
     if (output != XA_OUTPUT_DEVICE && output != XA_OUTPUT_NONE) return XA_ERR_INVALID;
+    if (output == XA_OUTPUT_DEVICE) xa::AddLabelVariables();
     try {
         *out = new xa_player{xa::Player(output, capture, wakeup, user)};
     } catch (const std::bad_alloc&) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/audio_output.h"
+#include "engine/label_variables.h"
 
 namespace xa {
 namespace {
@@ -21,28 +22,24 @@ int g_sdl_users = 0;
 // Devices still closing on threads of their own.
 int g_sdl_closing = 0;
 
-// The icon the desktop entry installs, named to the sound server.
-constexpr const char* kIconName = "org.corvanel.Player";
-
 // What the sound server is told of the next device SDL opens; g_sdl_mu is
 // held. SDL's hints carry the stream's name and, to PipeWire, its role;
 // SDL 2.26's PulseAudio backend drops the role, and no hint names an icon.
 // libpulse adds PULSE_PROP to the properties of each context it makes, and
 // the server gives a stream what its client has and it lacks; SDL makes a
 // context per device, so the variable is set just before each open, after
-// what was in it at first (the last of a key wins). PipeWire's own client
-// takes PIPEWIRE_PROPS; only the icon goes there, and only if the user set
-// nothing. glibc replaces an entry that exists in place, so only the first
-// set can move the environment's array under a reader on another thread;
-// that happens once, while SDL starts.
+// what the user put in it (the last of a key wins). Making the player
+// added the variable (engine/label_variables.h), so setting it only
+// replaces its value, which moves nothing under a reader on another thread.
 void LabelNextStream(const char* role, const std::string& title) {
-    static const std::string before = getenv("PULSE_PROP") ? std::string(getenv("PULSE_PROP")) + " " : "";
+    static const std::string before = [] {
+        const char* user = getenv("PULSE_PROP");
+        return user && *user ? std::string(user) + " " : std::string();
+    }();
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, title.c_str());
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, role);
-    const std::string pulse = before + "media.role=" + role + " application.icon_name=" + kIconName;
+    const std::string pulse = before + "media.role=" + role + " application.icon_name=" + kStreamIconName;
     setenv("PULSE_PROP", pulse.c_str(), 1);  // NOLINT(concurrency-mt-unsafe): see above
-    // NOLINTNEXTLINE(concurrency-mt-unsafe): see above
-    setenv("PIPEWIRE_PROPS", (std::string("{ application.icon-name = ") + kIconName + " }").c_str(), 0);
 }
 
 bool AcquireSdlAudio(std::string* error) {
