@@ -24,10 +24,10 @@ int MemoryLoadFromMeminfo(const char* text) {
 }
 
 int MemoryLoad() {
-    // The readout asks a hundred times a second, and the kernel writes out
-    // all of /proc/meminfo at each read: tens of microseconds, about a tenth
-    // of the player's CPU while it plays. The figure moves slowly, so it is
-    // read again only after a quarter of a second. GUI thread only.
+    // The readout asks sixty times a second, and the kernel writes out
+    // all of /proc/meminfo at each read: tens of microseconds each, a good
+    // share of the player's CPU while it plays. The figure moves slowly, so
+    // it is read again only after a quarter of a second. GUI thread only.
     static const int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
     static int last = -1;
     static timespec read_at{};

@@ -4,7 +4,7 @@
 #include "platform/memory_status.h"
 
 void TForm1::PeakTimerTimer(TObject*) {
-    // A hundred ticks a second against a figure that moves every few
+    // Sixty ticks a second against a figure that moves every few
     // seconds: the text is made only when the figure changed.
     const int load = MemoryLoad();
     if (load == ShownMemoryLoad) return;
