@@ -202,9 +202,10 @@ int main(int argc, char** argv) {
         fprintf(stderr, "dbus-daemon could not be started\n");
         return 1;
     }
-    // A display of its own, on a number the server picks.
+    // A display of its own, on a number the server picks; not reset when
+    // its last client leaves, which would drop one connecting meanwhile.
     QProcess xvfb;
-    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
+    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"});
     if (!xvfb.waitForReadyRead(10000)) {
         fprintf(stderr, "Xvfb did not start\n");
         return 1;
