@@ -40,11 +40,15 @@ bool Await(const std::function<bool()>& done) {
     return true;
 }
 
+// A made player's sound: what starts it and what ends it.
+struct Sound {
+    std::function<void()> play;
+    std::function<void()> stop;
+};
+
 struct Case {
     const char* name;
-    // Makes the player and returns what starts its sound, which returns
-    // what ends it.
-    std::function<std::function<std::function<void()>()>()> make;
+    std::function<Sound()> make;
     const char* role;
 };
 
@@ -54,11 +58,11 @@ TEST(StreamLabelVariables, AreAddedWhenAPlayerIsMadeAndOnlyChangedWhileItPlays) 
         {"a track",
          [] {
              auto player = std::make_shared<xa_test::TestPlayer>(XA_OUTPUT_DEVICE, false);
-             return std::function<std::function<void()>()>([player] {
-                 EXPECT_TRUE(player->Open(xa_test::TestMedia::Path("tone.wav")));
-                 xa_play(player->get());
-                 return [player] { player->Delete(); };
-             });
+             return Sound{[player] {
+                              EXPECT_TRUE(player->Open(xa_test::TestMedia::Path("tone.wav")));
+                              xa_play(player->get());
+                          },
+                          [player] { player->Delete(); }};
          },
          "music"},
         {"a video's sound",
@@ -67,12 +71,12 @@ TEST(StreamLabelVariables, AreAddedWhenAPlayerIsMadeAndOnlyChangedWhileItPlays) 
              xav_video* video = xav_open(
                  avi.c_str(), [](void*) {}, nullptr);
              EXPECT_NE(video, nullptr);
-             return std::function<std::function<void()>()>([video] {
-                 if (video) xav_play(video);
-                 return [video] {
-                     if (video) xav_close(video);
-                 };
-             });
+             return Sound{[video] {
+                              if (video) xav_play(video);
+                          },
+                          [video] {
+                              if (video) xav_close(video);
+                          }};
          },
          "video"},
     };
@@ -82,16 +86,16 @@ TEST(StreamLabelVariables, AreAddedWhenAPlayerIsMadeAndOnlyChangedWhileItPlays) 
         unsetenv("PULSE_PROP");
         unsetenv("PIPEWIRE_PROPS");
         const size_t before = Variables();
-        const auto play = c.make();
+        const Sound sound = c.make();
         EXPECT_NE(getenv("PULSE_PROP"), nullptr) << "not added when the player was made";
         EXPECT_NE(getenv("PIPEWIRE_PROPS"), nullptr) << "not added when the player was made";
         const size_t made = Variables();
         EXPECT_EQ(made, before + 2);
-        const auto stop = play();
+        sound.play();
         const std::string role = std::string("media.role=") + c.role;
         EXPECT_TRUE(Await([&] { return Value("PULSE_PROP").find(role) != std::string::npos; }))
             << "PULSE_PROP=" << Value("PULSE_PROP");
-        stop();
+        sound.stop();
         EXPECT_EQ(Variables(), made) << "a variable was added while the library's threads ran";
         EXPECT_NE(Value("PULSE_PROP").find("application.icon_name=org.corvanel.Player"), std::string::npos)
             << Value("PULSE_PROP");

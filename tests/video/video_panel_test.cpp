@@ -61,6 +61,14 @@ protected:
         return WaitUntil([&] { return PanelPicture() != before; });
     }
 
+    // Plays in the video view: true once a picture replaced what it showed.
+    bool PlayInTheVideoView() {
+        form->Label17Click(form.get());
+        const QImage caption = PanelPicture();
+        form->GradBtn1->Click();
+        return WaitForPictureOtherThan(caption);
+    }
+
     // The pictures arrive from the library's thread through the event loop.
     bool WaitForModeStopped() {
         return WaitUntil([&] {
@@ -157,10 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Files, VideoPanelFormats,
 
 TEST_F(VideoPanel, A640x480VideoIsSqueezedIntoThePanel) {
     OpenThroughMenu({video_media::Corners()});
-    form->Label17Click(form.get());
-    const QImage caption = PanelPicture();
-    form->GradBtn1->Click();
-    ASSERT_TRUE(WaitForPictureOtherThan(caption));
+    ASSERT_TRUE(PlayInTheVideoView());
     ASSERT_TRUE(WaitUntil([&] { return Near(PanelPicture().pixel(8, 5), qRgb(255, 0, 0)); }));
     const QImage p = PanelPicture();
     EXPECT_TRUE(Near(p.pixel(237, 5), qRgb(0, 255, 0)));
@@ -245,10 +250,7 @@ TEST_F(VideoPanel, PauseTogglesAndStopStopsTheVideo) {
 // resumes.
 TEST_F(VideoPanel, PauseHoldsThePictureAndThePlaceUntilResumed) {
     OpenThroughMenu({video_media::Avi()});
-    form->Label17Click(form.get());
-    const QImage caption = PanelPicture();
-    form->GradBtn1->Click();
-    ASSERT_TRUE(WaitForPictureOtherThan(caption));
+    ASSERT_TRUE(PlayInTheVideoView());
     ASSERT_TRUE(WaitUntil([&] {
         Deliver();
         return form->MediaPlayer1->Position() > 500;
