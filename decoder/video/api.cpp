@@ -2,7 +2,7 @@
 #include <new>
 #include <system_error>
 
-#include "engine/label_variables.h"
+#include "engine/server_label_environment.h"
 #include "video_player.h"
 #include "xavideo.h"
 

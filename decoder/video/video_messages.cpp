@@ -7,11 +7,11 @@ namespace xav {
 VideoMessages::VideoMessages(xav_wakeup_fn wakeup, void* user)
     : wakeup_(wakeup), user_(user), ring_(wakeup ? 2 * XAV_MESSAGE_SLOTS + 1 : 0) {}
 
-bool VideoMessages::Firm(const Note& note) {
+bool VideoMessages::Firm(const PendingMessage& note) {
     return note.message.type != XAV_MSG_POSITION && note.message.type != XAV_MSG_PICTURE;
 }
 
-bool VideoMessages::QueueFirm(Note note, bool host) {
+bool VideoMessages::QueueFirm(PendingMessage note, bool host) {
     if (!wakeup_) return false;
     Ring::Lock lock = ring_.Hold();
     if (ring_.Closed(lock)) return false;
@@ -20,7 +20,7 @@ bool VideoMessages::QueueFirm(Note note, bool host) {
         // command's mode takes the place of the newest unread one, and
         // each run of the library's end of play has one.
         for (size_t back = 0; back < ring_.Unread(lock); ++back) {
-            Note* unread = ring_.FromNewest(lock, back);
+            PendingMessage* unread = ring_.FromNewest(lock, back);
             if (unread->message.type == XAV_MSG_MODE) {
                 *unread = std::move(note);
                 return false;
@@ -33,43 +33,43 @@ bool VideoMessages::QueueFirm(Note note, bool host) {
 }
 
 void VideoMessages::PostOpened(int64_t length_ms, int width, int height) {
-    Note note;
+    PendingMessage note;
     note.message.type = XAV_MSG_OPENED;
     note.message.u.opened = {length_ms, width, height};
     if (QueueFirm(std::move(note), false)) Wake();
 }
 
 void VideoMessages::PostError(std::string text) {
-    Note note;
+    PendingMessage note;
     note.message.type = XAV_MSG_ERROR;
     note.text = std::move(text);
     if (QueueFirm(std::move(note), false)) Wake();
 }
 
 void VideoMessages::PostEnd() {
-    Note note;
+    PendingMessage note;
     note.message.type = XAV_MSG_END;
     if (QueueFirm(std::move(note), false)) Wake();
 }
 
-VideoMessages::Note VideoMessages::ModeNote(int mode, int64_t position_ms, uint32_t commands) {
-    Note note;
+VideoMessages::PendingMessage VideoMessages::ModeMessage(int mode, int64_t position_ms, uint32_t commands) {
+    PendingMessage note;
     note.message.type = XAV_MSG_MODE;
     note.message.u.mode = {mode, position_ms, commands};
     return note;
 }
 
 void VideoMessages::PostMode(int mode, int64_t position_ms, uint32_t commands) {
-    if (QueueFirm(ModeNote(mode, position_ms, commands), false)) Wake();
+    if (QueueFirm(ModeMessage(mode, position_ms, commands), false)) Wake();
 }
 
 bool VideoMessages::PostCommandMode(int mode, int64_t position_ms, uint32_t commands) {
-    return QueueFirm(ModeNote(mode, position_ms, commands), true);
+    return QueueFirm(ModeMessage(mode, position_ms, commands), true);
 }
 
 void VideoMessages::PostPlace(int64_t position_ms, uint32_t run, std::vector<uint32_t> pixels, int width, int height) {
     if (!wakeup_) return;
-    Note note;
+    PendingMessage note;
     note.run = run;
     if (width > 0) {
         note.message.type = XAV_MSG_PICTURE;
@@ -83,7 +83,7 @@ void VideoMessages::PostPlace(int64_t position_ms, uint32_t run, std::vector<uin
     {
         Ring::Lock lock = ring_.Hold();
         if (ring_.Closed(lock)) return;
-        Note* last = ring_.FromNewest(lock, 0);
+        PendingMessage* last = ring_.FromNewest(lock, 0);
         if (last && !Firm(*last)) {
             // A place after an unread picture of its run moves the picture
             // on rather than hiding it.

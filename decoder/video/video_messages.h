@@ -41,24 +41,24 @@ public:
     void Close();
 
 private:
-    struct Note {
+    struct PendingMessage {
         xav_message message{};
         uint32_t run = 0;
         std::string text;
         std::vector<uint32_t> pixels;
     };
-    using Ring = xa::MessageRing<Note>;
-    static bool Firm(const Note& note);
-    static Note ModeNote(int mode, int64_t position_ms, uint32_t commands);
+    using Ring = xa::MessageRing<PendingMessage>;
+    static bool Firm(const PendingMessage& note);
+    static PendingMessage ModeMessage(int mode, int64_t position_ms, uint32_t commands);
     // True when the host is to be woken.
-    bool QueueFirm(Note note, bool host);
+    bool QueueFirm(PendingMessage note, bool host);
 
     const xav_wakeup_fn wakeup_;
     void* const user_;
     // XAV_MESSAGE_SLOTS firm ones, a place after each of them, one before.
     Ring ring_;
     size_t firm_ = 0;  // unread opened, mode, end and error messages; under the ring's lock
-    Note current_;     // the host's thread only
+    PendingMessage current_;     // the host's thread only
 };
 
 }  // namespace xav

@@ -62,8 +62,8 @@ std::underlying_type_t<xa_message_type> TypeOf(const xa_message& message) {
 }
 
 // The message with everything it points to copied into the note.
-xa::Note Copy(const xa_message& message) {
-    xa::Note note;
+xa::PendingMessage Copy(const xa_message& message) {
+    xa::PendingMessage note;
     note.message = message;
     const auto text = [](const char* t) { return std::string(t ? t : ""); };
     switch (TypeOf(message)) {

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <new>
 
-#include "engine/label_variables.h"
+#include "engine/server_label_environment.h"
 #include "engine/player.h"
 #include "xaudio.h"
 

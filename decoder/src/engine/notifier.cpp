@@ -43,17 +43,17 @@ constexpr size_t kMergeFrom = XA_MESSAGE_SLOTS / 4;
 Notifier::Notifier(xa_wakeup_fn wakeup, void* user)
     : wakeup_(wakeup), user_(user), ring_(wakeup ? XA_MESSAGE_SLOTS + kHostReserve : 0) {}
 
-Note* Notifier::Unread(const Ring::Lock& lock, size_t back, TypeCode type) {
-    Note* note = ring_.FromNewest(lock, back);
+PendingMessage* Notifier::Unread(const Ring::Lock& lock, size_t back, TypeCode type) {
+    PendingMessage* note = ring_.FromNewest(lock, back);
     return note && CodeOf(note->message) == type ? note : nullptr;
 }
 
-bool Notifier::WaitForRoom(Ring::Lock& lock, const Note& note, size_t slots) {
+bool Notifier::WaitForRoom(Ring::Lock& lock, const PendingMessage& note, size_t slots) {
     if (AnswersHost(CodeOf(note.message))) return !ring_.Closed(lock);
     return ring_.WaitForRoom(lock, [&] { return ring_.Unread(lock) + slots <= XA_MESSAGE_SLOTS; });
 }
 
-void Notifier::Post(Note note) {
+void Notifier::Post(PendingMessage note) {
     if (!wakeup_) return;
     bool wake = false;
     {
@@ -63,7 +63,7 @@ void Notifier::Post(Note note) {
         if (AnswersHost(type) && unread >= XA_MESSAGE_SLOTS) {
             // The ring is full and the host's own thread may not wait.
             for (size_t back = 0; back < unread; ++back) {
-                if (Note* same = Unread(lock, back, type)) {
+                if (PendingMessage* same = Unread(lock, back, type)) {
                     *same = std::move(note);
                     return;
                 }
@@ -75,23 +75,23 @@ void Notifier::Post(Note note) {
     if (wake) wakeup_(user_);
 }
 
-bool Notifier::MergePlace(const Ring::Lock& lock, std::optional<Note>& position, Note& timecode) {
+bool Notifier::MergePlace(const Ring::Lock& lock, std::optional<PendingMessage>& position, PendingMessage& timecode) {
     if (ring_.Unread(lock) < kMergeFrom) return false;
     if (position) {
-        Note* unread_position = Unread(lock, 1, XA_MSG_INPUT_POSITION);
-        Note* unread_timecode = Unread(lock, 0, XA_MSG_INPUT_TIMECODE);
+        PendingMessage* unread_position = Unread(lock, 1, XA_MSG_INPUT_POSITION);
+        PendingMessage* unread_timecode = Unread(lock, 0, XA_MSG_INPUT_TIMECODE);
         if (!unread_position || !unread_timecode) return false;
         *unread_position = std::move(*position);
         *unread_timecode = std::move(timecode);
         return true;
     }
-    Note* unread = Unread(lock, 0, XA_MSG_INPUT_TIMECODE);
+    PendingMessage* unread = Unread(lock, 0, XA_MSG_INPUT_TIMECODE);
     if (!unread || Unread(lock, 1, XA_MSG_INPUT_POSITION)) return false;
     *unread = std::move(timecode);
     return true;
 }
 
-void Notifier::PostPlace(std::optional<Note> position, Note timecode) {
+void Notifier::PostPlace(std::optional<PendingMessage> position, PendingMessage timecode) {
     if (!wakeup_) return;
     bool wake = false;
     {
@@ -105,14 +105,14 @@ void Notifier::PostPlace(std::optional<Note> position, Note timecode) {
 }
 
 void Notifier::PostState(xa_message_type type, int32_t state) {
-    Note note;
+    PendingMessage note;
     note.message.type = type;
     note.message.u.state = state;
     Post(std::move(note));
 }
 
 void Notifier::PostText(xa_message_type type, std::string text) {
-    Note note;
+    PendingMessage note;
     note.message.type = type;
     note.text = std::move(text);
     Post(std::move(note));

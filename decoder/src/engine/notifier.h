@@ -14,7 +14,7 @@
 
 namespace xa {
 
-struct Note {
+struct PendingMessage {
     xa_message message{};
     // Owned copies of what the message points to, fixed up when read.
     std::string text;
@@ -31,7 +31,7 @@ public:
     // come on its thread and never wait; other messages wait on the
     // library's threads while the ring is full, until the host reads or
     // Close() is called.
-    void Post(Note note);
+    void Post(PendingMessage note);
     void PostState(xa_message_type type, int32_t state);
     void PostText(xa_message_type type, std::string text);
     // A place reached: its time code, after its position when there is one.
@@ -39,7 +39,7 @@ public:
     // are such a pair (or the last one such a lone time code), they are
     // replaced: a blocked host finds one place, the newest, at the end of
     // what it missed, and never a position without its time.
-    void PostPlace(std::optional<Note> position, Note timecode);
+    void PostPlace(std::optional<PendingMessage> position, PendingMessage timecode);
 
     // The host's thread: the oldest unread message, valid until the next
     // call, or null when there is none.
@@ -50,21 +50,21 @@ public:
     void Close();
 
 private:
-    using Ring = MessageRing<Note>;
+    using Ring = MessageRing<PendingMessage>;
     // The unread note of this type `back` places from the newest (0 the
     // newest), or null.
-    Note* Unread(const Ring::Lock& lock, size_t back, std::underlying_type_t<xa_message_type> type);
+    PendingMessage* Unread(const Ring::Lock& lock, size_t back, std::underlying_type_t<xa_message_type> type);
     // Waits for `slots` free ones unless the note answers the host; false
     // once closed.
-    bool WaitForRoom(Ring::Lock& lock, const Note& note, size_t slots);
+    bool WaitForRoom(Ring::Lock& lock, const PendingMessage& note, size_t slots);
     // True when the place replaced the unread one at the end.
-    bool MergePlace(const Ring::Lock& lock, std::optional<Note>& position, Note& timecode);
+    bool MergePlace(const Ring::Lock& lock, std::optional<PendingMessage>& position, PendingMessage& timecode);
 
     const xa_wakeup_fn wakeup_;
     void* const user_;
     Ring ring_;  // XA_MESSAGE_SLOTS plus the host's reserve
     // The host's thread only: the note last handed out and its property list.
-    Note current_;
+    PendingMessage current_;
     std::vector<xa_property> items_;
 };
 

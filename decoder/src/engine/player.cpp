@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/open_source.h"
+#include "engine/source_choice.h"
 #include "engine/read_ahead.h"
 #include "engine/stream_title.h"
 
@@ -21,8 +21,8 @@ constexpr size_t kRefillFrames = kFifoFrames / 4;
 constexpr int kReportsPerSecond = 5;
 // Range of the position reports: fine enough for any seek bar.
 constexpr uint32_t kPositionRange = 10000;
-Note ParametersNote(const StreamInfo& info) {
-    Note parameters;
+PendingMessage ParametersNote(const StreamInfo& info) {
+    PendingMessage parameters;
     parameters.message.type = XA_MSG_STREAM_PARAMETERS;
     parameters.message.u.parameters.frequency = static_cast<uint32_t>(info.sample_rate);
     parameters.message.u.parameters.bitrate = static_cast<int16_t>(std::clamp(info.bitrate_kbps, 0, 32767));
@@ -111,7 +111,7 @@ void Player::Stop() { Post(Command{Command::kStop}); }
 
 void Player::SetVolume(int balance, int pcm, int master) {
     const Levels levels = chain_.SetLevels(balance, pcm, master);
-    Note note;
+    PendingMessage note;
     note.message.type = XA_MSG_OUTPUT_VOLUME;
     note.message.u.volume.master = static_cast<uint8_t>(levels.master);
     note.message.u.volume.pcm = static_cast<uint8_t>(levels.pcm);
@@ -122,7 +122,7 @@ void Player::SetVolume(int balance, int pcm, int master) {
         {balance, XA_MSG_OUTPUT_BALANCE}, {pcm, XA_MSG_OUTPUT_PCM_LEVEL}, {master, XA_MSG_OUTPUT_MASTER_LEVEL}};
     for (const auto& [level, type] : named) {
         if (level < 0) continue;
-        Note single = note;
+        PendingMessage single = note;
         single.message.type = type;
         notifier_.Post(std::move(single));
     }
@@ -142,7 +142,7 @@ void Player::SetEqualizer(const xa_equalizer* equalizer) {
 }
 
 void Player::ReportEqualizer() {
-    Note note;
+    PendingMessage note;
     note.message.type = XA_MSG_CODEC_EQUALIZER;
     if (const auto gains = chain_.GetEqualizer()) {
         xa_equalizer record{};
@@ -343,7 +343,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     std::string output_error;
     if (!output_->Open(out_rate_, &output_error)) notifier_.PostText(XA_MSG_OUTPUT_ERROR, output_error);
 
-    for (Note& note : OpeningNotes(serial, info_)) notifier_.Post(std::move(note));
+    for (PendingMessage& note : OpeningNotes(serial, info_)) notifier_.Post(std::move(note));
     if (info_.live) {
         // The station's set came with the headers; now it goes out again
         // with the stream's own tags beside it.
@@ -354,10 +354,10 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     next_report_ = static_cast<uint64_t>(out_rate_ / kReportsPerSecond);
 }
 
-std::vector<Note> Player::OpeningNotes(uint64_t serial, const StreamInfo& info) const {
-    std::vector<Note> notes;
+std::vector<PendingMessage> Player::OpeningNotes(uint64_t serial, const StreamInfo& info) const {
+    std::vector<PendingMessage> notes;
     const auto state = [&](xa_message_type type, int32_t value) {
-        Note note;
+        PendingMessage note;
         note.message.type = type;
         note.message.u.state = value;
         notes.push_back(std::move(note));
@@ -366,13 +366,13 @@ std::vector<Note> Player::OpeningNotes(uint64_t serial, const StreamInfo& info) 
     state(XA_MSG_INPUT_STATE, XA_INPUT_OPEN);
     notes.push_back(ParametersNote(info));
     if (info.duration > 0) {
-        Note duration;
+        PendingMessage duration;
         duration.message.type = XA_MSG_STREAM_DURATION;
         duration.message.u.duration = static_cast<uint32_t>(std::llround(info.duration));
         notes.push_back(std::move(duration));
     }
     if (!info.live && !info.tags.empty()) {
-        Note properties;
+        PendingMessage properties;
         properties.message.type = XA_MSG_STREAM_PROPERTIES;
         properties.properties = info.tags;
         notes.push_back(std::move(properties));
@@ -387,7 +387,7 @@ void Player::TakeOverNext() {
     reported_played_ = first_frame_;
     next_report_ = first_frame_ + static_cast<uint64_t>(out_rate_ / kReportsPerSecond);
     at_end_ = false;
-    for (Note& note : next_->notes) notifier_.Post(std::move(note));
+    for (PendingMessage& note : next_->notes) notifier_.Post(std::move(note));
     next_.reset();
 }
 
@@ -570,18 +570,18 @@ void Player::FollowPlayback(const FrameFifo::Progress& progress) {
 }
 
 void Player::ReportPosition(double seconds) {
-    std::vector<Note> notes;
+    std::vector<PendingMessage> notes;
     AddPositionNotes(notes, seconds, info_);
     // The time code comes last, after its position when there is one.
-    std::optional<Note> position;
+    std::optional<PendingMessage> position;
     if (notes.size() == 2) position = std::move(notes.front());
     notifier_.PostPlace(std::move(position), std::move(notes.back()));
 }
 
-void Player::AddPositionNotes(std::vector<Note>& notes, double seconds, const StreamInfo& info) const {
+void Player::AddPositionNotes(std::vector<PendingMessage>& notes, double seconds, const StreamInfo& info) const {
     seconds = std::max(0.0, seconds);
     if (!info.live && info.duration > 0) {
-        Note position;
+        PendingMessage position;
         position.message.type = XA_MSG_INPUT_POSITION;
         const double fraction = std::min(1.0, seconds / info.duration);
         position.message.u.position.offset = static_cast<uint32_t>(std::lround(fraction * kPositionRange));
@@ -589,7 +589,7 @@ void Player::AddPositionNotes(std::vector<Note>& notes, double seconds, const St
         notes.push_back(std::move(position));
     }
     const auto hundredths = static_cast<uint64_t>(seconds * 100.0);
-    Note timecode;
+    PendingMessage timecode;
     timecode.message.type = XA_MSG_INPUT_TIMECODE;
     timecode.message.u.timecode.hours = static_cast<uint8_t>(std::min<uint64_t>(hundredths / 360000, 255));
     timecode.message.u.timecode.minutes = static_cast<uint8_t>(hundredths / 6000 % 60);

@@ -87,10 +87,10 @@ private:
     void PostParameters();
     void FollowPlayback(const FrameFifo::Progress& progress);
     void ReportPosition(double seconds);
-    void AddPositionNotes(std::vector<Note>& notes, double seconds, const StreamInfo& info) const;
+    void AddPositionNotes(std::vector<PendingMessage>& notes, double seconds, const StreamInfo& info) const;
     // What the host is told of a newly opened input, in order, up to its
     // position.
-    std::vector<Note> OpeningNotes(uint64_t serial, const StreamInfo& info) const;
+    std::vector<PendingMessage> OpeningNotes(uint64_t serial, const StreamInfo& info) const;
     // The input that follows becomes the one heard: its notes go out.
     void TakeOverNext();
     // While the input thread waits for a live stream's bytes.
@@ -150,7 +150,7 @@ private:
     struct NextInput {
         StreamInfo info;
         uint64_t first_frame = 0;
-        std::vector<Note> notes;
+        std::vector<PendingMessage> notes;
     };
     std::optional<NextInput> next_;
     int state_ = XA_PLAYER_STOPPED;

@@ -37,7 +37,7 @@ Properties Merge(const Properties& station, const Properties& tags) {
 }  // namespace
 
 void StreamEvents::OnProgress(int code) {
-    Note note;
+    PendingMessage note;
     note.message.type = XA_MSG_PROGRESS;
     note.message.u.progress.source = 0;
     note.message.u.progress.code = static_cast<uint8_t>(code);
@@ -47,7 +47,7 @@ void StreamEvents::OnProgress(int code) {
 }
 
 void StreamEvents::OnConnection(int state, const std::string& reason) {
-    Note note;
+    PendingMessage note;
     note.message.type = XA_MSG_CONNECTION;
     note.message.u.connection.state = state;
     note.text = reason;
@@ -77,7 +77,7 @@ void StreamEvents::Clear() {
 }
 
 void StreamEvents::PostMerged() {
-    Note note;
+    PendingMessage note;
     note.message.type = XA_MSG_STREAM_PROPERTIES;
     note.properties = Merge(station_, tags_);
     notifier_.Post(std::move(note));

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "engine/audio_output.h"
-#include "engine/label_variables.h"
+#include "engine/server_label_environment.h"
 
 namespace xa {
 namespace {
@@ -29,7 +29,7 @@ int g_sdl_closing = 0;
 // the server gives a stream what its client has and it lacks; SDL makes a
 // context per device, so the variable is set just before each open, after
 // what the user put in it (the last of a key wins). Making the player
-// added the variable (engine/label_variables.h), so setting it only
+// added the variable (engine/server_label_environment.h), so setting it only
 // replaces its value, which moves nothing under a reader on another thread.
 void LabelNextStream(const char* role, const std::string& title) {
     static const std::string before = [] {

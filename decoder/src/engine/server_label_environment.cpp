@@ -1,4 +1,4 @@
-#include "engine/label_variables.h"
+#include "engine/server_label_environment.h"
 
 #include <cstdlib>
 #include <string>

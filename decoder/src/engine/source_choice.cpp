@@ -1,4 +1,4 @@
-#include "engine/open_source.h"
+#include "engine/source_choice.h"
 
 #include <strings.h>
 
