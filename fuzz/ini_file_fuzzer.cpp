@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "platform/ini_file.h"
+#include "widgets/ini_file.h"
 
 namespace {
 

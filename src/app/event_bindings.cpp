@@ -1,6 +1,6 @@
 // Which handler each control's event runs.
 #include "app/unit1.h"
-#include "platform/rx_slider.h"
+#include "widgets/rx_slider.h"
 #include "xaudio/xaudio_player.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "app/unit1.h"
 #include "controls/slider.h"
 #include "file_drops/file_drops.h"
-#include "platform/error_report.h"
-#include "platform/rx_slider.h"
+#include "widgets/error_report.h"
+#include "widgets/rx_slider.h"
 #include "radio/radio_stations.h"
 #include "xaudio/xaudio_player.h"
 

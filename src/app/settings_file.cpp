@@ -1,8 +1,8 @@
 // The settings file: read once at start, written once at close.
 #include "app/unit1.h"
 #include "controls/slider.h"
-#include "platform/ini_file.h"
-#include "platform/rx_slider.h"
+#include "widgets/ini_file.h"
+#include "widgets/rx_slider.h"
 
 namespace {
 // The levels of a first start. The level law is cubic, so 1 and 1 would be

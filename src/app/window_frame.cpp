@@ -7,7 +7,7 @@
 
 #include "app/unit1.h"
 #include "keyboard/key_commands.h"
-#include "platform/application.h"
+#include "widgets/application.h"
 
 void TForm1::FormHitTest(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
     if (Button != TMouseButton::mbLeft) return;

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "platform/error_report.h"
+#include "widgets/error_report.h"
 
 TSlider::TSlider(QWidget* owner) : TControl(owner) {
     // The owner gives the slider the size of its track.

@@ -7,9 +7,9 @@
 #include <QPoint>
 #include <QRect>
 
-#include "platform/control.h"
-#include "platform/events.h"
-#include "platform/picture.h"
+#include "widgets/control.h"
+#include "widgets/events.h"
+#include "widgets/picture.h"
 
 enum TSliderOrientation { slHorizontal, slVertical };
 

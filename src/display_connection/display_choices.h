@@ -8,7 +8,7 @@
 // completion event that wakes the program once more; through the socket it
 // is a few kilobytes with neither.
 //
-// GLib's event loop stays: the desktop's platform theme may show GTK's own
+// GLib's event loop stays: the desktop's widgets theme may show GTK's own
 // dialogs, which need it.
 class TDisplayChoices {
 public:

@@ -5,7 +5,7 @@
 #include <QUrl>
 
 #include "app/unit1.h"
-#include "platform/error_report.h"
+#include "widgets/error_report.h"
 #include "track_intake/track_intake.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // window's key preview) and leave it the keys it uses itself: every key to
 // the address field, the arrows to a focused slider, Up and Down to a
 // focused list box.
-#include "platform/events.h"
+#include "widgets/events.h"
 
 class TForm1;
 

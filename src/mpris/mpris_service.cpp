@@ -13,7 +13,7 @@
 #include "controls/slider.h"
 #include "mpris/player_adaptor.h"
 #include "mpris/root_adaptor.h"
-#include "platform/error_report.h"
+#include "widgets/error_report.h"
 #include "xaudio/xaudio_player.h"
 
 namespace {

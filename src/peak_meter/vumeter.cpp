@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "platform/dialogs.h"
+#include "widgets/dialogs.h"
 #include "xaudio/xaudio_player.h"
 
 void TVumeter::OpenPeakMeter() {

@@ -1,7 +1,7 @@
 // The memory-load readout and the peak meter's preparation. The LED meters
 // stay dark: no level is ever read.
 #include "app/unit1.h"
-#include "platform/memory_status.h"
+#include "widgets/memory_status.h"
 
 void TForm1::PeakTimerTimer(TObject*) {
     // Sixty ticks a second against a figure that moves every few

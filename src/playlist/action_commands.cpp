@@ -3,8 +3,8 @@
 #include <QApplication>
 
 #include "app/unit1.h"
-#include "platform/file_dialogs.h"
-#include "platform/rx_slider.h"
+#include "widgets/file_dialogs.h"
+#include "widgets/rx_slider.h"
 #include "playlist_formats/playlist_file.h"
 
 void TForm1::ClearClick(TObject*) {

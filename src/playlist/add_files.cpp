@@ -1,7 +1,7 @@
 // The Files menu and adding audio files to the playlist.
 #include "app/unit1.h"
 #include "audio_names/accepted_audio.h"
-#include "platform/file_dialogs.h"
+#include "widgets/file_dialogs.h"
 
 void TForm1::FilesClick(TObject*) {
     const QPoint p = Image2->mapToGlobal(QPoint(Files->Left(), Files->Top() + Label13->Height()));

@@ -3,8 +3,8 @@
 #include <QString>
 #include <unistd.h>
 
-#include "platform/exception.h"
-#include "platform/safe_file.h"
+#include "widgets/exception.h"
+#include "widgets/safe_file.h"
 
 std::vector<QByteArray> ParseListFile(const QByteArray& content) {
     std::vector<QByteArray> entries;

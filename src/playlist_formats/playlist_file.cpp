@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "platform/exception.h"
-#include "platform/safe_file.h"
+#include "widgets/exception.h"
+#include "widgets/safe_file.h"
 #include "playlist_writer.h"
 
 PlaylistEntries ReadPlaylistFile(const QByteArray& path) {

@@ -1,8 +1,8 @@
 #pragma once
 // The stream-address dialog: one editable list of addresses. It lives from
 // start to end and is only shown modally.
-#include "platform/combo_box.h"
-#include "platform/form.h"
+#include "widgets/combo_box.h"
+#include "widgets/form.h"
 
 class TUrlStream : public TForm {
 public:

@@ -1,7 +1,7 @@
 // The two buttons either side of the balance slider: a step of 5 towards
 // their side, and their pressed, normal and under-the-mouse looks.
 #include "app/unit1.h"
-#include "platform/rx_slider.h"
+#include "widgets/rx_slider.h"
 
 // The slider clamps, and raises OnChange only when the value moved.
 void TForm1::Image11Click(TObject*) { BalanceTrackBar->SetValue(BalanceTrackBar->Value() - 5); }

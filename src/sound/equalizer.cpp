@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "app/unit1.h"
-#include "platform/rx_slider.h"
+#include "widgets/rx_slider.h"
 #include "xaudio/xaudio_player.h"
 
 namespace {

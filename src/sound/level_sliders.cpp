@@ -2,7 +2,7 @@
 // hidden upper-band level, balance and wave level.
 #include "app/skin.h"
 #include "app/unit1.h"
-#include "platform/rx_slider.h"
+#include "widgets/rx_slider.h"
 
 void TForm1::CreateLevelSliders() {
     const TPicture thumbV = SkinPicture("RxThumbV", true);

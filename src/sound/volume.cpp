@@ -3,7 +3,7 @@
 
 #include "app/unit1.h"
 #include "controls/slider.h"
-#include "platform/rx_slider.h"
+#include "widgets/rx_slider.h"
 #include "xaudio/xaudio_player.h"
 
 namespace {

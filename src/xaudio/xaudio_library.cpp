@@ -1,7 +1,7 @@
 #include "xaudio_library.h"
 
 #include "component_loading/component_library.h"
-#include "platform/exception.h"
+#include "widgets/exception.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/error_report.h"
-#include "platform/exception.h"
+#include "widgets/error_report.h"
+#include "widgets/exception.h"
 #include "xaudio_library.h"
 #include "component_messages/message_receiver.h"
 

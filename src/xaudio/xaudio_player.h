@@ -11,7 +11,7 @@
 #include <memory>
 #include "xaudio.h"
 
-#include "platform/events.h"
+#include "widgets/events.h"
 
 using XA_EqualizerInfo = xa_equalizer;
 using XA_Property = xa_property;

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "component_messages/message_receiver.h"
-#include "platform/exception.h"
+#include "widgets/exception.h"
 #include "video_library.h"
 
 namespace {

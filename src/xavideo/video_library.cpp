@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "component_loading/component_library.h"
-#include "platform/exception.h"
+#include "widgets/exception.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "audio_names/accepted_audio.h"
 #include "form_fixture.h"
-#include "platform/file_dialogs.h"
+#include "widgets/file_dialogs.h"
 
 namespace {
 class ActionRow : public FormTest {

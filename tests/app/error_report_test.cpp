@@ -1,6 +1,6 @@
 // An error raised in any handler is shown in one box and the program goes on.
 #include "form_fixture.h"
-#include "platform/error_report.h"
+#include "widgets/error_report.h"
 
 TEST(ErrorBoxText, AddsAFullStopUnlessTheTextEndsLowOrInOne) {
     const std::pair<const char*, const char*> cases[] = {

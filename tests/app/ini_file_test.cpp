@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/exception.h"
-#include "platform/ini_file.h"
+#include "widgets/exception.h"
+#include "widgets/ini_file.h"
 
 namespace {
 class IniFileTest : public ::testing::Test {

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/exception.h"
+#include "widgets/exception.h"
 #include "playlist/list_file.h"
 #include "playlist/row_text.h"
 

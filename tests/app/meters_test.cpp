@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 
 #include "form_fixture.h"
-#include "platform/memory_status.h"
+#include "widgets/memory_status.h"
 
 TEST(MemoryLoad, SharesOfMemoryNotAvailable) {
     const std::pair<const char*, int> cases[] = {

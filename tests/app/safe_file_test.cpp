@@ -12,7 +12,7 @@
 
 #include "controls/slider.h"
 #include "form_fixture.h"
-#include "platform/safe_file.h"
+#include "widgets/safe_file.h"
 
 namespace {
 

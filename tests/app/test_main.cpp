@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/unit1.h"
-#include "platform/application.h"
+#include "widgets/application.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

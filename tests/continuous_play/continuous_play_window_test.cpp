@@ -21,7 +21,7 @@
 
 #include "app/unit1.h"
 #include "ffmpeg_media.h"
-#include "platform/dialogs.h"
+#include "widgets/dialogs.h"
 #include "xaudio/xaudio_player.h"
 
 namespace {

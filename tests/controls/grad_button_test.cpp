@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "platform/grad_button.h"
+#include "widgets/grad_button.h"
 
 namespace {
 

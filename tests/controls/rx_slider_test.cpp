@@ -1,4 +1,4 @@
-#include "platform/rx_slider.h"
+#include "widgets/rx_slider.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

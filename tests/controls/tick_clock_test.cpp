@@ -7,9 +7,9 @@
 #include <climits>
 #include <gtest/gtest.h>
 
-#include "platform/scrolling_label.h"
-#include "platform/tick_clock.h"
-#include "platform/timer.h"
+#include "widgets/scrolling_label.h"
+#include "widgets/tick_clock.h"
+#include "widgets/timer.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/ini_file.h"
-#include "platform/safe_file.h"
+#include "widgets/ini_file.h"
+#include "widgets/safe_file.h"
 #include "written_versions.h"
 
 namespace fs = std::filesystem;

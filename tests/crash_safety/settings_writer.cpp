@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/exception.h"
-#include "platform/ini_file.h"
+#include "widgets/exception.h"
+#include "widgets/ini_file.h"
 #include "playlist/list_file.h"
 #include "written_versions.h"
 

@@ -16,8 +16,8 @@
 #include "fake_portal.h"
 #include "format_media.h"
 #include "real_decoder_window.h"
-#include "platform/dialogs.h"
-#include "platform/file_dialogs.h"
+#include "widgets/dialogs.h"
+#include "widgets/file_dialogs.h"
 
 namespace {
 

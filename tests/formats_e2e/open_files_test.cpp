@@ -10,8 +10,8 @@
 
 #include "format_media.h"
 #include "real_decoder_window.h"
-#include "platform/dialogs.h"
-#include "platform/file_dialogs.h"
+#include "widgets/dialogs.h"
+#include "widgets/file_dialogs.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "form_fixture.h"
-#include "platform/error_report.h"
-#include "platform/termination.h"
+#include "widgets/error_report.h"
+#include "widgets/termination.h"
 
 namespace {
 

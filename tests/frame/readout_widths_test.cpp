@@ -7,7 +7,7 @@
 
 #include "controls/slider.h"
 #include "form_fixture.h"
-#include "platform/rx_slider.h"
+#include "widgets/rx_slider.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "form_fixture.h"
-#include "platform/grad_button.h"
+#include "widgets/grad_button.h"
 
 namespace {
 

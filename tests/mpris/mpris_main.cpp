@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/unit1.h"
-#include "platform/application.h"
+#include "widgets/application.h"
 #include "private_bus.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTest>
 
-#include "platform/dialogs.h"
+#include "widgets/dialogs.h"
 #include "xaudio/xaudio_player.h"
 
 namespace radio_e2e {

@@ -3,7 +3,7 @@
 #include <QtGlobal>
 
 #include "app/unit1.h"
-#include "platform/application.h"
+#include "widgets/application.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "controls/slider.h"
-#include "platform/label.h"
-#include "platform/rx_slider.h"
+#include "widgets/label.h"
+#include "widgets/rx_slider.h"
 #include "sound_form.h"
 
 namespace {

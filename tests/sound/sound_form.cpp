@@ -3,7 +3,7 @@
 #include <QTest>
 #include <sstream>
 
-#include "platform/rx_slider.h"
+#include "widgets/rx_slider.h"
 
 void SoundForm::StartInControlView(const QByteArray& ini) {
     if (!ini.isEmpty()) WriteProgramFile("Corvanel.ini", ini);

@@ -10,7 +10,7 @@
 #include "audio_analysis.h"
 #include "captured_sound.h"
 #include "controls/slider.h"
-#include "platform/rx_slider.h"
+#include "widgets/rx_slider.h"
 #include "sound_form.h"
 #include "xaudio/xaudio_player.h"
 

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "controls/slider.h"
-#include "platform/rx_slider.h"
+#include "widgets/rx_slider.h"
 #include "sound_form.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "ffmpeg_media.h"
 #include "form_fixture.h"
 #include "mpris/mpris_service.h"
-#include "platform/application.h"
+#include "widgets/application.h"
 #include "private_bus.h"
 #include "pulse_server.h"
 

@@ -12,7 +12,7 @@
 
 #include "desktop_tray/status_notifier_host.h"
 #include "form_fixture.h"
-#include "platform/application.h"
+#include "widgets/application.h"
 #include "private_bus.h"
 
 namespace {

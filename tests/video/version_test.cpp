@@ -6,7 +6,7 @@
 #include <QString>
 #include <string>
 
-#include "platform/exception.h"
+#include "widgets/exception.h"
 #include "xavideo.h"
 #include "xavideo/media_player.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "fake_xaudio.h"
-#include "platform/exception.h"
+#include "widgets/exception.h"
 #include "xaudio/xaudio_player.h"
 #include "xaudio_test_support.h"
 

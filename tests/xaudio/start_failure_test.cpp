@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fake_xaudio.h"
-#include "platform/exception.h"
+#include "widgets/exception.h"
 #include "xaudio/xaudio_player.h"
 
 namespace {

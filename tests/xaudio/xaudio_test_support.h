@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ffmpeg_media.h"
-#include "platform/dialogs.h"
+#include "widgets/dialogs.h"
 
 // A bound for waits on other threads' work; never a figure under test.
 constexpr int kPatienceMs = 30000;

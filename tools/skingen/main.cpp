@@ -12,7 +12,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    // Drawing needs no screen; the offscreen platform keeps the output
+    // Drawing needs no screen; the offscreen widgets keeps the output
     // independent of the desktop the tool runs on.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "platform/picture.h"
+#include "widgets/picture.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

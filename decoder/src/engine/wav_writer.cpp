@@ -37,7 +37,7 @@ void WavWriter::Write(const float* frames, size_t count, int rate) {
         rate_ = rate;
         WriteHeader();
     }
-    // Little-endian float on every platform this builds for.
+    // Little-endian float on every widgets this builds for.
     if (std::fwrite(frames, sizeof(float) * kChannels, count, file_) != count) failed_ = true;
     frames_ += count;
 }

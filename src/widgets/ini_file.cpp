@@ -66,7 +66,7 @@ int ParseIniInteger(const QString& text, int defaultValue) {
     if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
         const QString digits = t.mid(2);
         // Hexadecimal text stands for the 32 bits it spells, as on the
-        // platform whose files these are: 0xFFFFFFFF is -1.
+        // widgets whose files these are: 0xFFFFFFFF is -1.
         const qulonglong u = digits.toULongLong(&ok, 16);
         if (!ok || u > 0xFFFFFFFFull || digits.startsWith('+') || digits.startsWith('-')) return defaultValue;
         return int(uint32_t(u));

@@ -1,5 +1,5 @@
 #pragma once
-// The general error report. Every handler call made by the platform layer
+// The general error report. Every handler call made by the widgets layer
 // goes through Fire(), so an error raised anywhere inside a handler skips
 // the rest of that handler, is shown in an error box, and the program goes on.
 #include <QString>

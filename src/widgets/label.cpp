@@ -38,7 +38,7 @@ void TLabel::AdjustBounds() {
 
 QFont TLabel::TextFont() const {
     // The boxes were laid out for a narrower face than the ones this
-    // platform has: a caption that does not fit is drawn narrower, never cut.
+    // widgets has: a caption that does not fit is drawn narrower, never cut.
     QFont f = font();
     const int advance = QFontMetrics(f).horizontalAdvance(Caption());
     if (autoSize_ || advance <= width() || width() <= 0) return f;
