@@ -1,6 +1,6 @@
 #include "xaudio_library.h"
 
-#include "component_loading/component_library.h"
+#include "library_loading/component_library.h"
 #include "widgets/exception.h"
 
 namespace {

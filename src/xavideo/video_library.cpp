@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "component_loading/component_library.h"
+#include "library_loading/component_library.h"
 #include "widgets/exception.h"
 
 namespace {
