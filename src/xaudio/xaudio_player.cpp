@@ -10,7 +10,7 @@
 #include "widgets/error_report.h"
 #include "widgets/exception.h"
 #include "xaudio_library.h"
-#include "component_messages/message_receiver.h"
+#include "library_wakeups/message_receiver.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <chrono>
 
-#include "component_messages/message_receiver.h"
+#include "library_wakeups/message_receiver.h"
 #include "widgets/exception.h"
 #include "video_library.h"
 

@@ -1,4 +1,4 @@
-#include "component_messages/message_receiver.h"
+#include "library_wakeups/message_receiver.h"
 
 #include <QCoreApplication>
 #include <QEvent>
