@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "audio_names/accepted_audio.h"
-#include "track_intake/track_intake.h"
+#include "names_to_tracks/names_to_tracks.h"
 
 namespace {
 

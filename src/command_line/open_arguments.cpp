@@ -2,7 +2,7 @@
 
 #include "app/unit1.h"
 #include "audio_names/accepted_audio.h"
-#include "track_intake/track_intake.h"
+#include "names_to_tracks/names_to_tracks.h"
 #include "xaudio/xaudio_player.h"
 
 std::vector<QByteArray> OpenArguments(TForm1& form, const std::vector<QByteArray>& items) {

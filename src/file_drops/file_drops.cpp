@@ -6,7 +6,7 @@
 
 #include "app/unit1.h"
 #include "widgets/error_report.h"
-#include "track_intake/track_intake.h"
+#include "names_to_tracks/names_to_tracks.h"
 
 namespace {
 

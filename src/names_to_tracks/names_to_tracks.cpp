@@ -1,4 +1,4 @@
-#include "track_intake/track_intake.h"
+#include "names_to_tracks/names_to_tracks.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
