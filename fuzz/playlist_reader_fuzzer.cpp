@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "audio_names/accepted_audio.h"
+#include "accepted_names/accepted_audio.h"
 #include "playlist_formats/playlist_reader.h"
 #include "playlist_formats/playlist_writer.h"
 

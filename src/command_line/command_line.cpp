@@ -3,7 +3,7 @@
 #include <QUrl>
 #include <cctype>
 
-#include "audio_names/accepted_audio.h"
+#include "accepted_names/accepted_audio.h"
 #include "names_to_tracks/names_to_tracks.h"
 
 namespace {

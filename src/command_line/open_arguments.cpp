@@ -1,7 +1,7 @@
 #include "command_line/open_arguments.h"
 
 #include "app/unit1.h"
-#include "audio_names/accepted_audio.h"
+#include "accepted_names/accepted_audio.h"
 #include "names_to_tracks/names_to_tracks.h"
 #include "xaudio/xaudio_player.h"
 

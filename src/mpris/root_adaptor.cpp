@@ -10,7 +10,7 @@ QString RootAdaptor::DesktopEntry() const { return QStringLiteral("org.corvanel.
 
 QStringList RootAdaptor::SupportedUriSchemes() const { return {"file", "http", "https"}; }
 
-// The types of the formats the playlist takes (audio_names), and MPEG audio
+// The types of the formats the playlist takes (accepted_names), and MPEG audio
 // streams.
 QStringList RootAdaptor::SupportedMimeTypes() const {
     return {"audio/mpeg",         "audio/x-wav", "audio/wav", "audio/flac", "audio/x-flac",   "audio/ogg",

@@ -1,6 +1,6 @@
 // The Files menu and adding audio files to the playlist.
 #include "app/unit1.h"
-#include "audio_names/accepted_audio.h"
+#include "accepted_names/accepted_audio.h"
 #include "widgets/file_dialogs.h"
 
 void TForm1::FilesClick(TObject*) {

@@ -1,6 +1,6 @@
 #include "list_entry.h"
 
-#include "audio_names/accepted_audio.h"
+#include "accepted_names/accepted_audio.h"
 
 namespace {
 

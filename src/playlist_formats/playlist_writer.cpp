@@ -1,6 +1,6 @@
 #include "playlist_writer.h"
 
-#include "audio_names/accepted_audio.h"
+#include "accepted_names/accepted_audio.h"
 #include "playlist/list_file.h"
 
 namespace {

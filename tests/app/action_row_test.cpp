@@ -5,7 +5,7 @@
 #include <QTest>
 #include <unistd.h>
 
-#include "audio_names/accepted_audio.h"
+#include "accepted_names/accepted_audio.h"
 #include "form_fixture.h"
 #include "widgets/file_dialogs.h"
 

@@ -3,7 +3,7 @@
 
 #include <QStringList>
 
-#include "audio_names/accepted_audio.h"
+#include "accepted_names/accepted_audio.h"
 
 TEST(AcceptedAudioName, ExtensionsTheDecoderPlaysInAnyLetterCase) {
     const struct {

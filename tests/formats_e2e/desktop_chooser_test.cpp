@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "../mpris/private_bus.h"
-#include "audio_names/accepted_audio.h"
+#include "accepted_names/accepted_audio.h"
 #include "fake_portal.h"
 #include "format_media.h"
 #include "real_decoder_window.h"
