@@ -9,7 +9,7 @@
 #include "app/unit1.h"
 #include "command_line/command_line.h"
 #include "command_line/open_arguments.h"
-#include "display_connection/display_choices.h"
+#include "display_setup/display_choices.h"
 #include "file_locations/user_files.h"
 #include "mpris/mpris_service.h"
 #include "widgets/application.h"

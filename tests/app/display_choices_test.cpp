@@ -1,6 +1,6 @@
 // The X11 connection's choices made before the application starts: only
 // where the user chose nothing, and gone again once the application exists.
-#include "display_connection/display_choices.h"
+#include "display_setup/display_choices.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>
