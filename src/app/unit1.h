@@ -28,7 +28,7 @@
 #include "widgets/secret_panel.h"
 #include "widgets/timer.h"
 #include "widgets/tray_icon.h"
-#include "peak_meter/vumeter.h"
+#include "vu_meter/vumeter.h"
 #include "file_locations/user_files.h"
 #include "playlist/track_paths.h"
 
