@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang's libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer in their own build folder, and runs each for
 # the given number of seconds, all targets side by side.
-#   fuzz/run.sh <list_file|playlist_reader|ini_file|icy|media_decoder|http_response|station_links|all> <seconds>
+#   fuzz/run.sh <list_file|playlist_reader|ini_file|icy|media_decoder|http_response|station_links|tag_reader|cue_sheet|all> <seconds>
 # New inputs go to build-fuzz/corpus/<target> (the committed seeds stay as
 # they are); crashes land in build-fuzz/findings/<target>, logs beside them.
 set -eu
@@ -16,7 +16,7 @@ seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-all="list_file playlist_reader ini_file icy media_decoder http_response station_links"
+all="list_file playlist_reader ini_file icy media_decoder http_response station_links tag_reader cue_sheet"
 if [ "$target" = all ]; then targets=$all; else targets=$target; fi
 
 mkdir -p "$build"
