@@ -43,7 +43,7 @@ extern "C" {
 #endif
 
 #define XA_API_VERSION_MAJOR 4
-#define XA_API_VERSION_MINOR 0
+#define XA_API_VERSION_MINOR 1
 
 /* The unread messages a player keeps that cannot be merged (see above). */
 #define XA_MESSAGE_SLOTS 256
@@ -293,6 +293,21 @@ XA_EXPORT int xa_get_codec_equalizer(xa_player* player);
  * been played; a play is nothing to do meanwhile.
  */
 XA_EXPORT int xa_set_continuous_play(xa_player* player, int on);
+
+/*
+ * ReplayGain (since 4.1; off at creation): each file opened after this call
+ * is played at the gain its tags give for the mode (ReplayGain or Opus R128
+ * track and album gains, a file with only one of them playing by that one),
+ * plus preamp_db, or at untagged_db when it has none, and never louder than
+ * its peak tag allows. The gain is applied to the samples as they are
+ * decoded, so a file that follows another gaplessly changes it exactly at
+ * its first sample; network streams are left as they are. Gains outside
+ * -64..+64 dB are refused with XA_ERR_INVALID, as is another mode.
+ */
+#define XA_REPLAY_GAIN_OFF 0
+#define XA_REPLAY_GAIN_TRACK 1
+#define XA_REPLAY_GAIN_ALBUM 2
+XA_EXPORT int xa_set_replay_gain(xa_player* player, int mode, double preamp_db, double untagged_db);
 
 #ifdef __cplusplus
 }

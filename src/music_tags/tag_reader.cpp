@@ -6,6 +6,7 @@
 #include <taglib/tbytevectorstream.h>
 #include <taglib/tpropertymap.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -46,7 +47,8 @@ TagReading Read(const TagLib::FileRef& file) {
         if (tags.year == 0) tags.year = FirstValue(properties, {"DATE"}).left(4).toInt();
     }
     const TagLib::AudioProperties* audio = file.audioProperties();
-    if (audio && audio->sampleRate() > 0) tags.lengthMs = audio->lengthInMilliseconds();
+    // A forged header can make TagLib's length negative.
+    if (audio && audio->sampleRate() > 0) tags.lengthMs = std::max(0, audio->lengthInMilliseconds());
     // TagLib goes by the extension: a text file named .mp3 is an MPEG file
     // without frames to it.
     if ((!audio || audio->sampleRate() <= 0) && tags == TrackTags{})

@@ -35,6 +35,7 @@ std::unique_ptr<XaudioLibrary> XaudioLibrary::Load(const QString& path) {
     Resolve(handle, "xa_set_codec_equalizer", library->set_codec_equalizer);
     Resolve(handle, "xa_get_codec_equalizer", library->get_codec_equalizer);
     Resolve(handle, "xa_set_continuous_play", library->set_continuous_play);
+    Resolve(handle, "xa_set_replay_gain", library->set_replay_gain);
 
     int major = -1;
     int minor = -1;

@@ -33,6 +33,7 @@ public:
     decltype(&xa_set_codec_equalizer) set_codec_equalizer = nullptr;
     decltype(&xa_get_codec_equalizer) get_codec_equalizer = nullptr;
     decltype(&xa_set_continuous_play) set_continuous_play = nullptr;
+    decltype(&xa_set_replay_gain) set_replay_gain = nullptr;
 
 private:
     explicit XaudioLibrary(std::unique_ptr<ComponentLibrary> code);

@@ -140,6 +140,11 @@ int TXaudioPlayer::SetContinuousPlay(bool On) {
     return Library->set_continuous_play(Player, On ? 1 : 0);
 }
 
+int TXaudioPlayer::SetReplayGain(int Mode, double PreampDb, double UntaggedDb) {
+    Start();
+    return Library->set_replay_gain(Player, Mode, PreampDb, UntaggedDb);
+}
+
 // Nothing may touch the component after a handler call: the handler may
 // have destroyed it. Whatever the handler needs of the message is taken out
 // of it first, as the next read, in a nested loop, ends its life.

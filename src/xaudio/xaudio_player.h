@@ -64,6 +64,8 @@ public:
     // On: the end of a track is told while its last half second still
     // plays, and the track opened then follows it without a break.
     int SetContinuousPlay(bool On);
+    // XA_REPLAY_GAIN_*, for the files opened after the call.
+    int SetReplayGain(int Mode, double PreampDb, double UntaggedDb);
 
     // True from the report of an input's open on when the decoder said just
     // before it that the input's sound has no output device to go to.

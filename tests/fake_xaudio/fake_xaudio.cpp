@@ -1,6 +1,7 @@
 #include "fake_xaudio.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <type_traits>
 #include <deque>
@@ -194,6 +195,12 @@ int xa_get_codec_equalizer(xa_player* player) { return Command(player, "get_code
 
 int xa_set_continuous_play(xa_player* player, int on) {
     return Command(player, "set_continuous_play " + std::to_string(on));
+}
+
+int xa_set_replay_gain(xa_player* player, int mode, double preamp_db, double untagged_db) {
+    char line[96];
+    snprintf(line, sizeof line, "set_replay_gain %d %.2f %.2f", mode, preamp_db, untagged_db);
+    return Command(player, line);
 }
 
 void fake_xa_reset(void) {

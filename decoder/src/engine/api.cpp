@@ -1,4 +1,5 @@
 // The exported C interface: argument checks, then the player.
+#include <cmath>
 #include <cstddef>
 #include <new>
 
@@ -125,6 +126,15 @@ XA_EXPORT int xa_get_codec_equalizer(xa_player* player) {
 XA_EXPORT int xa_set_continuous_play(xa_player* player, int on) {
     if (!player) return XA_ERR_INVALID;
     player->impl.SetContinuous(on != 0);
+    return XA_OK;
+}
+
+XA_EXPORT int xa_set_replay_gain(xa_player* player, int mode, double preamp_db, double untagged_db) {
+    constexpr double kMaxDb = 64;
+    const bool known = mode == XA_REPLAY_GAIN_OFF || mode == XA_REPLAY_GAIN_TRACK || mode == XA_REPLAY_GAIN_ALBUM;
+    if (!player || !known || !(std::fabs(preamp_db) <= kMaxDb) || !(std::fabs(untagged_db) <= kMaxDb))
+        return XA_ERR_INVALID;
+    player->impl.SetReplayGain({mode, preamp_db, untagged_db});
     return XA_OK;
 }
 

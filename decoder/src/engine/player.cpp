@@ -106,6 +106,12 @@ void Player::SetContinuous(bool on) {
     c.offset = on ? 1 : 0;
     Post(std::move(c));
 }
+void Player::SetReplayGain(const ReplayGainSettings& settings) {
+    Command c{Command::kReplayGain};
+    c.gain = settings;
+    Post(std::move(c));
+}
+
 void Player::Pause() { Post(Command{Command::kPause}); }
 void Player::Stop() { Post(Command{Command::kStop}); }
 
@@ -238,6 +244,7 @@ void Player::Handle(Command& c) {
         if (info_.live) LeaveStation();
         break;
     case Command::kContinuous: continuous_ = c.offset != 0; break;
+    case Command::kReplayGain: replay_gain_ = c.gain; break;
     }
 }
 
@@ -314,7 +321,8 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     }
     decoder_.reset();
     source_ = std::move(source);
-    decoder_ = std::move(decoder);
+    // A station has no tags to go by, and its level is the station's own.
+    decoder_ = source_->IsLive() ? std::move(decoder) : WithReplayGain(std::move(decoder), replay_gain_);
     input_serial_ = serial;
     input_name_ = name;
     const StreamInfo info = decoder_->Info();
@@ -482,7 +490,8 @@ bool Player::SteersOutputOnly(const Command& c) const {
     switch (c.kind) {
     case Command::kPause:
     case Command::kStop:
-    case Command::kContinuous: return true;
+    case Command::kContinuous:
+    case Command::kReplayGain: return true;
     case Command::kPlay:
         return !at_end_ && !station_left_;   // playing again from the end seeks first, a left station reopens
     case Command::kSeek: return info_.live;  // ignored on a live stream

@@ -23,6 +23,7 @@
 #include "engine/notifier.h"
 #include "engine/rate_converter.h"
 #include "engine/renderer.h"
+#include "engine/replay_gain.h"
 #include "engine/sound_chain.h"
 #include "engine/stream_events.h"
 #include "engine/wav_writer.h"
@@ -54,15 +55,18 @@ public:
     // end is told as soon as it is decoded and an open that comes while
     // the last audio still plays follows it without a break.
     void SetContinuous(bool on);
+    // For the files opened after it.
+    void SetReplayGain(const ReplayGainSettings& settings);
 
 private:
     struct Command {
-        enum Kind { kOpen, kSeek, kPlay, kPause, kStop, kContinuous };
+        enum Kind { kOpen, kSeek, kPlay, kPause, kStop, kContinuous, kReplayGain };
         explicit Command(Kind k) : kind(k) {}
         Kind kind;
         std::string name;
         uint64_t open_serial = 0;
         uint32_t offset = 0, range = 0;
+        ReplayGainSettings gain;
     };
     void Post(Command command);
 
@@ -137,6 +141,7 @@ private:
     StreamInfo info_;            // of the input being heard
     uint64_t input_serial_ = 0;  // the open that gave the current input
     bool continuous_ = false;
+    ReplayGainSettings replay_gain_;
     bool end_told_ = false;                     // the end went out while its last audio still plays
     bool sounding_ = false;                     // the output was started and not paused since
     uint64_t follows_serial_ = 0;               // the open expected right after a reported end
