@@ -137,6 +137,7 @@ void TForm1::FormCreate() {
 
     // 10.
     ReadSettings();
+    ReadReplayGainSetting();
 
     // 11. The decoder starts with continuous play off.
     if (Image39->Tag() == 1) {

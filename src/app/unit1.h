@@ -32,6 +32,7 @@
 #include "file_locations/user_files.h"
 #include "model/player_commands.h"
 #include "playlist/track_paths.h"
+#include "replay_gain/replay_gain_choice.h"
 
 class PlayerState;
 class TRxSlider;
@@ -396,6 +397,17 @@ public:
     // The settings file.
     void ReadSettings();
     void WriteSettings();
+
+    // ReplayGain, in the "Opt" menu.
+    void CreateReplayGainMenu();
+    void ReadReplayGainSetting();
+    void ChooseReplayGain(const ReplayGainChoice& choice);
+    void ShowReplayGainSetting();
+    void ApplyReplayGainSetting();
+    TMenuItem* ReplayGain1 = nullptr;
+    TMenuItem* ReplayGainPreamp1 = nullptr;
+    TMenuItem* ReplayGainUntagged1 = nullptr;
+    ReplayGainChoice ReplayGainSetting;
 
     TVumeter* Vumeter1;
 

@@ -135,5 +135,6 @@ void TForm1::BindFrameEvents() {
 
     CreateTrayMenu();
     CreateOptMenu();
+    CreateReplayGainMenu();
     FillCredits();
 }
