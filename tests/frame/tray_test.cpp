@@ -164,7 +164,8 @@ TEST_F(Tray, MenuItemsInOrder) {
     EXPECT_EQ(sub, (QStringList{"Open Files", "Open Url", "Open Vídeo"}));
     QStringList opt;
     for (TMenuItem* item : form->RxPopupMenu2->Items()) opt << item->Caption();
-    EXPECT_EQ(opt, (QStringList{"Minimizar", "Exit", "Author"}));
+    // The ReplayGain menu follows the window's own items.
+    EXPECT_EQ(opt, (QStringList{"Minimizar", "Exit", "Author", "ReplayGain"}));
 }
 
 TEST_F(Tray, TransportItemsSendTheButtonsCommands) {
