@@ -38,6 +38,7 @@ TForm1::TForm1(const TForm1Setup& setup)
     OpenDialog->AllowMultiSelect = true;
 
     CreateControls();
+    AddListeningItems();
     GiveAccessibleNames(*this);
     BindEvents();
     AcceptFileDrops(*this);
