@@ -38,9 +38,9 @@ TForm1::TForm1(const TForm1Setup& setup)
     OpenDialog->AllowMultiSelect = true;
 
     CreateControls();
-    AddListeningItems();
     GiveAccessibleNames(*this);
     BindEvents();
+    AddListeningItems();
     AcceptFileDrops(*this);
     OnClose = [this](TObject* sender) { FormClose(sender); };
     Guarded([this] { FormCreate(); });

@@ -26,6 +26,8 @@ Listening::Repeat RepeatFromStored(int value) {
 
 void TForm1::AddListeningItems() {
     TrackPaths.SetPlayOrder(std::make_unique<ListeningOrder>(ListeningChoice));
+    // After the menu's own items, apart from them.
+    RxPopupMenu2->Add(new TMenuItem(this, "-"));
     Shuffle1 = RxPopupMenu2->Add(new TMenuItem(this, "Shuffle"));
     RepeatOff1 = RxPopupMenu2->Add(new TMenuItem(this, "No Repeat"));
     RepeatList1 = RxPopupMenu2->Add(new TMenuItem(this, "Repeat List"));
