@@ -164,8 +164,9 @@ TEST_F(Tray, MenuItemsInOrder) {
     EXPECT_EQ(sub, (QStringList{"Open Files", "Open Url", "Open Vídeo"}));
     QStringList opt;
     for (TMenuItem* item : form->RxPopupMenu2->Items()) opt << item->Caption();
-    // The ReplayGain menu follows the window's own items.
-    EXPECT_EQ(opt, (QStringList{"Minimizar", "Exit", "Author", "ReplayGain"}));
+    // The menu's own three, then the listening choices and ReplayGain added after them.
+    EXPECT_EQ(opt, (QStringList{"Minimizar", "Exit", "Author", "-", "Shuffle", "No Repeat", "Repeat List",
+                                "Repeat Track", "Jump to Track...", "Resume at Start", "-", "ReplayGain"}));
 }
 
 TEST_F(Tray, TransportItemsSendTheButtonsCommands) {
