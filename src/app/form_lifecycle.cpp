@@ -42,6 +42,7 @@ TForm1::TForm1(const TForm1Setup& setup)
     BindEvents();
     AddListeningItems();
     AddResumeItem();
+    CreateReplayGainMenu();
     AcceptFileDrops(*this);
     OnClose = [this](TObject* sender) { FormClose(sender); };
     Guarded([this] { FormCreate(); });

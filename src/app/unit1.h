@@ -434,6 +434,8 @@ public:
     TMenuItem* ReplayGainPreamp1 = nullptr;
     TMenuItem* ReplayGainUntagged1 = nullptr;
     ReplayGainChoice ReplayGainSetting;
+    // What the decoder was last told, its mode as XA_REPLAY_GAIN_*.
+    std::optional<ReplayGainChoice> ReplayGainSent;
 
     TVumeter* Vumeter1;
 

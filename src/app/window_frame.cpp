@@ -135,6 +135,5 @@ void TForm1::BindFrameEvents() {
 
     CreateTrayMenu();
     CreateOptMenu();
-    CreateReplayGainMenu();
     FillCredits();
 }

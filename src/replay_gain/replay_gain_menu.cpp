@@ -16,6 +16,7 @@ QString GainCaption(int db) { return (db > 0 ? QStringLiteral("+%1 dB") : QStrin
 }  // namespace
 
 void TForm1::CreateReplayGainMenu() {
+    RxPopupMenu2->Add(new TMenuItem(this, "-"));
     ReplayGain1 = RxPopupMenu2->Add(new TMenuItem(this, "ReplayGain"));
     const std::pair<ReplayGainMode, const char*> modes[] = {{ReplayGainMode::Automatic, "Automatic"},
                                                             {ReplayGainMode::Track, "Track Gain"},
@@ -52,6 +53,8 @@ void TForm1::CreateReplayGainMenu() {
 }
 
 void TForm1::ReadReplayGainSetting() {
+    // Automatic follows the shuffle from the next track on.
+    connect(&ListeningChoice, &Listening::Changed, this, [this] { ApplyReplayGainSetting(); });
     ReplayGainSetting = ReadReplayGainChoice(TIniFile(UserFiles().Settings));
     ShowReplayGainSetting();
     ApplyReplayGainSetting();
@@ -74,8 +77,7 @@ void TForm1::ShowReplayGainSetting() {
 }
 
 void TForm1::ApplyReplayGainSetting() {
-    // The list has no shuffled order: automatic plays by the album's gain.
-    const int mode = DecoderReplayGainMode(ReplayGainSetting.mode, false);
+    const int mode = DecoderReplayGainMode(ReplayGainSetting.mode, ListeningChoice.Shuffle());
     Guarded(
         [this, mode] { XaudioPlayer->SetReplayGain(mode, ReplayGainSetting.preampDb, ReplayGainSetting.untaggedDb); });
 }

@@ -59,6 +59,22 @@ TEST_F(ReplayGainMenu, AChoiceIsSentTickedAndKeptForTheNextStart) {
     EXPECT_EQ(Commands(), std::vector<std::string>{"set_replay_gain 0 3.00 -6.00"});
 }
 
+TEST_F(ReplayGainMenu, AutomaticTakesTheTrackGainWhileShuffling) {
+    StartForm();
+    Commands();
+    form->Shuffle1->Click();
+    EXPECT_EQ(CommandsMatching("set_replay_gain"), std::vector<std::string>{"set_replay_gain 1 0.00 0.00"});
+    form->RepeatTrack1->Click();
+    EXPECT_TRUE(CommandsMatching("set_replay_gain").empty());
+    form->Shuffle1->Click();
+    EXPECT_EQ(CommandsMatching("set_replay_gain"), std::vector<std::string>{"set_replay_gain 2 0.00 0.00"});
+    // A mode of its own does not follow the shuffle.
+    Item(form->ReplayGain1, "Album Gain")->Click();
+    Commands();
+    form->Shuffle1->Click();
+    EXPECT_TRUE(CommandsMatching("set_replay_gain").empty());
+}
+
 TEST_F(ReplayGainMenu, HandEditedValuesAreHeldWithinReason) {
     const struct {
         const char* ini;
