@@ -126,6 +126,11 @@ void MprisService::Follow() {
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(rows, signal, this, &MprisService::Refresh);
     connect(rows, &QAbstractItemModel::modelReset, this, &MprisService::Refresh);
+    connect(&files_, &TrackInfoStore::Known, this, [this](const QByteArray& path) {
+        if (!hasTrack_ || path != track_.Name) return;
+        track_.File = files_.Find(path);
+        Refresh();
+    });
 }
 
 void MprisService::InputOpened(int state) {
@@ -140,6 +145,8 @@ void MprisService::InputOpened(int state) {
             track_.RowText = QString::fromUtf8(track_.Name.mid(track_.Name.lastIndexOf('/') + 1));
         track_.DurationSeconds = 0;
         track_.Properties.clear();
+        track_.File = files_.Find(track_.Name);
+        if (!track_.File) files_.Request({track_.Name}, true);
     }
     Refresh();
 }

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include "mpris/track_metadata.h"
+#include "tag_cache/track_info_store.h"
 
 class PlayerAdaptor;
 class TForm1;
@@ -74,4 +75,6 @@ private:
     // A seek was asked for; the next time code is where it landed.
     bool seekPending_ = false;
     MprisPlayerState state_;
+    // Reads the tracks' files for what their reports leave out.
+    TrackInfoStore files_;
 };

@@ -1,0 +1,62 @@
+#pragma once
+// Tags, lengths and pictures read without playing, on a thread of the
+// store's own, and kept between runs in $XDG_CACHE_HOME/corvanel. The GUI
+// thread only asks and is told: it never waits on a file. A file known
+// from a run before is still looked at (its size and time) on the worker
+// before its entry counts.
+//
+// Locks: lock_ guards the queue and what is known; the worker reads and
+// writes files with it released.
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "tag_cache/tag_cache_file.h"
+#include "tag_cache/track_info.h"
+
+class TrackInfoStore : public QObject {
+    Q_OBJECT
+public:
+    // CACHE_DIR holds the cache file and the copies of embedded pictures.
+    explicit TrackInfoStore(QByteArray cacheDir = DefaultCacheDir(), QObject* parent = nullptr);
+    ~TrackInfoStore() override;
+    TrackInfoStore(const TrackInfoStore&) = delete;
+    TrackInfoStore& operator=(const TrackInfoStore&) = delete;
+
+    // $XDG_CACHE_HOME/corvanel, or ~/.cache/corvanel.
+    static QByteArray DefaultCacheDir();
+
+    // What was read of PATH in this run; nothing before Known(PATH).
+    std::optional<TrackInfo> Find(const QByteArray& path) const;
+    // Has PATHS read: URGENT ones (the rows being shown, the track opened)
+    // before all that waits, the others after it. Addresses are passed over.
+    void Request(const std::vector<QByteArray>& paths, bool urgent);
+
+signals:
+    // On the store's thread (the GUI's): PATH's information can be found.
+    void Known(const QByteArray& path);
+
+private:
+    void Run();
+    TrackInfo Read(const QByteArray& path);
+    void SaveCache();
+
+    const QByteArray cacheDir_;
+    mutable std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<QByteArray> queue_;
+    QSet<QByteArray> queued_;
+    QHash<QByteArray, TrackInfo> known_;
+    bool quit_ = false;
+    // The worker's own.
+    TagCache cache_;
+    bool cacheChanged_ = false;
+    std::thread worker_;
+};
