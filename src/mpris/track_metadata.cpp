@@ -29,7 +29,7 @@ QVariantMap TrackMetadata(const TrackFacts& facts) {
     if (facts.DurationSeconds > 0) map["mpris:length"] = qlonglong(facts.DurationSeconds) * 1000000;
 
     const TrackTags* file = facts.File && facts.File->readable ? &facts.File->tags : nullptr;
-    auto orFile = [file](QString reported, QString TrackTags::*field) {
+    auto orFile = [file](const QString& reported, QString TrackTags::*field) {
         return reported.isEmpty() && file ? file->*field : reported;
     };
     if (!map.contains("mpris:length") && file && file->lengthMs > 0)

@@ -23,7 +23,7 @@ struct Candidate {
 };
 
 QByteArray MimeOf(const TagLib::String& declared, const TagLib::ByteVector& data) {
-    const QByteArray mime = QByteArray::fromStdString(declared.to8Bit(true)).toLower();
+    QByteArray mime = QByteArray::fromStdString(declared.to8Bit(true)).toLower();
     if (mime.startsWith("image/")) return mime;
     if (data.startsWith("\xFF\xD8")) return "image/jpeg";
     if (data.startsWith("\x89PNG")) return "image/png";

@@ -77,7 +77,11 @@ void TForm1::ShowReplayGainSetting() {
 }
 
 void TForm1::ApplyReplayGainSetting() {
-    const int mode = DecoderReplayGainMode(ReplayGainSetting.mode, ListeningChoice.Shuffle());
-    Guarded(
-        [this, mode] { XaudioPlayer->SetReplayGain(mode, ReplayGainSetting.preampDb, ReplayGainSetting.untaggedDb); });
+    const ReplayGainChoice sent{
+        static_cast<ReplayGainMode>(DecoderReplayGainMode(ReplayGainSetting.mode, ListeningChoice.Shuffle())),
+        ReplayGainSetting.preampDb, ReplayGainSetting.untaggedDb};
+    // Repeat changes the listening choices too, and the decoder's gain not.
+    if (ReplayGainSent == sent) return;
+    ReplayGainSent = sent;
+    Guarded([this, sent] { XaudioPlayer->SetReplayGain(static_cast<int>(sent.mode), sent.preampDb, sent.untaggedDb); });
 }

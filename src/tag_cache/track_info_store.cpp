@@ -81,10 +81,10 @@ void TrackInfoStore::Run() {
             queue_.pop_front();
             queued_.remove(path);
         }
-        TrackInfo info = Read(path);
+        const TrackInfo info = Read(path);
         {
             std::lock_guard guard(lock_);
-            known_.insert(path, std::move(info));
+            known_.insert(path, info);
         }
         QMetaObject::invokeMethod(
             this, [this, path] { emit Known(path); }, Qt::QueuedConnection);
