@@ -142,8 +142,12 @@ void TForm1::FormCreate() {
         Guarded([this] { XaudioPlayer->SetContinuousPlay(true); });
     }
 
-    // 12.
+    // 12. The stored view comes back as choosing it shows it, action row
+    // included: the playlist above the others, the station list above the
+    // control panel, as they lie in the display area.
     if (ListBox2->Visible()) Label6Click(this);
+    else if (ListBox1->Visible()) Label3Click(this);
+    else if (Panel2->Visible()) Label2Click(this);
 
     // 13. The decoder's master level is its own and starts at full, unlike
     // a system mixer that keeps the user's level between runs: give it the

@@ -93,7 +93,55 @@ TEST_F(Settings, PlaylistViewSurvivesARestart) {
     EXPECT_TRUE(form->Save->Enabled());
 }
 
-TEST_F(Settings, RadioViewComesBackWithDesignCaptions) {
+// What a view shows: the label colours, the action row and the panels.
+struct ViewLooks {
+    std::vector<TColor> labels;
+    std::vector<std::tuple<QString, QString, bool, TColor>> buttons;
+    std::vector<bool> panels;
+    bool operator==(const ViewLooks&) const = default;
+};
+
+void PrintTo(const ViewLooks& v, std::ostream* os) {
+    for (const auto& [caption, hint, enabled, color] : v.buttons)
+        *os << '"' << caption.toStdString() << "\" (" << hint.toStdString() << (enabled ? ", enabled" : ", greyed")
+            << ", " << color << ") ";
+}
+
+ViewLooks LooksOf(const TForm1& f) {
+    ViewLooks v;
+    for (const TLabel* l : {f.Label2, f.Label3, f.Label6, f.Label17}) v.labels.push_back(l->FontColor());
+    for (const TGradBtn* b : {f.Clear, f.Del, f.Load, f.Save})
+        v.buttons.emplace_back(b->Caption(), b->Hint(), b->Enabled(), b->FontColor());
+    for (const TControl* c : std::initializer_list<const TControl*>{f.ListBox1, f.Edit1, f.ListBox2, f.Panel2})
+        v.panels.push_back(c->Visible());
+    return v;
+}
+
+TEST_F(Settings, AStoredViewComesBackAsChoosingItShowsIt) {
+    const std::pair<const char*, void (TForm1::*)(TObject*)> views[] = {
+        {"control", &TForm1::Label2Click},
+        {"radio", &TForm1::Label3Click},
+        {"playlist", &TForm1::Label6Click},
+    };
+    for (const auto& [name, choose] : views) {
+        SCOPED_TRACE(name);
+        StartForm();
+        (form.get()->*choose)(form.get());
+        const ViewLooks chosen = LooksOf(*form);
+        form->Clear->Click();
+        const ViewLooks clicked = LooksOf(*form);
+        CloseForm();
+        StartForm();
+        EXPECT_EQ(LooksOf(*form), chosen);
+        // The first click acts in the view the window shows.
+        form->Clear->Click();
+        EXPECT_EQ(LooksOf(*form), clicked);
+        CloseForm();
+        ::unlink(ProgramPath("Corvanel.ini").constData());
+    }
+}
+
+TEST_F(Settings, TheRadioViewKeepsItsStation) {
     StartForm();
     form->Label3Click(form.get());
     form->ListBox1->SetItemIndex(4);
@@ -103,8 +151,8 @@ TEST_F(Settings, RadioViewComesBackWithDesignCaptions) {
     EXPECT_TRUE(form->Edit1->Visible());
     EXPECT_EQ(form->ListBox1->ItemIndex(), 4);
     EXPECT_EQ(form->Label3->FontColor(), clLime);
-    EXPECT_EQ(form->Clear->Caption(), "Clear");
-    EXPECT_EQ(form->Del->Caption(), "Del");
+    EXPECT_EQ(form->Clear->Caption(), "off");
+    EXPECT_FALSE(form->Del->Enabled());
 }
 
 TEST_F(Settings, VideoViewStoresTheViewBeneathItAndStartsWithoutIt) {
