@@ -41,9 +41,12 @@ TForm1::TForm1(const TForm1Setup& setup)
     AcceptFileDrops(*this);
     OnClose = [this](TObject* sender) { FormClose(sender); };
     Guarded([this] { FormCreate(); });
+    // The list first: what the user chose weighs more than how the window looked.
+    SetSaveBeforeFatalEnd({[this] { SaveTrackList(); }, [this] { WriteSettings(); }});
 }
 
 TForm1::~TForm1() {
+    SetSaveBeforeFatalEnd({});
     Guarded([this] { FormDestroy(); });
     // The decoder goes first so that no notification reaches a control that
     // is being destroyed.
