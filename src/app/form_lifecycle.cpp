@@ -170,6 +170,14 @@ void TForm1::FormCreate() {
     }
 }
 
-void TForm1::FormClose(TObject*) { WriteSettings(); }
+// The list before the settings: a close cut short (a kill, a slow disk)
+// keeps what the user chose rather than how the window looked.
+void TForm1::FormClose(TObject*) {
+    listSavedAtClose_ = true;
+    Guarded([this] { SaveTrackList(); });
+    WriteSettings();
+}
 
-void TForm1::FormDestroy() { SaveTrackList(); }
+void TForm1::FormDestroy() {
+    if (!listSavedAtClose_) SaveTrackList();
+}

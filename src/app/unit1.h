@@ -396,6 +396,9 @@ private:
     TUserFiles userFiles_;
     // The list file was read at start (or did not exist yet).
     bool listFileRead_ = false;
+    // The close wrote the list (or reported why not); the tear-down then
+    // leaves it alone.
+    bool listSavedAtClose_ = false;
     // The open (the component's count) of the playlist track whose answer
     // the decoder owes, and how many tracks in a row failed to open:
     // continuous play passes over such tracks, but goes round a list of them

@@ -101,9 +101,11 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool default
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    QByteArray content;
-    ReadWholeFile(fileName_, content);
+namespace {
+
+// The content with one key set: a new key at the end of its section, a new
+// section at the end of the file.
+QByteArray WithIniEntry(const QByteArray& content, const QString& section, const QString& key, const QString& value) {
     Document doc = Parse(content);
     const QByteArray entry = (key + "=" + value).toUtf8();
 
@@ -134,8 +136,19 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     } else if (insertAt >= 0) {
         doc.lines.insert(insertAt, {entry});
     }
-    if (!ReplaceFileContent(fileName_, Format(doc)))
-        throw Exception(QString("Unable to write to %1").arg(QString::fromLocal8Bit(fileName_)));
+    return Format(doc);
+}
+
+void Replace(const QByteArray& fileName, const QByteArray& content) {
+    if (!ReplaceFileContent(fileName, content))
+        throw Exception(QString("Unable to write to %1").arg(QString::fromLocal8Bit(fileName)));
+}
+}  // namespace
+
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    QByteArray content;
+    ReadWholeFile(fileName_, content);
+    Replace(fileName_, WithIniEntry(content, section, key, value));
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int value) {
@@ -145,3 +158,21 @@ void TIniFile::WriteInteger(const QString& section, const QString& key, int valu
 void TIniFile::WriteBool(const QString& section, const QString& key, bool value) {
     WriteString(section, key, value ? "1" : "0");
 }
+
+TMemIniFile::TMemIniFile(const QByteArray& fileName) : fileName_(fileName) {
+    if (!ReadWholeFile(fileName_, content_)) content_.clear();
+}
+
+void TMemIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    content_ = WithIniEntry(content_, section, key, value);
+}
+
+void TMemIniFile::WriteInteger(const QString& section, const QString& key, int value) {
+    WriteString(section, key, QString::number(value));
+}
+
+void TMemIniFile::WriteBool(const QString& section, const QString& key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+void TMemIniFile::UpdateFile() { Replace(fileName_, content_); }

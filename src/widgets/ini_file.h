@@ -29,6 +29,23 @@ private:
     QByteArray fileName_;
 };
 
+// The same writes made to a copy held in memory, read when it is made: the
+// file gets the bytes the one-key-at-a-time writes would have left, in one
+// replacement by UpdateFile, which raises "Unable to write to %s" as they do.
+class TMemIniFile {
+public:
+    explicit TMemIniFile(const QByteArray& fileName);
+
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void UpdateFile();
+
+private:
+    QByteArray fileName_;
+    QByteArray content_;
+};
+
 // The integer rule on its own: trimmed text, "0x"/"0X" hexadecimal when
 // longer than two characters, otherwise signed decimal; anything else, or a
 // value outside 32 bits, gives the default.

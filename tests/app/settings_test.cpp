@@ -1,6 +1,10 @@
 // The settings file at start and at close.
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QFile>
+#include <functional>
 
 #include "controls/slider.h"
 #include "form_fixture.h"
@@ -78,6 +82,40 @@ TEST_F(Settings, FirstCloseWritesTheTwelveKeysInOrder) {
               QByteArray("[Equalizer]\nlide=0\nRock=0\n[Playlist]\nPlaylist=0\nColor=0\n"
                          "[Radio]\nPlaylist=0\nColor=0\nItems=0\nEdit=0\n"
                          "[Control]\nPainel=0\nColor=0\nVol=70\nVolM=100\n"));
+}
+
+// The files replaced in a folder, in order, while `body` runs.
+std::vector<std::string> ReplacedWhile(const QByteArray& folder, const std::function<void()>& body) {
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(::inotify_add_watch(fd, folder.constData(), IN_MOVED_TO), 0);
+    body();
+    std::vector<std::string> names;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            names.emplace_back(e->name);
+            at += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    ::close(fd);
+    return names;
+}
+
+TEST_F(Settings, TheCloseWritesTheListFirstAndTheSettingsInOneReplacement) {
+    StartForm();
+    form->AddAudioFiles({"/m/a.mp3"});
+    form->VolumeSlider->SetPosition(37);
+    const std::vector<std::string> replaced = ReplacedWhile(QFile::encodeName(dir.path()), [&] { CloseForm(); });
+    // The list may have been written when it changed; at the close it comes
+    // before the settings, which are replaced once.
+    const std::vector<std::string> listFirst{"Corvanel.pls", "Corvanel.ini"};
+    EXPECT_TRUE(replaced == listFirst || replaced == std::vector<std::string>{"Corvanel.ini"})
+        << ::testing::PrintToString(replaced);
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/m/a.mp3\r\n"));
+    EXPECT_TRUE(ReadProgramFile("Corvanel.ini").contains("Vol=37"));
+    // A session that changed nothing writes nothing at its close.
+    StartForm();
+    EXPECT_EQ(ReplacedWhile(QFile::encodeName(dir.path()), [&] { CloseForm(); }), std::vector<std::string>{});
 }
 
 TEST_F(Settings, PlaylistViewSurvivesARestart) {
@@ -189,9 +227,12 @@ TEST_F(Settings, OtherSectionsAndTheRockTagAreKept) {
 }
 
 TEST_F(Settings, FailedWriteIsReportedAndTheProgramStillEnds) {
-    ASSERT_EQ(::mkdir(ProgramPath("Corvanel.ini.tmp").constData(), 0700), 0);
     StartForm();
-    CloseForm();
+    {
+        // The empty list still fits.
+        const FileSizeLimit full(4);
+        CloseForm();
+    }
     ASSERT_EQ(dialogs->boxes.size(), 1u);
     EXPECT_EQ(dialogs->boxes[0].text, "Unable to write to " + QString(ProgramPath("Corvanel.ini")) + ".");
     // The list file is still written at exit.
