@@ -10,7 +10,7 @@
 #include "form_fixture.h"
 #include "widgets/exception.h"
 #include "playlist/list_file.h"
-#include "playlist/row_text.h"
+#include "model/row_text.h"
 
 using Entries = std::vector<QByteArray>;
 
