@@ -57,6 +57,20 @@ QByteArray Format(const Document& doc) {
 
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+QString IniValue(const QByteArray& content, const QString& section, const QString& key, const QString& defaultValue) {
+    const Document doc = Parse(content);
+    bool inSection = false;
+    for (const Line& l : doc.lines) {
+        if (l.IsSection()) {
+            inSection = Same(l.SectionName(), section);
+            continue;
+        }
+        QString k, v;
+        if (inSection && l.KeyValue(k, v) && Same(k, key)) return v;
+    }
+    return defaultValue;
+}
+
 }  // namespace
 
 int ParseIniInteger(const QString& text, int defaultValue) {
@@ -79,17 +93,7 @@ int ParseIniInteger(const QString& text, int defaultValue) {
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
     QByteArray content;
     if (!ReadWholeFile(fileName_, content)) return defaultValue;
-    const Document doc = Parse(content);
-    bool inSection = false;
-    for (const Line& l : doc.lines) {
-        if (l.IsSection()) {
-            inSection = Same(l.SectionName(), section);
-            continue;
-        }
-        QString k, v;
-        if (inSection && l.KeyValue(k, v) && Same(k, key)) return v;
-    }
-    return defaultValue;
+    return IniValue(content, section, key, defaultValue);
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
@@ -161,6 +165,10 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
 
 TMemIniFile::TMemIniFile(const QByteArray& fileName) : fileName_(fileName) {
     if (!ReadWholeFile(fileName_, content_)) content_.clear();
+}
+
+QString TMemIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
+    return IniValue(content_, section, key, defaultValue);
 }
 
 void TMemIniFile::WriteString(const QString& section, const QString& key, const QString& value) {

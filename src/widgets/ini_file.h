@@ -36,6 +36,9 @@ class TMemIniFile {
 public:
     explicit TMemIniFile(const QByteArray& fileName);
 
+    // What the copy holds, written keys included.
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);
     void WriteString(const QString& section, const QString& key, const QString& value);
