@@ -30,6 +30,7 @@ void TForm1::ReadSettings() {
     Image39->SetTag(ini.ReadInteger("Equalizer", "Lide", 0));
     Image26->SetTag(ini.ReadInteger("Equalizer", "Rock", 0));
     ReadListeningSettings(ini);
+    ReadResumeSettings(ini);
 }
 
 void TForm1::WriteSettings() {
@@ -48,5 +49,6 @@ void TForm1::WriteSettings() {
     ini.WriteInteger("Control", "Vol", VolumeSlider->Position());
     ini.WriteInteger("Control", "VolM", PcmTrackBar->Value());
     WriteListeningSettings(ini);
+    WriteResumeSettings(ini);
     ini.UpdateFile();
 }

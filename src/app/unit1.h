@@ -37,7 +37,6 @@
 class JumpBox;
 class PlayerState;
 class TIniFile;
-class TMemIniFile;
 class TRxSlider;
 class TSlider;
 class TXaudioPlayer;
@@ -389,13 +388,21 @@ public:
     // one track repeating.
     bool TrackEndLeadsOn() const;
     void ReadListeningSettings(const TIniFile& ini);
-    void WriteListeningSettings(TMemIniFile& ini) const;
+    void WriteListeningSettings(TIniFile& ini) const;
     TMenuItem* Shuffle1 = nullptr;
     TMenuItem* RepeatOff1 = nullptr;
     TMenuItem* RepeatList1 = nullptr;
     TMenuItem* RepeatTrack1 = nullptr;
     TMenuItem* JumpToTrack1 = nullptr;
     JumpBox* JumpBox1 = nullptr;
+    // Resuming at start where the last run left off, on the "Opt" menu.
+    void AddResumeItem();
+    void ReadResumeSettings(const TIniFile& ini);
+    void WriteResumeSettings(TIniFile& ini) const;
+    // With the choice on and the kept track still in its row, opens it to
+    // go on where it was; false for the usual start.
+    bool ResumeWhereLeft();
+    TMenuItem* ResumeAtStart1 = nullptr;
     void FillCredits();
     // A move by hand: whether one runs, and where the window's top-left
     // corner lies from the mouse.

@@ -72,7 +72,7 @@ void TForm1::ReadListeningSettings(const TIniFile& ini) {
     ListeningChoice.SetRepeat(RepeatFromStored(ini.ReadInteger("Listening", "Repeat", kRepeatList)));
 }
 
-void TForm1::WriteListeningSettings(TMemIniFile& ini) const {
+void TForm1::WriteListeningSettings(TIniFile& ini) const {
     // A file that never had a choice changed keeps the keys it always had.
     const auto stored = [&](const char* key) { return ini.ReadString("Listening", key, kAbsent) != kAbsent; };
     if (ListeningChoice.Shuffle() || stored("Shuffle"))

@@ -163,8 +163,8 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
     WriteString(section, key, value ? "1" : "0");
 }
 
-TMemIniFile::TMemIniFile(const QByteArray& fileName) : fileName_(fileName) {
-    if (!ReadWholeFile(fileName_, content_)) content_.clear();
+TMemIniFile::TMemIniFile(const QByteArray& fileName) : TIniFile(fileName) {
+    if (!ReadWholeFile(FileName(), content_)) content_.clear();
 }
 
 QString TMemIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
@@ -175,12 +175,4 @@ void TMemIniFile::WriteString(const QString& section, const QString& key, const 
     content_ = WithIniEntry(content_, section, key, value);
 }
 
-void TMemIniFile::WriteInteger(const QString& section, const QString& key, int value) {
-    WriteString(section, key, QString::number(value));
-}
-
-void TMemIniFile::WriteBool(const QString& section, const QString& key, bool value) {
-    WriteString(section, key, value ? "1" : "0");
-}
-
-void TMemIniFile::UpdateFile() { Replace(fileName_, content_); }
+void TMemIniFile::UpdateFile() { Replace(FileName(), content_); }
