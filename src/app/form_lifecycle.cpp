@@ -41,6 +41,7 @@ TForm1::TForm1(const TForm1Setup& setup)
     GiveAccessibleNames(*this);
     BindEvents();
     AcceptFileDrops(*this);
+    SaveTrackListOnChange();
     OnClose = [this](TObject* sender) { FormClose(sender); };
     Guarded([this] { FormCreate(); });
 }
