@@ -109,9 +109,11 @@ TEST(PlayerLength, AnMp3WithoutAnInfoFrameIsMeasuredAfterItsOpen) {
     const auto guess = p.recorder().WaitFor(XA_MSG_STREAM_DURATION);
     ASSERT_TRUE(guess);
     EXPECT_LT(guess->duration, 20u) << "the file's first frame no longer misleads the guess";
-    // Told after the open's report, which ends with its time code.
-    const auto measured = p.recorder().WaitForAfter(
-        p.recorder().Count(), [](const Message& m) { return m.type == XA_MSG_STREAM_DURATION; });
+    const auto all = p.recorder().All();
+    const auto first =
+        std::find_if(all.begin(), all.end(), [](const Message& m) { return m.type == XA_MSG_STREAM_DURATION; });
+    const auto measured = p.recorder().WaitForAfter(size_t(first - all.begin()) + 1,
+                                                    [](const Message& m) { return m.type == XA_MSG_STREAM_DURATION; });
     ASSERT_TRUE(measured);
     EXPECT_EQ(measured->duration, 23u);
 
