@@ -43,7 +43,7 @@ public:
     virtual double TakeLaterDuration() { return -1; }
     // `news` is called, from any thread, when TakeLaterDuration has
     // something, or at once when it has already; set once, by the reader.
-    virtual void SetNewsCallback(std::function<void()> /*news*/) {}
+    virtual void SetNewsCallback(const std::function<void()>& /*news*/) {}
 };
 
 }  // namespace xa

@@ -219,8 +219,8 @@ double Mp3Decoder::TakeLaterDuration() {
     return seconds;
 }
 
-void Mp3Decoder::SetNewsCallback(std::function<void()> news) {
-    if (scan_) scan_->SetFoundCallback(std::move(news));
+void Mp3Decoder::SetNewsCallback(const std::function<void()>& news) {
+    if (scan_) scan_->SetFoundCallback(news);
 }
 
 void Mp3Decoder::ReadTags() {

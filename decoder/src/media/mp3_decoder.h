@@ -31,7 +31,7 @@ public:
     bool Decode(std::vector<float>& out) override;
     bool Seek(double seconds) override;
     double TakeLaterDuration() override;
-    void SetNewsCallback(std::function<void()> news) override;
+    void SetNewsCallback(const std::function<void()>& news) override;
 
     // Where MPEG audio starts in these bytes: at an ID3v2 tag at the very
     // start, or at the first of `frames` frame headers in a row, each where
