@@ -1,10 +1,12 @@
 // The playlist: the list file at start and exit, rows and their numbers,
 // PlayTrackAt's wrap, Next, Previous and the double click.
+#include <QSignalSpy>
 #include <QTest>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "form_fixture.h"
+#include "list_saving/list_saver.h"
 
 namespace {
 class TrackList : public FormTest {
@@ -148,6 +150,23 @@ TEST_F(TrackList, ExitWritesTheListByteForByte) {
     EXPECT_EQ(ReadProgramFile("Corvanel.pls"), list);
 }
 
+TEST_F(TrackList, EditsAreWrittenToTheListFileWhileThePlayerRuns) {
+    StartWithList("/a.mp3\r\n/b.mp3\r\n/c.mp3\r\n");
+    auto* saver = form->findChild<ListSaver*>();
+    ASSERT_NE(saver, nullptr);
+    QSignalSpy written(saver, &ListSaver::Written);
+    form->Label6Click(form.get());
+    form->ListBox2->SetItemIndex(1);
+    form->Del->Click();
+    form->TrackPaths.Append({"/d.mp3"});
+    ASSERT_TRUE(written.wait(5000));
+    EXPECT_TRUE(written.front().front().toBool());
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/a.mp3\r\n/c.mp3\r\n/d.mp3\r\n"));
+    form->ClearClick(form.get());
+    ASSERT_TRUE(written.wait(5000));
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray());
+}
+
 TEST_F(TrackList, ListWithNulStopsThere) {
     StartWithList(QByteArray("/a.mp3\r\n/b\0.mp3\r\n/c.mp3\r\n", 24));
     EXPECT_EQ(Rows(), (QStringList{"1. a.mp3", "2. b"}));
@@ -168,9 +187,18 @@ TEST_F(TrackList, UnreadableListIsReportedAndTheWindowGoesOn) {
 }
 
 TEST_F(TrackList, UnwritableListAtExitIsReported) {
+    // The settings the close writes are on disk already, so only the list
+    // needs room the disk does not have.
+    WriteProgramFile("Corvanel.ini",
+                     "[Equalizer]\nlide=0\nRock=0\n[Playlist]\nPlaylist=0\nColor=0\n"
+                     "[Radio]\nPlaylist=0\nColor=0\nItems=0\nEdit=0\n"
+                     "[Control]\nPainel=0\nColor=0\nVol=70\nVolM=100\n");
     StartWithList("/a.mp3\r\n");
-    ASSERT_EQ(::mkdir((ProgramPath("Corvanel.pls") + ".tmp").constData(), 0700), 0);
-    CloseForm();
+    form->AddAudioFiles({"/b.mp3"});
+    {
+        const FileSizeLimit full(4);
+        CloseForm();
+    }
     ASSERT_EQ(dialogs->boxes.size(), 1u);
     EXPECT_EQ(dialogs->boxes[0].text, "Cannot create file " + QString(ProgramPath("Corvanel.pls")) + ".");
     EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/a.mp3\r\n"));
