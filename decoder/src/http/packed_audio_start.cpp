@@ -28,9 +28,10 @@ size_t MpegFrameBytes(const uint8_t* h) {
     const int layer = 4 - layer_bits;
     const int rate = kRates[rate_index] / (mpeg1 ? 1 : version_bits == 2 ? 2 : 4);
     const int kbps = kBitrates[mpeg1 ? 0 : 1][layer - 1][bitrate_index];
-    if (layer == 1) return static_cast<size_t>((12 * kbps * 1000 / rate + padding) * 4);
-    if (layer == 3 && !mpeg1) return static_cast<size_t>(72 * kbps * 1000 / rate + padding);
-    return static_cast<size_t>(144 * kbps * 1000 / rate + padding);
+    int bytes = 144 * kbps * 1000 / rate + padding;
+    if (layer == 1) bytes = (12 * kbps * 1000 / rate + padding) * 4;
+    else if (layer == 3 && !mpeg1) bytes = 72 * kbps * 1000 / rate + padding;
+    return static_cast<size_t>(bytes);
 }
 
 bool IsInfoFrame(const uint8_t* frame, size_t size) {
