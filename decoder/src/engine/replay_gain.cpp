@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -63,6 +64,8 @@ public:
         return true;
     }
     bool Seek(double seconds) override { return inner_->Seek(seconds); }
+    double TakeLaterDuration() override { return inner_->TakeLaterDuration(); }
+    void SetNewsCallback(const std::function<void()>& news) override { inner_->SetNewsCallback(news); }
 
 private:
     std::unique_ptr<Decoder> inner_;
