@@ -20,7 +20,7 @@ struct MediaBackend {
     // the media half that was needed could not be loaded. The source
     // outlives the decoder.
     std::unique_ptr<Decoder> (*open_decoder)(ByteSource* source, std::string* error);
-    std::unique_ptr<AudioOutput> (*make_sdl_output)(FrameProducer& producer);
+    std::unique_ptr<AudioOutput> (*make_device_output)(FrameProducer& producer);
     // A source that connects in the background; null with *error only when
     // the network part cannot be loaded.
     std::unique_ptr<ByteSource> (*open_http_source)(const std::string& url, SourceListener* listener,
