@@ -9,7 +9,7 @@ constexpr int kStepMs = 50;
 constexpr int kGap = 40;  // pixels between the end of the text and its next start
 }  // namespace
 
-TxLabel::TxLabel(QWidget* parent) : TControl(parent), steps_([this] { Step(); }) {}
+TxLabel::TxLabel(QWidget* parent) : TControl(parent), steps_([this] { Step(); }, true) {}
 
 void TxLabel::Run(bool on) {
     if (on == steps_.Running()) return;
