@@ -290,7 +290,7 @@ public:
 
     // Meters and memory load.
     void PeakTimerTimer(TObject* Sender);
-    void PaceMemoryReadout(bool playing);
+    void PaceDrawingToPlayback(bool playing);
     void OpenPeakMeter();
 
     // Volume, balance and wave level.

@@ -12,10 +12,4 @@ void TForm1::PeakTimerTimer(TObject*) {
     Label4->SetCaption(QString::number(load) + u'%');
 }
 
-// The figure is read at most every 250 ms (MemoryLoad), so while nothing
-// plays the readout ticks as often as it can change and shows every value
-// at the moment it would have shown it, without waking the program sixty
-// times a second for nothing.
-void TForm1::PaceMemoryReadout(bool playing) { PeakTimer->SetInterval(playing ? 10 : 250); }
-
 void TForm1::OpenPeakMeter() { Vumeter1->OpenPeakMeter(); }
