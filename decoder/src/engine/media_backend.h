@@ -17,9 +17,9 @@
 namespace xa {
 
 struct MediaBackend {
-    // 2: the device output chooses the sound server's client, and outputs
+    // 3: the device output chooses the sound server's client, and outputs
     // close and report a lost device.
-    static constexpr TableVersion kVersion{2, 0};
+    static constexpr TableVersion kVersion{3, 0};
     TableVersion version;
     // Null when nothing decodable is found, with *error set when a part of
     // the media half that was needed could not be loaded. The source
