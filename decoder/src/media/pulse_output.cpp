@@ -35,6 +35,10 @@ constexpr size_t kRequestFrames = kStreamFrames / 2;
 // Where the sound stops and starts again: long enough that no step is
 // heard, short enough that a pause still sounds at once.
 constexpr int kFadeMs = 5;
+// Before the stream has started, sound that is not decoded yet is waited
+// for in steps this long instead of being queued as silence, which would be
+// heard as a hole at the start.
+constexpr int kTopUpMs = 5;
 // The first wait before connecting again to a server that went away; it
 // doubles up to the last, so that a server back is heard within seconds.
 constexpr int kFirstRetryMs = 250;
@@ -205,6 +209,9 @@ private:
         if (!stream_) return false;
         pa_stream_set_state_callback(stream_, &PulseOutput::StreamChanged, this);
         pa_stream_set_write_callback(stream_, &PulseOutput::WriteRequested, this);
+        pa_stream_set_started_callback(stream_, &PulseOutput::Started, this);
+        pa_stream_set_underflow_callback(stream_, &PulseOutput::RanDry, this);
+        started_ = false;
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = static_cast<uint32_t>(kStreamFrames * kFrameBytes);
@@ -252,11 +259,25 @@ private:
         void* data = nullptr;
         size_t room = bytes;
         if (pa_stream_begin_write(stream_, &data, &room) < 0 || !data) return;
-        const size_t frames = std::min(bytes, room) / kFrameBytes;
+        size_t frames = std::min(bytes, room) / kFrameBytes;
         auto* out = static_cast<float*>(data);
         const size_t n = producer_.Render(out, frames);
+        if (n < frames && !started_ && n > 0) {
+            // Not heard yet: the rest comes when it is decoded.
+            frames = n;
+            TopUpLater();
+        } else if (n < frames && !started_) {
+            // Nothing more (an end, or a stream that stalls): what there is
+            // plays now.
+            if (pa_operation* op = pa_stream_trigger(stream_, nullptr, nullptr)) pa_operation_unref(op);
+            started_ = true;
+        }
         // Running dry (a slow stream): silence rather than stale bytes.
         std::memset(out + 2 * n, 0, (frames - n) * kFrameBytes);
+        if (frames == 0) {
+            pa_stream_cancel_write(stream_);
+            return;
+        }
         if (fade_in_left_ > 0) {
             const size_t fade = FadeFrames();
             for (size_t i = 0; i < frames && fade_in_left_ > 0; ++i, --fade_in_left_) {
@@ -267,6 +288,37 @@ private:
             }
         }
         pa_stream_write(stream_, data, frames * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+    }
+
+    void TopUpLater() {
+        if (top_up_) return;
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+        timeval at{};
+        pa_timeval_add(pa_gettimeofday(&at), static_cast<pa_usec_t>(kTopUpMs) * PA_USEC_PER_MSEC);
+        top_up_ = api->time_new(api, &at, &PulseOutput::TopUpDue, this);
+    }
+
+    void CancelTopUp() {
+        if (!top_up_) return;
+        pa_threaded_mainloop_get_api(loop_)->time_free(top_up_);
+        top_up_ = nullptr;
+    }
+
+    static void TopUpDue(pa_mainloop_api*, pa_time_event*, const timeval*, void* user) {
+        auto* self = static_cast<PulseOutput*>(user);
+        self->CancelTopUp();
+        if (self->StreamReady()) self->Write(pa_stream_writable_size(self->stream_));
+    }
+
+    static void Started(pa_stream* s, void* user) {
+        auto* self = static_cast<PulseOutput*>(user);
+        if (s == self->stream_) self->started_ = true;
+    }
+
+    // Once it ran dry the server waits for a full buffer again.
+    static void RanDry(pa_stream* s, void* user) {
+        auto* self = static_cast<PulseOutput*>(user);
+        if (s == self->stream_) self->started_ = false;
     }
 
     // The frames that follow fade out behind what is queued; once that is
@@ -336,6 +388,8 @@ private:
     static void Disconnect(pa_stream* s) {
         pa_stream_set_state_callback(s, nullptr, nullptr);
         pa_stream_set_write_callback(s, nullptr, nullptr);
+        pa_stream_set_started_callback(s, nullptr, nullptr);
+        pa_stream_set_underflow_callback(s, nullptr, nullptr);
         pa_stream_disconnect(s);
         pa_stream_unref(s);
     }
@@ -346,6 +400,7 @@ private:
             pa_operation_unref(drain_);
             drain_ = nullptr;
         }
+        CancelTopUp();
         if (!stream_) return;
         Disconnect(stream_);
         stream_ = nullptr;
@@ -453,14 +508,16 @@ private:
     std::vector<pa_stream*> leaving_;  // closed, still draining
     pa_operation* drain_ = nullptr;    // of stream_ only
     pa_time_event* retry_ = nullptr;
+    pa_time_event* top_up_ = nullptr;
     int retry_ms_ = kFirstRetryMs;
     int rate_ = 0;
     size_t ahead_ = 0;
     size_t fade_in_left_ = 0;
     bool want_play_ = false;
     bool corked_ = true;
-    bool lost_ = false;    // a heard stream went with the server
-    bool making_ = false;  // Open waits for the server
+    bool started_ = false;  // the server plays what is queued
+    bool lost_ = false;     // a heard stream went with the server
+    bool making_ = false;   // Open waits for the server
     const char* role_ = "music";
     std::string title_ = "Playback";
 };
