@@ -455,6 +455,9 @@ private:
     // Append's steps before the playing: the first row appended, -1 if none.
     int TakeIn(const std::vector<QByteArray>& names, std::vector<QByteArray>* lines);
     ListSaver* listSaver_ = nullptr;
+    // The close wrote the list (or reported why not); the tear-down then
+    // leaves it alone.
+    bool listSavedAtClose_ = false;
     // The open (the component's count) of the playlist track whose answer
     // the decoder owes, and how many tracks in a row failed to open:
     // continuous play passes over such tracks, but goes round a list of them
