@@ -298,8 +298,8 @@ public:
     // Adding files and the action row.
     void FilesClick(TObject* Sender);
     void OpenClick(TObject* Sender);
-    // Appends the accepted audio names as Append does; returns how many
-    // were left out.
+    // Appends the accepted audio names (folders opened up) as Append does,
+    // without telling anything; returns how many were left out.
     int AddAudioFiles(const QList<QByteArray>& Names);
     // Says in the status line how many names were left out, if any.
     void ShowSkippedNames(int Skipped);

@@ -38,9 +38,7 @@ PlayerCommands::Appended TForm1::AppendAndPlay(const std::vector<QByteArray>& na
 }
 
 int TForm1::AddAudioFiles(const QList<QByteArray>& names) {
-    std::vector<QByteArray> lines;
-    TakeIn(std::vector<QByteArray>(names.begin(), names.end()), &lines);
-    return int(lines.size());
+    return int(AppendTracks(TrackPaths, std::vector<QByteArray>(names.begin(), names.end())).Refused.size());
 }
 
 void TForm1::ShowSkippedNames(int skipped) {
@@ -52,9 +50,10 @@ void TForm1::OpenClick(TObject*) {
     OpenDialog->FileName.clear();
     OpenDialog->Filter = AudioFilesFilter();
     if (!OpenDialog->Execute()) return;
-    AddAudioFiles(OpenDialog->Files());
+    const int skipped = AddAudioFiles(OpenDialog->Files());
     // Nothing is played: the first row is selected and the view label lit
     // even when nothing was taken.
     ListBox2->SetItemIndex(0);
     Label6->SetFontColor(clLime);
+    ShowSkippedNames(skipped);
 }
