@@ -34,6 +34,7 @@
 #include "playlist/track_paths.h"
 
 class PlayerState;
+struct KeyWindow;
 class TRxSlider;
 class TSlider;
 class TXaudioPlayer;
@@ -81,6 +82,7 @@ public:
     void SeekTo(int64_t ms) override;
     void SeekBy(int64_t ms) override;
     void SetVolume(int percent) override;
+    bool AppendAndPlay(const std::vector<QByteArray>& names) override;
     void OpenStream(const QByteArray& address) override;
 
     // Own fields.
@@ -362,6 +364,9 @@ public:
     void FormDragEnd(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void FormMoved(TObject* Sender);
     void FormKeyDown(TObject* Sender, int& Key, TShiftState Shift);
+    // Where a key the window sees goes: what the focused control does with
+    // keys itself.
+    KeyWindow KeyTarget() const;
     void Image13MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void Image16MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void Panel18MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);

@@ -1,5 +1,6 @@
 // The playlist's tracks and moving between them.
 #include "app/unit1.h"
+#include "model/player_state.h"
 #include "playlist/list_file.h"
 #include "playlist/row_text.h"
 #include "xaudio/xaudio_player.h"
@@ -20,6 +21,7 @@ void TForm1::PlayTrackAt(int Index) {
     if (Index < 0) Index = n - 1;
     ListBox2->SetItemIndex(Index);
     XaudioPlayer->InputOpen(TrackPaths[Index]);
+    if (Index < ListBox2->Count()) State->NameOpen(ListBox2->Items().Text(Index));
     trackOpen_ = XaudioPlayer->InputOpens();
 }
 

@@ -86,21 +86,35 @@ TEST_F(Keyboard, LeftAndRightSeekFiveSecondsWithinTheTrack) {
         Qt::Key key;
         std::vector<std::string> commands;
     };
+    // In milliseconds of the track's length.
     const Case cases[] = {
-        {100, 10, Qt::Key_Right, {"input_seek 15 100"}},
-        {100, 10, Qt::Key_Left, {"input_seek 5 100"}},
-        {100, 2, Qt::Key_Left, {"input_seek 0 100"}},
-        {100, 98, Qt::Key_Right, {"input_seek 100 100"}},
-        {0, 10, Qt::Key_Right, {}},  // a station: no length, no seek
+        {100, 10, Qt::Key_Right, {"input_seek 15000 100000"}},
+        {100, 10, Qt::Key_Left, {"input_seek 5000 100000"}},
+        {100, 2, Qt::Key_Left, {"input_seek 0 100000"}},
+        {100, 98, Qt::Key_Right, {"input_seek 100000 100000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.elapsed);
-        form->DurationText->SetCaption("00:00:00 ");
+        InjectInputState(XA_INPUT_OPEN);
         Report(c.length, c.elapsed);
         Commands();
         Press(c.key);
         EXPECT_EQ(Commands(), c.commands);
     }
+}
+
+TEST_F(Keyboard, AStationOpenedAfterAFileIsNotSought) {
+    InjectInputState(XA_INPUT_OPEN);
+    Report(100, 10);
+    form->Edit1->SetText("http://127.0.0.1:8000/live.mp3");
+    InjectInputState(XA_INPUT_OPEN);
+    xa_message t{};
+    t.type = XA_MSG_INPUT_TIMECODE;
+    t.u.timecode = {0, 0, 20, 0};
+    Inject(t);
+    Commands();
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Left}) Press(k);
+    EXPECT_TRUE(Commands().empty());
 }
 
 TEST_F(Keyboard, UpAndDownMoveTheVolumeBar) {
@@ -112,7 +126,8 @@ TEST_F(Keyboard, UpAndDownMoveTheVolumeBar) {
     for (const Case& c :
          {Case{50, Qt::Key_Up, 55}, Case{50, Qt::Key_Down, 45}, Case{98, Qt::Key_Up, 100}, Case{3, Qt::Key_Down, 0}}) {
         SCOPED_TRACE(c.before);
-        form->VolumeSlider->SetPosition(c.before);
+        form->SetVolume(c.before);
+        Commands();
         Press(c.key);
         EXPECT_EQ(form->VolumeSlider->Position(), c.after);
         EXPECT_EQ(form->Label20->Caption(), QString("Volume: %1%").arg(c.after));
