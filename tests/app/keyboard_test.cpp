@@ -79,6 +79,36 @@ TEST_F(Keyboard, SpacePlaysOrPausesAsTheIndicatorShows) {
     }
 }
 
+TEST_F(Keyboard, SpacePausesAStationThatRefillsAndPlaysATrackThatEnded) {
+    struct Case {
+        const char* what;
+        std::vector<xa_message> reports;
+        const char* command;
+    };
+    xa_message underflow{};
+    underflow.type = XA_MSG_PROGRESS;
+    underflow.u.progress.code = XA_PROGRESS_UNDERFLOW;
+    underflow.u.progress.text = "Buffer underflow";
+    xa_message playing{};
+    playing.type = XA_MSG_PLAYER_STATE;
+    playing.u.state = XA_PLAYER_PLAYING;
+    xa_message ended = playing;
+    ended.u.state = XA_PLAYER_EOS;
+    const Case cases[] = {
+        {"a station refills: it still plays", {playing, underflow}, "pause"},
+        {"the track ended, continuous play off", {playing, ended}, "play"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const xa_message& m : c.reports) Inject(m);
+        Commands();
+        Press(Qt::Key_Space);
+        EXPECT_EQ(Commands(), std::vector<std::string>{c.command});
+    }
+    // The window keeps its look at the end, as it always had it.
+    EXPECT_EQ(form->Image32->Picture().Bitmap(), form->Image33->Picture().Bitmap());
+}
+
 TEST_F(Keyboard, LeftAndRightSeekFiveSecondsWithinTheTrack) {
     struct Case {
         uint32_t length;
