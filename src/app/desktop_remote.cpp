@@ -11,5 +11,5 @@ MprisService* ServeDesktopRemote(TForm1& form, QDBusConnection bus) {
         form.activateWindow();
     };
     window.Quit = [&form] { form.Exit2Click(&form); };
-    return new MprisService(*form.State, form, form.ListBox2->Items(), std::move(window), &form, std::move(bus));
+    return new MprisService(*form.State, form, form.TrackPaths, std::move(window), &form, std::move(bus));
 }

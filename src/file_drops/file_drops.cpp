@@ -69,5 +69,5 @@ void DropFiles(TForm1& form, const std::vector<QByteArray>& paths) {
     // A station that refills its buffer still plays.
     if (form.State->IsPlaying()) return;
     form.PlayTrackAt(intake.First);
-    form.SetTitleFromSelectedRow();
+    form.SetTitleFromCurrentTrack();
 }

@@ -66,7 +66,6 @@ TIntake AppendTracks(TForm1& form, const std::vector<QByteArray>& paths) {
         // own that is not taken is.
         if (skipped == 1 && files.size() == 1 && files.front() == path) intake.Refused.push_back(path);
     }
-    form.AppendTrackRows(before);
     if (form.TrackPaths.Count() > before) intake.First = before;
     return intake;
 }
