@@ -40,6 +40,7 @@ TForm1::TForm1(const TForm1Setup& setup)
     CreateControls();
     GiveAccessibleNames(*this);
     BindEvents();
+    AddListeningItems();
     AcceptFileDrops(*this);
     OnClose = [this](TObject* sender) { FormClose(sender); };
     Guarded([this] { FormCreate(); });
