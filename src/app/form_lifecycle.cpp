@@ -41,6 +41,7 @@ TForm1::TForm1(const TForm1Setup& setup)
     GiveAccessibleNames(*this);
     BindEvents();
     AddListeningItems();
+    AddResumeItem();
     AcceptFileDrops(*this);
     OnClose = [this](TObject* sender) { FormClose(sender); };
     Guarded([this] { FormCreate(); });
@@ -163,7 +164,7 @@ void TForm1::FormCreate() {
     if (ListBox2->Count() > 0) {
         ListBox2->SetItemIndex(0);
         Label9->SetCaption("Stream music loaded successfully");
-        PlayTrackAt(0);
+        if (!ResumeWhereLeft()) PlayTrackAt(0);
     }
 }
 

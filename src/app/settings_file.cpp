@@ -29,6 +29,7 @@ void TForm1::ReadSettings() {
     Image39->SetTag(ini.ReadInteger("Equalizer", "Lide", 0));
     Image26->SetTag(ini.ReadInteger("Equalizer", "Rock", 0));
     ReadListeningSettings(ini);
+    ReadResumeSettings(ini);
 }
 
 void TForm1::WriteSettings() {
@@ -47,4 +48,5 @@ void TForm1::WriteSettings() {
     ini.WriteInteger("Control", "Vol", VolumeSlider->Position());
     ini.WriteInteger("Control", "VolM", PcmTrackBar->Value());
     WriteListeningSettings(ini);
+    WriteResumeSettings(ini);
 }

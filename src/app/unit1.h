@@ -400,6 +400,14 @@ public:
     TMenuItem* RepeatTrack1 = nullptr;
     TMenuItem* JumpToTrack1 = nullptr;
     JumpBox* JumpBox1 = nullptr;
+    // Resuming at start where the last run left off, on the "Opt" menu.
+    void AddResumeItem();
+    void ReadResumeSettings(const TIniFile& ini);
+    void WriteResumeSettings(TIniFile& ini) const;
+    // With the choice on and the kept track still in its row, opens it to
+    // go on where it was; false for the usual start.
+    bool ResumeWhereLeft();
+    TMenuItem* ResumeAtStart1 = nullptr;
     void FillCredits();
     // A move by hand: whether one runs, and where the window's top-left
     // corner lies from the mouse.

@@ -166,7 +166,7 @@ TEST_F(Tray, MenuItemsInOrder) {
     for (TMenuItem* item : form->RxPopupMenu2->Items()) opt << item->Caption();
     // The menu's own three, then the listening choices added after them.
     EXPECT_EQ(opt, (QStringList{"Minimizar", "Exit", "Author", "-", "Shuffle", "No Repeat", "Repeat List",
-                                "Repeat Track", "Jump to Track..."}));
+                                "Repeat Track", "Jump to Track...", "Resume at Start"}));
 }
 
 TEST_F(Tray, TransportItemsSendTheButtonsCommands) {
