@@ -13,6 +13,10 @@ double PlayerAdaptor::Volume() const { return service_->State().Volume; }
 
 void PlayerAdaptor::SetVolume(double volume) { service_->SetVolume(volume); }
 
+void PlayerAdaptor::SetRate(double rate) {
+    if (rate == 0.0) service_->Pause();
+}
+
 qlonglong PlayerAdaptor::Position() const { return service_->PositionMicroseconds(); }
 
 bool PlayerAdaptor::CanGoNext() const { return service_->State().CanGoNext; }

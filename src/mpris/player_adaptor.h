@@ -28,9 +28,9 @@ public:
     PlayerAdaptor(QObject* object, MprisService* service);
 
     QString PlaybackStatus() const;
-    // The player plays at one speed only.
+    // The player plays at one speed only; a rate of 0 is a pause.
     double Rate() const { return 1.0; }
-    void SetRate(double) {}
+    void SetRate(double rate);
     QVariantMap Metadata() const;
     double Volume() const;
     void SetVolume(double volume);

@@ -1,7 +1,6 @@
 #include "mpris/track_metadata.h"
 
 #include <QDBusObjectPath>
-#include <QUrl>
 
 namespace {
 
@@ -17,7 +16,9 @@ QString Property(const TrackFacts& facts, const char* name) {
 
 QString Url(const QByteArray& name) {
     if (IsStream(name)) return QString::fromUtf8(name);
-    return QUrl::fromLocalFile(QString::fromUtf8(name)).toString(QUrl::FullyEncoded);
+    // The name's own bytes, percent-encoded: one that is not UTF-8 names
+    // the file the file system has, not a replacement character.
+    return "file://" + QString::fromLatin1(name.toPercentEncoding("/!$&'()*+,;=:@"));
 }
 
 // A stream the window named by nothing goes by its address, a file by its

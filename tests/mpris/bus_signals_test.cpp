@@ -81,7 +81,9 @@ protected:
     // The current track has played half a second: what its start sent has gone out.
     bool PlaysForAWhile() {
         return BusClient::WaitFor(
-            [&] { return form->State->IsPlaying() && form->State->ElapsedMs() >= 500 && form->State->ElapsedMs() < 19000; },
+            [&] {
+                return form->State->IsPlaying() && form->State->ElapsedMs() >= 500 && form->State->ElapsedMs() < 19000;
+            },
             15000);
     }
     bool TrackChangesTo(int track) {
@@ -122,7 +124,7 @@ TEST_F(BusSignals, EachChangeOfTrackSendsOnePropertiesChanged) {
         for (const ChangedProperties& changed : client->changes) {
             EXPECT_TRUE(changed.changed.contains("Metadata"));
             EXPECT_NE(changed.changed.value("PlaybackStatus").toString(), "Stopped");
-            EXPECT_FALSE(PlainMap(changed.changed.value("Metadata")).value("xesam:url").toString().isEmpty());
+            EXPECT_FALSE(changed.changed.value("Metadata").toMap().value("xesam:url").toString().isEmpty());
         }
     }
 }
