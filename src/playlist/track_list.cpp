@@ -1,5 +1,6 @@
 // The playlist's tracks and moving between them.
 #include "app/unit1.h"
+#include "list_saving/list_saver.h"
 #include "model/player_state.h"
 #include "playlist/list_file.h"
 #include "xaudio/xaudio_player.h"
@@ -50,11 +51,32 @@ void TForm1::LoadTrackList() {
         listFileRead_ = true;
         return;
     }
-    TrackPaths.AssignListFile(ReadListFileContent(path));
+    QByteArray content = ReadListFileContent(path);
+    // Taking the file in changes nothing that needs writing.
+    readingList_ = true;
+    TrackPaths.AssignListFile(std::move(content));
+    readingList_ = false;
     listFileRead_ = true;
 }
 
+void TForm1::SaveTrackListOnChange() {
+    listSaver_ = new ListSaver(
+        UserFiles().List,
+        [this] {
+            MakeFolderFor(UserFiles().List);
+            return TrackPaths.ListFileContent();
+        },
+        this);
+    connect(&TrackPaths, &Playlist::Edited, listSaver_, [this] {
+        // The same rule as at exit: a list that could not be read is not
+        // replaced by an empty one.
+        if (!readingList_ && (listFileRead_ || TrackPaths.Count() > 0)) listSaver_->Changed();
+    });
+}
+
 void TForm1::SaveTrackList() {
+    // The last of the background writes ends first: both use one temporary file.
+    listSaver_->Stop();
     // A list that could not be read at start is not replaced by the empty
     // playlist that start-up was left with: nothing the user chose is lost.
     if (!listFileRead_ && TrackPaths.Count() == 0) return;
