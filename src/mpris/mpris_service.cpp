@@ -184,6 +184,6 @@ void MprisService::OpenUri(const QString& uri) {
         return;
     }
     bool appended = false;
-    Guarded([&] { appended = commands_.AppendAndPlay({QFile::encodeName(url.toLocalFile())}); });
+    Guarded([&] { appended = commands_.AppendAndPlay({QFile::encodeName(url.toLocalFile())}).Any; });
     if (!appended) Fail(QString("Cannot open \"%1\": not an audio file the playlist takes").arg(uri));
 }

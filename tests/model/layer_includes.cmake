@@ -4,7 +4,10 @@ set(rules
   "model|#include [<\"](Qt)?(Widgets/|Gui/)?Q(Widget|Application|Gui|Pixmap|Image|Painter|Window)"
   "model|#include \"(app|widgets|controls|xaudio|xavideo)/"
   "mpris|#include \"app/"
-  "keyboard|#include \"app/")
+  "keyboard|#include \"app/"
+  "file_drops|#include \"app/"
+  "command_line|#include \"app/"
+  "single_instance|#include \"app/")
 set(found "")
 foreach(rule ${rules})
   string(REPLACE "|" ";" parts "${rule}")
