@@ -6,7 +6,8 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "app/unit1.h"
+#include "accepted_names/accepted_audio.h"
+#include "model/playlist.h"
 
 namespace {
 
@@ -56,16 +57,18 @@ std::vector<QByteArray> ExpandFolders(const std::vector<QByteArray>& paths) {
     return out;
 }
 
-TIntake AppendTracks(TForm1& form, const std::vector<QByteArray>& paths) {
+TIntake AppendTracks(Playlist& list, const std::vector<QByteArray>& paths) {
     TIntake intake;
-    const int before = form.TrackPaths.Count();
+    std::vector<QByteArray> tracks;
     for (const QByteArray& path : paths) {
         const std::vector<QByteArray> files = ExpandFolders({path});
-        const int skipped = form.AddAudioFiles(QList<QByteArray>(files.begin(), files.end()));
+        for (const QByteArray& file : files)
+            if (IsAcceptedAudioName(file)) tracks.push_back(file);
         // What a folder holds besides audio is no news; a file named on its
         // own that is not taken is.
-        if (skipped == 1 && files.size() == 1 && files.front() == path) intake.Refused.push_back(path);
+        if (files.size() == 1 && files.front() == path && !IsAcceptedAudioName(path)) intake.Refused.push_back(path);
     }
-    if (form.TrackPaths.Count() > before) intake.First = before;
+    if (!tracks.empty()) intake.First = list.Count();
+    list.Append(tracks);
     return intake;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 class QUrl;
-class TForm1;
+class Playlist;
 
 // The path of a file:// address as the file system's bytes: what the address
 // percent-encodes is taken byte for byte, so names that are not UTF-8 stay
@@ -24,4 +24,4 @@ struct TIntake {
 };
 
 // Appends the accepted names after the rows there are, with their rows.
-TIntake AppendTracks(TForm1& form, const std::vector<QByteArray>& paths);
+TIntake AppendTracks(Playlist& list, const std::vector<QByteArray>& paths);

@@ -1,6 +1,9 @@
-// The Files menu and adding audio files to the playlist.
+// The Files menu and adding audio files to the playlist: every way in (Open
+// Files, the command line, a second start, a drop, the desktop's remote)
+// appends through one recipe.
 #include "app/unit1.h"
 #include "accepted_names/accepted_audio.h"
+#include "names_to_tracks/names_to_tracks.h"
 #include "widgets/file_dialogs.h"
 
 void TForm1::FilesClick(TObject*) {
@@ -8,12 +11,34 @@ void TForm1::FilesClick(TObject*) {
     RxPopupMenu1->Popup(p.x(), p.y());
 }
 
+int TForm1::TakeIn(const std::vector<QByteArray>& names, std::vector<QByteArray>* lines) {
+    const TIntake intake = AppendTracks(TrackPaths, names);
+    ShowSkippedNames(int(intake.Refused.size()));
+    if (lines)
+        for (const QByteArray& name : intake.Refused) lines->push_back("not an audio file the player takes: " + name);
+    if (intake.First >= 0) Label6->SetFontColor(clLime);
+    return intake.First;
+}
+
+PlayerCommands::Appended TForm1::Append(const std::vector<QByteArray>& names) {
+    Appended appended;
+    appended.Any = TakeIn(names, &appended.Lines) >= 0;
+    return appended;
+}
+
+PlayerCommands::Appended TForm1::AppendAndPlay(const std::vector<QByteArray>& names) {
+    Appended appended;
+    const int first = TakeIn(names, &appended.Lines);
+    appended.Any = first >= 0;
+    if (appended.Any) {
+        PlayTrackAt(first);
+        SetTitleFromCurrentTrack();
+    }
+    return appended;
+}
+
 int TForm1::AddAudioFiles(const QList<QByteArray>& names) {
-    std::vector<QByteArray> accepted;
-    for (const QByteArray& name : names)
-        if (IsAcceptedAudioName(name)) accepted.push_back(name);
-    TrackPaths.Append(accepted);
-    return int(names.size() - accepted.size());
+    return int(AppendTracks(TrackPaths, std::vector<QByteArray>(names.begin(), names.end())).Refused.size());
 }
 
 void TForm1::ShowSkippedNames(int skipped) {
@@ -26,6 +51,8 @@ void TForm1::OpenClick(TObject*) {
     OpenDialog->Filter = AudioFilesFilter();
     if (!OpenDialog->Execute()) return;
     const int skipped = AddAudioFiles(OpenDialog->Files());
+    // Nothing is played: the first row is selected and the view label lit
+    // even when nothing was taken.
     ListBox2->SetItemIndex(0);
     Label6->SetFontColor(clLime);
     ShowSkippedNames(skipped);
