@@ -441,6 +441,8 @@ public:
 
 private:
     void CreateControls();
+    // Gives each control its designer name as its object name.
+    void NameControls();
     void CreateLevelSliders();
     void LoadSkin();
     void BindEvents();
