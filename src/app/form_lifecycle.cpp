@@ -154,6 +154,7 @@ void TForm1::FormCreate() {
     // saved level, or its first report would move the bar away from it.
     Label20->SetCaption(VolumeText());
     Gauge2->SetProgress(VolumeSlider->Position());
+    State->TakeVolume(VolumeSlider->Position());
     Guarded([this] { XaudioPlayer->SetOutputVolume(-1, -1, VolumeSlider->Position()); });
 
     // 14.

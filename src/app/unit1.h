@@ -36,6 +36,7 @@
 
 class JumpBox;
 class PlayerState;
+struct KeyWindow;
 class TIniFile;
 class TRxSlider;
 class TSlider;
@@ -84,6 +85,7 @@ public:
     void SeekTo(int64_t ms) override;
     void SeekBy(int64_t ms) override;
     void SetVolume(int percent) override;
+    bool AppendAndPlay(const std::vector<QByteArray>& names) override;
     void OpenStream(const QByteArray& address) override;
 
     // Own fields.
@@ -365,6 +367,9 @@ public:
     void FormDragEnd(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void FormMoved(TObject* Sender);
     void FormKeyDown(TObject* Sender, int& Key, TShiftState Shift);
+    // Where a key the window sees goes: what the focused control does with
+    // keys itself.
+    KeyWindow KeyTarget() const;
     void Image13MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void Image16MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void Panel18MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);

@@ -23,8 +23,7 @@ std::vector<QByteArray> OpenArguments(TForm1& form, const std::vector<QByteArray
     // only when no file of the list went in before it.
     const bool streamFirst = !streams.empty() && (items.front() == streams.front() || intake.First < 0);
     if (streamFirst) {
-        form.XaudioPlayer->InputOpen(streams.front());
-        form.ShowStreamInformation();
+        form.OpenStream(streams.front());
     } else if (intake.First >= 0) {
         form.PlayTrackAt(intake.First);
         form.SetTitleFromCurrentTrack();

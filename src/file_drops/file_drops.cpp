@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "app/unit1.h"
+#include "model/player_state.h"
 #include "widgets/error_report.h"
 #include "names_to_tracks/names_to_tracks.h"
 
@@ -53,10 +54,6 @@ private:
     TForm1& form_;
 };
 
-// The state indicator shows the play sign from the decoder's report that
-// playback runs until one that it stopped, paused or lost its output.
-bool SomethingPlays(const TForm1& form) { return form.Image32->Picture().Bitmap() == form.Image33->Picture().Bitmap(); }
-
 }  // namespace
 
 void AcceptFileDrops(TForm1& form) {
@@ -69,7 +66,8 @@ void DropFiles(TForm1& form, const std::vector<QByteArray>& paths) {
     form.ShowSkippedNames(int(intake.Refused.size()));
     if (intake.First < 0) return;
     form.Label6->SetFontColor(clLime);
-    if (SomethingPlays(form)) return;
+    // A station that refills its buffer still plays.
+    if (form.State->IsPlaying()) return;
     form.PlayTrackAt(intake.First);
     form.SetTitleFromCurrentTrack();
 }

@@ -5,6 +5,7 @@
 // one definition however it is asked for.
 #include <QByteArray>
 #include <cstdint>
+#include <vector>
 
 class PlayerCommands {
 public:
@@ -25,6 +26,9 @@ public:
     virtual void SeekBy(int64_t ms) = 0;
     // 0..100, as the volume bar shows it.
     virtual void SetVolume(int percent) = 0;
+    // Appends the names the playlist accepts (folders opened up) and plays
+    // the first track appended; false when none was.
+    virtual bool AppendAndPlay(const std::vector<QByteArray>& names) = 0;
     // Opens a station's or any stream's address as the address field does.
     virtual void OpenStream(const QByteArray& address) = 0;
 

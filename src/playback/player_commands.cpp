@@ -5,6 +5,7 @@
 #include "app/unit1.h"
 #include "controls/slider.h"
 #include "model/player_state.h"
+#include "names_to_tracks/names_to_tracks.h"
 #include "xaudio/xaudio_player.h"
 
 void TForm1::Play() { GradBtn1Click(GradBtn1); }
@@ -37,6 +38,15 @@ void TForm1::SetVolume(int percent) {
     VolumeSlider->SetPosition(std::clamp(percent, VolumeSlider->Minimum(), VolumeSlider->Maximum()));
     // What the volume bar runs when a drag ends there.
     VolumeChange(VolumeSlider);
+}
+
+bool TForm1::AppendAndPlay(const std::vector<QByteArray>& names) {
+    const TIntake intake = AppendTracks(*this, names);
+    ShowSkippedNames(int(intake.Refused.size()));
+    if (intake.First < 0) return false;
+    Label6->SetFontColor(clLime);
+    PlayRow(intake.First);
+    return true;
 }
 
 void TForm1::OpenStream(const QByteArray& address) {

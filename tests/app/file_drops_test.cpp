@@ -132,3 +132,18 @@ TEST_F(FileDrops, AfterAStopADropPlaysAgain) {
     EXPECT_EQ(CommandsMatching("input_open"),
               std::vector<std::string>{"input_open " + (root + "/single.mp3").toStdString()});
 }
+
+TEST_F(FileDrops, WhileAStationRefillsADropOnlyAppends) {
+    StartForm();
+    InjectPlayerState(1);
+    xa_message underflow{};
+    underflow.type = XA_MSG_PROGRESS;
+    underflow.u.progress.code = XA_PROGRESS_UNDERFLOW;
+    underflow.u.progress.text = "Buffer underflow";
+    Inject(underflow);
+    ASSERT_EQ(form->Image32->Picture().Bitmap(), form->Image37->Picture().Bitmap());
+    Commands();
+    ASSERT_TRUE(DropAt({40, 30}, UriList({Local("single.mp3")})));
+    EXPECT_EQ(form->TrackPaths.Paths(), std::vector<QByteArray>{root + "/single.mp3"});
+    EXPECT_TRUE(CommandsMatching("input_open").empty());
+}

@@ -2,7 +2,9 @@
 # header, the readers beside the window no header of the window (src/app).
 set(rules
   "model|#include [<\"](Qt)?(Widgets/|Gui/)?Q(Widget|Application|Gui|Pixmap|Image|Painter|Window)"
-  "model|#include \"(app|widgets|controls|xaudio|xavideo)/")
+  "model|#include \"(app|widgets|controls|xaudio|xavideo)/"
+  "mpris|#include \"app/"
+  "keyboard|#include \"app/")
 set(found "")
 foreach(rule ${rules})
   string(REPLACE "|" ";" parts "${rule}")

@@ -196,10 +196,10 @@ namespace {
 TEST_F(Properties, ASecondInstanceTakesTheInstanceName) {
     QDBusConnection second = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "second-instance");
     {
-        MprisService other(form.get(), second);
+        const std::unique_ptr<MprisService> other(ServeDesktopRemote(*form, second));
         const QString expected =
             QString("org.mpris.MediaPlayer2.corvanel.instance%1").arg(QCoreApplication::applicationPid());
-        EXPECT_EQ(other.BusName(), expected);
+        EXPECT_EQ(other->BusName(), expected);
         EXPECT_TRUE(client->Names().contains(expected));
         EXPECT_EQ(service->BusName(), kMprisName);
     }
