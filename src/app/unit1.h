@@ -87,6 +87,10 @@ public:
     void SetVolume(int percent) override;
     bool AppendAndPlay(const std::vector<QByteArray>& names) override;
     void OpenStream(const QByteArray& address) override;
+    void SetContinuousPlay(bool on) override;
+    void ToggleShuffle() override;
+    void StepRepeat() override;
+    void OpenJumpBox() override;
 
     // Own fields.
     bool SliderDragging = false;
@@ -388,7 +392,6 @@ public:
     // Shuffle, repeat and the jump box, on the "Opt" menu.
     void AddListeningItems();
     void ShowListeningChoices();
-    void ShowJumpBox();
     // Whether the end of a track leads on to a track: continuous play, or
     // one track repeating.
     bool TrackEndLeadsOn() const;
