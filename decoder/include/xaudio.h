@@ -43,7 +43,7 @@ extern "C" {
 #endif
 
 #define XA_API_VERSION_MAJOR 4
-#define XA_API_VERSION_MINOR 1
+#define XA_API_VERSION_MINOR 2
 
 /* The unread messages a player keeps that cannot be merged (see above). */
 #define XA_MESSAGE_SLOTS 256
@@ -95,10 +95,13 @@ enum {
                                    the server says it is gone, or another input
                                    or xa_stop() ends it */
     XA_CONNECTION_RESTORED = 2, /* a new connection after a loss plays (text: "") */
-    XA_CONNECTION_FAILED = 3    /* the stream cannot be had (text: why, e.g.
+    XA_CONNECTION_FAILED = 3,   /* the stream cannot be had (text: why, e.g.
                                    "Connection refused", "Server answered 404");
                                    comes before the input or player state that
                                    the failure leads to */
+    XA_CONNECTION_SKIPPED = 4   /* a part of the stream (an HLS segment) could not
+                                   be had and was left out; the stream plays on
+                                   (text: why, e.g. "Server answered 404") */
 };
 
 /* Property type codes. Only text properties exist so far. */
@@ -297,7 +300,7 @@ XA_EXPORT int xa_get_codec_equalizer(xa_player* player);
 XA_EXPORT int xa_set_continuous_play(xa_player* player, int on);
 
 /*
- * ReplayGain (since 4.1; off at creation): each file opened after this call
+ * ReplayGain (since 4.2; off at creation): each file opened after this call
  * is played at the gain its tags give for the mode (ReplayGain or Opus R128
  * track and album gains, a file with only one of them playing by that one),
  * plus preamp_db, or at untagged_db when it has none, and never louder than

@@ -1,10 +1,10 @@
 #include "mpris/track_metadata.h"
 
 #include <QDBusObjectPath>
-#include <QFile>
-#include <QUrl>
 
 namespace {
+
+bool IsStream(const QByteArray& name) { return name.startsWith("http://") || name.startsWith("https://"); }
 
 QString Property(const TrackFacts& facts, const char* name) {
     // File tags come in the case their format stores them ("title",
@@ -15,8 +15,17 @@ QString Property(const TrackFacts& facts, const char* name) {
 }
 
 QString Url(const QByteArray& name) {
-    if (name.startsWith("http://") || name.startsWith("https://")) return QString::fromUtf8(name);
-    return QUrl::fromLocalFile(QString::fromUtf8(name)).toString(QUrl::FullyEncoded);
+    if (IsStream(name)) return QString::fromUtf8(name);
+    // The name's own bytes, percent-encoded: one that is not UTF-8 names
+    // the file the file system has, not a replacement character.
+    return "file://" + QString::fromLatin1(name.toPercentEncoding("/!$&'()*+,;=:@"));
+}
+
+// A stream the window named by nothing goes by its address, a file by its
+// name.
+QString FallbackTitle(const QByteArray& name) {
+    if (IsStream(name)) return QString::fromUtf8(name);
+    return QString::fromUtf8(name.mid(name.lastIndexOf('/') + 1));
 }
 
 }  // namespace
@@ -26,30 +35,18 @@ QString TrackIdPath(int serial) { return QString("/org/corvanel/Player/Track/%1"
 QVariantMap TrackMetadata(const TrackFacts& facts) {
     QVariantMap map;
     map["mpris:trackid"] = QVariant::fromValue(QDBusObjectPath(TrackIdPath(facts.Serial)));
-    if (facts.DurationSeconds > 0) map["mpris:length"] = qlonglong(facts.DurationSeconds) * 1000000;
-
-    const TrackTags* file = facts.File && facts.File->readable ? &facts.File->tags : nullptr;
-    auto orFile = [file](const QString& reported, QString TrackTags::*field) {
-        return reported.isEmpty() && file ? file->*field : reported;
-    };
-    if (!map.contains("mpris:length") && file && file->lengthMs > 0)
-        map["mpris:length"] = qlonglong(file->lengthMs) * 1000;
+    if (facts.LengthMs > 0) map["mpris:length"] = qlonglong(facts.LengthMs) * 1000;
 
     const QString station = Property(facts, "Station");
-    QString title = orFile(Property(facts, "title"), &TrackTags::title);
+    QString title = Property(facts, "title");
     if (title.isEmpty()) title = station;
     if (title.isEmpty()) title = facts.RowText;
+    if (title.isEmpty()) title = FallbackTitle(facts.Name);
     map["xesam:title"] = title;
 
-    const QString artist = orFile(Property(facts, "artist"), &TrackTags::artist);
+    const QString artist = Property(facts, "artist");
     if (!artist.isEmpty()) map["xesam:artist"] = QStringList{artist};
-    const QString albumArtist = orFile(Property(facts, "album_artist"), &TrackTags::albumArtist);
-    if (!albumArtist.isEmpty()) map["xesam:albumArtist"] = QStringList{albumArtist};
-    if (file && file->trackNumber > 0) map["xesam:trackNumber"] = file->trackNumber;
-    if (facts.File && !facts.File->coverPath.isEmpty())
-        map["mpris:artUrl"] =
-            QUrl::fromLocalFile(QFile::decodeName(facts.File->coverPath)).toString(QUrl::FullyEncoded);
-    QString album = orFile(Property(facts, "album"), &TrackTags::album);
+    QString album = Property(facts, "album");
     // A station has no album; its name is what groups its titles.
     if (album.isEmpty() && title != station) album = station;
     if (!album.isEmpty()) map["xesam:album"] = album;
