@@ -28,7 +28,7 @@ TForm1::TForm1(const TForm1Setup& setup)
     XaudioPlayer->CapturePath = setup.CapturePath;
     if (setup.NoOutputDevice) XaudioPlayer->OutputMode = XA_OUTPUT_NONE;
     MediaPlayer1 = new TMediaPlayer(this);
-    PeakTimer = new TTimer(this);
+    PeakTimer = new TTimer(this, true);  // the readout only draws
     Vumeter1 = new TVumeter(this, XaudioPlayer);
     RxTrayIcon1 = new TRxTrayIcon(this);
     RxPopupMenu4 = new TPopupMenu(this);

@@ -322,6 +322,7 @@ public:
 
     // Meters and memory load.
     void PeakTimerTimer(TObject* Sender);
+    void PaceDrawingToPlayback(bool playing);
     void OpenPeakMeter();
 
     // Volume, balance and wave level.

@@ -50,6 +50,7 @@ void TForm1::XaudioPlayerNotifyInputState(TObject*, int State) {
 }
 
 void TForm1::XaudioPlayerNotifyPlayerState(TObject*, int State) {
+    PaceDrawingToPlayback(State == XA_PLAYER_PLAYING);
     switch (State) {
     case 0:
         Image32->AssignPicture(Image35->Picture());

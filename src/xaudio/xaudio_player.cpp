@@ -169,7 +169,11 @@ void TXaudioPlayer::DeliverNext() {
         OutputErrorPending = false;
         Call(OnNotifyInputState, sender, int(m.u.state));
         break;
-    case XA_MSG_PLAYER_STATE: Call(OnNotifyPlayerState, sender, int(m.u.state)); break;
+    case XA_MSG_PLAYER_STATE:
+        // A device lost while playing and found again is no open without one.
+        OutputErrorPending = false;
+        Call(OnNotifyPlayerState, sender, int(m.u.state));
+        break;
     case XA_MSG_INPUT_POSITION: Call(OnNotifyInputPosition, sender, m.u.position.offset, m.u.position.range); break;
     case XA_MSG_INPUT_TIMECODE:
         Call(OnNotifyInputTimecode, sender, m.u.timecode.hours, m.u.timecode.minutes, m.u.timecode.seconds,
