@@ -17,6 +17,7 @@
 #include "radio/unit2.h"
 #include "single_instance/come_to_front.h"
 #include "single_instance/single_instance.h"
+#include "terminal_text/terminal_text.h"
 
 namespace {
 
@@ -27,8 +28,9 @@ QByteArray CurrentFolder() {
     return dir;
 }
 
+// Names from outside are printed escaped: see TerminalText.
 void Warn(const std::vector<QByteArray>& lines) {
-    for (const QByteArray& line : lines) std::fprintf(stderr, "corvanel: %s\n", line.constData());
+    for (const QByteArray& line : lines) std::fprintf(stderr, "corvanel: %s\n", TerminalText(line).constData());
 }
 
 }  // namespace
@@ -40,11 +42,11 @@ int main(int argc, char** argv) {
     case TCommandLine::Action::Help: std::fputs(HelpText().constData(), stdout); return 0;
     case TCommandLine::Action::Version: std::fputs(VersionText().constData(), stdout); return 0;
     case TCommandLine::Action::Usage:
-        std::fprintf(stderr, "corvanel: unknown option %s\n%s", line.BadOption.constData(), UsageText().constData());
+        std::fprintf(stderr, "corvanel: unknown option %s\n%s", TerminalText(line.BadOption).constData(),
+                     UsageText().constData());
         return 2;
     case TCommandLine::Action::Start: break;
     }
-    for (const QByteArray& item : line.Refused) std::fprintf(stderr, "corvanel: cannot open %s\n", item.constData());
 
     TDisplayChoices displayChoices;
     TApplication app(argc, argv);

@@ -66,7 +66,7 @@ void AcceptFileDrops(TForm1& form) {
 
 void DropFiles(TForm1& form, const std::vector<QByteArray>& paths) {
     const TIntake intake = AppendTracks(form, paths);
-    form.ShowSkippedNames(int(intake.Refused.size()));
+    if (!intake.Status.isEmpty()) form.Label9->SetCaption(intake.Status);
     if (intake.First < 0) return;
     form.Label6->SetFontColor(clLime);
     if (SomethingPlays(form)) return;

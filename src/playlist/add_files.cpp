@@ -1,6 +1,7 @@
 // The Files menu and adding audio files to the playlist.
 #include "app/unit1.h"
 #include "accepted_names/accepted_audio.h"
+#include "name_intake/name_intake.h"
 #include "widgets/file_dialogs.h"
 
 void TForm1::FilesClick(TObject*) {
@@ -11,7 +12,7 @@ void TForm1::FilesClick(TObject*) {
 int TForm1::AddAudioFiles(const QList<QByteArray>& names) {
     int skipped = 0;
     for (const QByteArray& name : names) {
-        if (IsAcceptedAudioName(name)) TrackPaths.Add(name);
+        if (IsAcceptedAudioName(name) && !IsUnnamable(name)) TrackPaths.Add(name);
         else ++skipped;
     }
     return skipped;

@@ -1,5 +1,8 @@
 // The playlist's tracks and moving between them.
+#include <algorithm>
+
 #include "app/unit1.h"
+#include "name_intake/refused_names.h"
 #include "playlist/list_file.h"
 #include "playlist/row_text.h"
 #include "xaudio/xaudio_player.h"
@@ -52,8 +55,15 @@ void TForm1::LoadTrackList() {
         listFileRead_ = true;
         return;
     }
-    TrackPaths.Assign(ReadListFile(path));
+    std::vector<QByteArray> rows = ReadListFile(path);
+    // The list holds whatever it was given before names were checked; a
+    // row no path can be is dropped, and it is said.
+    const auto kept = std::remove_if(rows.begin(), rows.end(), IsBeyondPathLimit);
+    const std::vector<TRefusal> dropped(size_t(rows.end() - kept), TRefusal::Unnamable);
+    rows.erase(kept, rows.end());
+    TrackPaths.Assign(std::move(rows));
     listFileRead_ = true;
+    Label9->SetCaption(RefusedNamesText(dropped));
     AppendTrackRows(0);
 }
 
