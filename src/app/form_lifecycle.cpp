@@ -7,6 +7,7 @@
 #include "controls/slider.h"
 #include "file_drops/file_drops.h"
 #include "widgets/error_report.h"
+#include "model/player_state.h"
 #include "widgets/rx_slider.h"
 #include "radio/radio_stations.h"
 #include "xaudio/xaudio_player.h"
@@ -21,7 +22,8 @@ TForm1::TForm1(const TForm1Setup& setup)
     SetKeyPreview(true);
     SetCaption(AppTitle);
 
-    XaudioPlayer = new TXaudioPlayer(this);
+    State = new PlayerState(this);
+    XaudioPlayer = new TXaudioPlayer(this, State);
     XaudioPlayer->XaudioPath = setup.XaudioPath;
     XaudioPlayer->CapturePath = setup.CapturePath;
     if (setup.NoOutputDevice) XaudioPlayer->OutputMode = XA_OUTPUT_NONE;

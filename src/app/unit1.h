@@ -30,8 +30,10 @@
 #include "widgets/tray_icon.h"
 #include "vu_meter/vumeter.h"
 #include "file_locations/user_files.h"
+#include "model/player_commands.h"
 #include "playlist/track_paths.h"
 
+class PlayerState;
 class TRxSlider;
 class TSlider;
 class TXaudioPlayer;
@@ -58,10 +60,28 @@ struct TForm1Setup {
 // before it cut off, then exactly one "/" at the end.
 QByteArray GetProgramDir(const QByteArray& programFile);
 
-class TForm1 : public TForm {
+// The window carries out the player's commands by running the handlers
+// their buttons, keys and rows run.
+class TForm1 : public TForm, public PlayerCommands {
 public:
     explicit TForm1(const TForm1Setup& setup);
     ~TForm1() override;
+
+    // What the player does, told by the decoder's notifications before
+    // their handlers here run.
+    PlayerState* State;
+
+    // The player's commands.
+    void Play() override;
+    void Pause() override;
+    void Stop() override;
+    void Next() override;
+    void Previous() override;
+    void PlayRow(int row) override;
+    void SeekTo(int64_t ms) override;
+    void SeekBy(int64_t ms) override;
+    void SetVolume(int percent) override;
+    void OpenStream(const QByteArray& address) override;
 
     // Own fields.
     bool SliderDragging = false;

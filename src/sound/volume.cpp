@@ -3,6 +3,7 @@
 
 #include "app/unit1.h"
 #include "controls/slider.h"
+#include "model/player_state.h"
 #include "widgets/rx_slider.h"
 #include "xaudio/xaudio_player.h"
 
@@ -18,6 +19,7 @@ QString TForm1::VolumeText() const { return QString("Volume: %1%").arg(VolumeSli
 void TForm1::VolumeChange(TObject*) {
     Gauge2->SetProgress(VolumeSlider->Position());
     Label20->SetCaption(VolumeText());
+    State->TakeVolume(VolumeSlider->Position());
     XaudioPlayer->SetOutputVolume(-1, -1, VolumeSlider->Position());
 }
 

@@ -11,6 +11,7 @@
 #include "widgets/exception.h"
 #include "xaudio_library.h"
 #include "library_wakeups/message_receiver.h"
+#include "model/player_state.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ void Call(const Handler& handler, Args... args) {
 
 }  // namespace
 
-TXaudioPlayer::TXaudioPlayer(QObject* owner) : QObject(owner), Inbox(new MessageReceiver([this] { DeliverNext(); })) {}
+TXaudioPlayer::TXaudioPlayer(QObject* owner, PlayerState* state)
+    : QObject(owner), State(state), Inbox(new MessageReceiver([this] { DeliverNext(); })) {}
 
 TXaudioPlayer::~TXaudioPlayer() {
     // After the delete no wake-up comes; what was unread goes with the player.
@@ -86,6 +88,7 @@ int TXaudioPlayer::InputOpen(const QByteArray& Name) {
     inputName_ = Name;
     ++inputOpens_;
     Start();
+    if (State) State->TakeOpen(Name);
     return Library->input_open(Player, Name.constData());
 }
 
@@ -107,6 +110,7 @@ int TXaudioPlayer::Stop() {
 int TXaudioPlayer::InputSeek(int Offset, int Range) {
     Start();
     if (Range <= 0) return XA_ERR_INVALID;
+    if (State) State->TakeSeek();
     return Library->input_seek(Player, static_cast<uint32_t>(std::max(Offset, 0)), static_cast<uint32_t>(Range));
 }
 
@@ -137,6 +141,7 @@ int TXaudioPlayer::GetCodecEqualizer() {
 
 int TXaudioPlayer::SetContinuousPlay(bool On) {
     Start();
+    if (State) State->TakeContinuousPlay(On);
     return Library->set_continuous_play(Player, On ? 1 : 0);
 }
 
@@ -151,6 +156,9 @@ void TXaudioPlayer::DeliverNext() {
     Inbox->Wake();
     if (!Known(*next)) return;
     const xa_message m = *next;
+    // The state is told first: the handler may open a box, whose nested
+    // loop would hold back what the other readers learn until it closed.
+    if (State) State->Take(m);
     TObject* sender = this;
     switch (m.type) {
     case XA_MSG_INPUT_STATE:

@@ -19,12 +19,14 @@ using PXA_Property = const XA_Property*;
 
 class XaudioLibrary;
 class MessageReceiver;
+class PlayerState;
 
 class TXaudioPlayer : public QObject {
     Q_OBJECT
 
 public:
-    explicit TXaudioPlayer(QObject* owner);
+    // Every notification goes to `state` (when given) before its handler.
+    explicit TXaudioPlayer(QObject* owner, PlayerState* state = nullptr);
     ~TXaudioPlayer() override;
 
     // Kept for the program's settings; the library's threads keep their own.
@@ -104,6 +106,7 @@ private:
     void DeliverNext();
 
     std::unique_ptr<XaudioLibrary> Library;
+    PlayerState* State;
     xa_player* Player = nullptr;
     MessageReceiver* Inbox;
     QByteArray inputName_;

@@ -2,6 +2,7 @@
 
 #include "private_bus.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
@@ -47,6 +48,11 @@ QVariant BusClient::Get(const QString& interface, const QString& name) {
 
 QDBusMessage BusClient::Set(const QString& interface, const QString& name, const QVariant& value) {
     return Call("org.freedesktop.DBus.Properties", "Set", {interface, name, QVariant::fromValue(QDBusVariant(value))});
+}
+
+void BusClient::Barrier() {
+    Get(kPlayer, "PlaybackStatus");
+    QCoreApplication::processEvents();
 }
 
 QStringList BusClient::Names() {

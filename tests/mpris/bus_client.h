@@ -36,6 +36,11 @@ public:
     std::vector<ChangedProperties> changes;
     std::vector<qlonglong> seeked;
 
+    // Returns once every signal the player sent before it answers a call
+    // made now has been taken: its replies come from the thread that sends
+    // its signals, and the bus keeps one sender's messages in order.
+    void Barrier();
+
     // Runs the event loop until `done` holds or the time is up.
     static bool WaitFor(const std::function<bool()>& done, int ms = 5000);
 

@@ -91,7 +91,7 @@ TEST_F(Methods, SeekAndSetPositionMoveWithinTheTrackAndTellWhereItLanded) {
             EXPECT_TRUE(BusClient::WaitFor([&] { return !client->seeked.empty(); }));
             EXPECT_EQ(client->seeked, std::vector<qlonglong>{42500000});
         } else {
-            BusClient::WaitFor([] { return false; }, 100);
+            client->Barrier();
             EXPECT_TRUE(client->seeked.empty());
         }
         ReportTimecode(0, 0, 10, 0);

@@ -142,7 +142,7 @@ TEST_F(Properties, PositionIsTheLastTimecodeReadOnDemand) {
         EXPECT_EQ(client->Get(kPlayer, "Position").toLongLong(), c.us);
     }
     // Position is never signalled: it changes all the time.
-    BusClient::WaitFor([] { return false; }, 200);
+    client->Barrier();
     for (const ChangedProperties& c : client->changes) EXPECT_FALSE(c.changed.contains("Position"));
 }
 

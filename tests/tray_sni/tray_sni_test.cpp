@@ -174,8 +174,10 @@ TEST_F(StatusNotifierTray, TheHostGetsTheTrayMenusItemsStatesAndHandlers) {
         Commands();
         host.Call(item, path, "com.canonical.dbusmenu", "Event",
                   {node->id, QString("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
-        SpinUntil([] { return false; }, 200);
-        EXPECT_EQ(Commands(), c.commands);
+        // The handler runs whole on the GUI thread, so its first command comes with all of them.
+        std::vector<std::string> sent;
+        SpinUntil([&] { return !(sent = Commands()).empty(); }, 5000);
+        EXPECT_EQ(sent, c.commands);
     }
     // The state the handler changed is what the host shows next.
     EXPECT_EQ(form->Mute->Caption(), "Mute On");

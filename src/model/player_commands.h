@@ -1,0 +1,35 @@
+#pragma once
+// What the readers beside the window (the desktop's remote, the keyboard,
+// drops, the command line) may ask the player to do. The window carries
+// each command out by running the handler a click runs, so a command has
+// one definition however it is asked for.
+#include <QByteArray>
+#include <cstdint>
+
+class PlayerCommands {
+public:
+    virtual ~PlayerCommands() = default;
+
+    virtual void Play() = 0;
+    virtual void Pause() = 0;
+    virtual void Stop() = 0;
+    // The track after and before the current one, by the list's one rule.
+    virtual void Next() = 0;
+    virtual void Previous() = 0;
+    // Plays the playlist's row (0 the first), as a double click on it does.
+    virtual void PlayRow(int row) = 0;
+    // Milliseconds from the start of the current track; outside the track's
+    // length, or on a stream without one, nothing happens.
+    virtual void SeekTo(int64_t ms) = 0;
+    // From the elapsed time; kept within the track.
+    virtual void SeekBy(int64_t ms) = 0;
+    // 0..100, as the volume bar shows it.
+    virtual void SetVolume(int percent) = 0;
+    // Opens a station's or any stream's address as the address field does.
+    virtual void OpenStream(const QByteArray& address) = 0;
+
+protected:
+    PlayerCommands() = default;
+    PlayerCommands(const PlayerCommands&) = default;
+    PlayerCommands& operator=(const PlayerCommands&) = default;
+};
