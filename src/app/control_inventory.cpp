@@ -180,6 +180,7 @@ void TForm1::CreateControls() {
     Edit1->SetShowHint(true);
 
     ListBox2 = new TListBox(this);
+    ListBox2->ShowModel(&TrackPaths);
     ListBox2->SetBounds(kOffClientX, 132, 246, 132);
     ListBox2->SetColor(clWhite);
     ListBox2->SetFontColor(clGray);

@@ -31,7 +31,7 @@
 #include "vu_meter/vumeter.h"
 #include "file_locations/user_files.h"
 #include "model/player_commands.h"
-#include "playlist/track_paths.h"
+#include "model/playlist.h"
 
 class PlayerState;
 class TRxSlider;
@@ -91,8 +91,8 @@ public:
     TSlider* VolumeSlider = nullptr;
     TImage* EqGraphBuffer = nullptr;
 
-    // The tracks behind the playlist box, one per row.
-    TTrackPaths TrackPaths;
+    // The tracks behind the playlist box, one per row, and the current one.
+    Playlist TrackPaths;
 
     // Visible controls on the window, bottom to top.
     TImage* Image2;
@@ -277,10 +277,8 @@ public:
     void GradBtn4Click(TObject* Sender);
     void GradBtn5Click(TObject* Sender);
     void ListBox2DblClick(TObject* Sender);
-    void SetTitleFromSelectedRow();
-    // Rows for the entries of TrackPaths from `first` on, numbered on from
-    // the rows the box already has.
-    void AppendTrackRows(int first);
+    // The title line names the current track.
+    void SetTitleFromCurrentTrack();
     void LoadTrackList();
     void SaveTrackList();
 

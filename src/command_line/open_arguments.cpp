@@ -33,7 +33,7 @@ std::vector<QByteArray> OpenArguments(TForm1& form, const std::vector<QByteArray
         form.ShowStreamInformation();
     } else if (intake.First >= 0) {
         form.PlayTrackAt(intake.First);
-        form.SetTitleFromSelectedRow();
+        form.SetTitleFromCurrentTrack();
     }
     for (size_t i = streamFirst ? 1 : 0; i < streams.size(); ++i)
         lines.push_back("only one stream plays at a time, not opened: " + streams[i]);

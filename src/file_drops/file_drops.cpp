@@ -71,5 +71,5 @@ void DropFiles(TForm1& form, const std::vector<QByteArray>& paths) {
     form.Label6->SetFontColor(clLime);
     if (SomethingPlays(form)) return;
     form.PlayTrackAt(intake.First);
-    form.SetTitleFromSelectedRow();
+    form.SetTitleFromCurrentTrack();
 }

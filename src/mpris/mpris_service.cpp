@@ -122,7 +122,7 @@ void MprisService::Follow() {
         if (self) self->seekPending_ = true;
     });
     // Rows come and go without a notification.
-    TListBoxModel* rows = &form_->ListBox2->Items();
+    Playlist* rows = &form_->TrackPaths;
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(rows, signal, this, &MprisService::Refresh);
     connect(rows, &QAbstractItemModel::modelReset, this, &MprisService::Refresh);
@@ -262,7 +262,6 @@ void MprisService::OpenUri(const QString& uri) {
         Fail(QString("Cannot open \"%1\": not an audio file the playlist takes").arg(uri));
         return;
     }
-    form_->AppendTrackRows(before);
     // Played as a double click on its new row plays it.
     form_->ListBox2->SetItemIndex(before);
     form_->ListBox2DblClick(form_->ListBox2);

@@ -49,7 +49,7 @@ TTakenName Checked(QByteArray name) {
 bool TTakenName::IsStream() const { return IsStreamAddress(Name); }
 
 // PATH_MAX counts the closing NUL.
-bool IsBeyondPathLimit(const QByteArray& name) { return name.size() >= PATH_MAX; }
+bool IsBeyondPathLimit(QByteArrayView name) { return name.size() >= PATH_MAX; }
 
 bool IsUnnamable(const QByteArray& name) {
     if (IsBeyondPathLimit(name)) return true;

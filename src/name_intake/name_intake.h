@@ -7,6 +7,7 @@
 // read from is refused here, so no list the player writes can be broken
 // by a name it was given.
 #include <QByteArray>
+#include <QByteArrayView>
 
 enum class TRefusal {
     None,
@@ -41,4 +42,4 @@ bool IsUnnamable(const QByteArray& name);
 // As long as the system's path limit or longer: the kernel refuses such a
 // path before it looks for a file, and a row of megabytes costs every
 // showing of the list.
-bool IsBeyondPathLimit(const QByteArray& name);
+bool IsBeyondPathLimit(QByteArrayView name);

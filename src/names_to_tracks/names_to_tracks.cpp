@@ -92,7 +92,17 @@ private:
     QString listStatus_;
 };
 
-void AppendList(TForm1& form, const QByteArray& path, TIntakeReport& report) {
+// The tracks the names give, in order, with the titles lists give them.
+struct TTracks {
+    std::vector<QByteArray> paths;
+    std::vector<QString> titles;
+    void Add(const QByteArray& path, const QString& title = {}) {
+        paths.push_back(path);
+        titles.push_back(title);
+    }
+};
+
+void AddList(const QByteArray& path, TTracks& tracks, TIntakeReport& report) {
     const TListRead read = ReadListOfTracks(path);
     if (read.Problem != TListProblem::None) {
         const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
@@ -100,7 +110,7 @@ void AppendList(TForm1& form, const QByteArray& path, TIntakeReport& report) {
                                ListProblemText(read, QString::fromLocal8Bit(name)));
         return;
     }
-    for (const QByteArray& entry : read.List.entries) form.TrackPaths.Add(entry);
+    for (size_t i = 0; i < read.List.entries.size(); ++i) tracks.Add(read.List.entries[i], read.List.titles[i]);
     report.Skipped(read.List.skipped);
 }
 
@@ -122,7 +132,7 @@ std::vector<QByteArray> ExpandFolders(const std::vector<QByteArray>& paths) {
 
 TIntake AppendTracks(TForm1& form, const std::vector<QByteArray>& names) {
     TIntakeReport report;
-    const int before = form.TrackPaths.Count();
+    TTracks tracks;
     for (const QByteArray& given : names) {
         const TTakenName taken = TakeName(given, {});
         if (!taken.Taken()) {
@@ -133,16 +143,17 @@ TIntake AppendTracks(TForm1& form, const std::vector<QByteArray>& names) {
                 // no list could keep is.
                 if (!IsAcceptedAudioName(file)) continue;
                 if (IsUnnamable(file)) report.Refuse(file, TRefusal::Unnamable);
-                else form.TrackPaths.Add(file);
+                else tracks.Add(file);
             }
         } else if (IsPlaylistFileName(taken.Name)) {
-            AppendList(form, taken.Name, report);
+            AddList(taken.Name, tracks, report);
         } else if (IsAcceptedAudioName(taken.Name)) {
-            form.TrackPaths.Add(taken.Name);
+            tracks.Add(taken.Name);
         } else {
             report.Refuse(taken.Name, TRefusal::NotAudio);
         }
     }
-    form.AppendTrackRows(before);
-    return report.Done(form.TrackPaths.Count() > before ? before : -1);
+    const int before = form.TrackPaths.Count();
+    form.TrackPaths.Append(tracks.paths);
+    return report.Done(tracks.paths.empty() ? -1 : before);
 }

@@ -23,7 +23,7 @@ void TForm1::XaudioPlayerNotifyInputState(TObject*, int State) {
     if (State == 0) {
         failedTrackOpens_ = 0;
         XaudioPlayer->Play();
-        Label8->SetCaption(QString("  %1/%2").arg(ListBox2->ItemIndex() + 1).arg(ListBox2->Count()));
+        Label8->SetCaption(QString("  %1/%2").arg(TrackPaths.Current() + 1).arg(TrackPaths.Count()));
         PeakTimer->SetEnabled(true);
         OpenPeakMeter();
         SetTransportColors(true);
@@ -40,8 +40,8 @@ void TForm1::XaudioPlayerNotifyInputState(TObject*, int State) {
             failedTrackOpens_ = 0;
             return;
         }
-        PlayTrackAt(ListBox2->ItemIndex() + 1);
-        SetTitleFromSelectedRow();
+        PlayTrackAt(TrackPaths.NextRow(PlayOrder::Step::TrackEnded));
+        SetTitleFromCurrentTrack();
     }
 }
 
@@ -71,15 +71,15 @@ void TForm1::XaudioPlayerNotifyPlayerState(TObject*, int State) {
         // With continuous play the end is told while the track's last
         // half second still plays: the title follows the sound, when
         // the decoder says the next track is heard.
-        if (Image39->Tag() == 1) PlayTrackAt(ListBox2->ItemIndex() + 1);
-        else SetTitleFromSelectedRow();
+        if (Image39->Tag() == 1) PlayTrackAt(TrackPaths.NextRow(PlayOrder::Step::TrackEnded));
+        else SetTitleFromCurrentTrack();
         XaudioPlayer->InputSeek(0, 1);
         break;
     default: break;
     }
 }
 
-void TForm1::XaudioPlayerNotifyNextInput(TObject*, int) { SetTitleFromSelectedRow(); }
+void TForm1::XaudioPlayerNotifyNextInput(TObject*, int) { SetTitleFromCurrentTrack(); }
 
 void TForm1::XaudioPlayerNotifyOutputError(TObject*, const QString& Message) {
     Image32->AssignPicture(Image35->Picture());

@@ -10,7 +10,6 @@
 
 void TForm1::ClearClick(TObject*) {
     if (ListBox2->Visible()) {
-        ListBox2->Items().Clear();
         TrackPaths.Clear();
         return;
     }
@@ -39,8 +38,7 @@ void TForm1::DelClick(TObject*) {
     // Nothing is selected after a removal: a second click removes nothing.
     if (i < 0) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    TrackPaths.Delete(i);
-    ListBox2->Items().Delete(i);
+    TrackPaths.Remove(i);
     QApplication::restoreOverrideCursor();
     ListBox2->SetItemIndex(-1);
 }
@@ -53,9 +51,7 @@ void TForm1::LoadClick(TObject*) {
     // Read first: a file that cannot be read, or is no list, leaves the
     // playlist as it was.
     PlaylistEntries list = ReadPlaylistFile(OpenDialog->Files().front());
-    TrackPaths.Assign(std::move(list.entries));
-    ListBox2->Items().Clear();
-    AppendTrackRows(0);
+    TrackPaths.Assign(list.entries);
     ListBox2->SetItemIndex(0);
     Label6->SetFontColor(clLime);
     if (!list.skipped.empty()) Label9->SetCaption(RefusedNamesText(list.skipped));

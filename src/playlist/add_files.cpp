@@ -10,12 +10,11 @@ void TForm1::FilesClick(TObject*) {
 }
 
 int TForm1::AddAudioFiles(const QList<QByteArray>& names) {
-    int skipped = 0;
-    for (const QByteArray& name : names) {
-        if (IsAcceptedAudioName(name) && !IsUnnamable(name)) TrackPaths.Add(name);
-        else ++skipped;
-    }
-    return skipped;
+    std::vector<QByteArray> accepted;
+    for (const QByteArray& name : names)
+        if (IsAcceptedAudioName(name) && !IsUnnamable(name)) accepted.push_back(name);
+    TrackPaths.Append(accepted);
+    return int(names.size() - accepted.size());
 }
 
 void TForm1::ShowSkippedNames(int skipped) {
@@ -27,9 +26,7 @@ void TForm1::OpenClick(TObject*) {
     OpenDialog->FileName.clear();
     OpenDialog->Filter = AudioFilesFilter();
     if (!OpenDialog->Execute()) return;
-    const int before = TrackPaths.Count();
     const int skipped = AddAudioFiles(OpenDialog->Files());
-    AppendTrackRows(before);
     ListBox2->SetItemIndex(0);
     Label6->SetFontColor(clLime);
     ShowSkippedNames(skipped);

@@ -1,50 +1,40 @@
 // The playlist's tracks and moving between them.
-#include <algorithm>
-
 #include "app/unit1.h"
+#include "name_intake/long_lines.h"
 #include "name_intake/refused_names.h"
 #include "playlist/list_file.h"
-#include "playlist/row_text.h"
 #include "xaudio/xaudio_player.h"
 
-void TForm1::AppendTrackRows(int first) {
-    QStringList rows;
-    rows.reserve(TrackPaths.Count() - first);
-    for (int i = first; i < TrackPaths.Count(); ++i)
-        rows << RowText(ListBox2->Count() + 1 + (i - first), TrackPaths[i]);
-    ListBox2->Items().AddMany(rows);
-}
-
 void TForm1::PlayTrackAt(int Index) {
-    const int n = TrackPaths.Count();
+    Index = WrapRow(Index, TrackPaths.Count());
     // Nothing to open in an empty playlist.
-    if (n == 0) return;
-    if (Index > n - 1) Index = 0;
-    if (Index < 0) Index = n - 1;
+    if (Index < 0) return;
+    TrackPaths.SetCurrent(Index);
+    // The selection follows the current track wherever it was browsed to.
     ListBox2->SetItemIndex(Index);
-    XaudioPlayer->InputOpen(TrackPaths[Index]);
+    XaudioPlayer->InputOpen(TrackPaths.Path(Index));
     trackOpen_ = XaudioPlayer->InputOpens();
 }
 
-void TForm1::SetTitleFromSelectedRow() {
-    const int i = ListBox2->ItemIndex();
-    if (i >= 0) SongName->SetCaption(TitlePrefix + ListBox2->Items().Text(i));
+void TForm1::SetTitleFromCurrentTrack() {
+    const int i = TrackPaths.Current();
+    if (i >= 0) SongName->SetCaption(TitlePrefix + TrackPaths.Text(i));
 }
 
 void TForm1::GradBtn4Click(TObject*) {
-    PlayTrackAt(ListBox2->ItemIndex() + 1);
-    SetTitleFromSelectedRow();
+    PlayTrackAt(TrackPaths.NextRow());
+    SetTitleFromCurrentTrack();
 }
 
 void TForm1::GradBtn5Click(TObject*) {
-    PlayTrackAt(ListBox2->ItemIndex() - 1);
-    SetTitleFromSelectedRow();
+    PlayTrackAt(TrackPaths.PreviousRow());
+    SetTitleFromCurrentTrack();
 }
 
 void TForm1::ListBox2DblClick(TObject*) {
     if (ListBox2->ItemIndex() < 0) return;
-    SetTitleFromSelectedRow();
     PlayTrackAt(ListBox2->ItemIndex());
+    SetTitleFromCurrentTrack();
 }
 
 void TForm1::LoadTrackList() {
@@ -55,16 +45,13 @@ void TForm1::LoadTrackList() {
         listFileRead_ = true;
         return;
     }
-    std::vector<QByteArray> rows = ReadListFile(path);
+    QByteArray content = ReadListFileContent(path);
     // The list holds whatever it was given before names were checked; a
     // row no path can be is dropped, and it is said.
-    const auto kept = std::remove_if(rows.begin(), rows.end(), IsBeyondPathLimit);
-    const std::vector<TRefusal> dropped(size_t(rows.end() - kept), TRefusal::Unnamable);
-    rows.erase(kept, rows.end());
-    TrackPaths.Assign(std::move(rows));
+    const int dropped = DropLinesBeyondPathLimit(content);
+    TrackPaths.AssignListFile(std::move(content));
     listFileRead_ = true;
-    Label9->SetCaption(RefusedNamesText(dropped));
-    AppendTrackRows(0);
+    Label9->SetCaption(RefusedNamesText(std::vector<TRefusal>(size_t(dropped), TRefusal::Unnamable)));
 }
 
 void TForm1::SaveTrackList() {
@@ -72,5 +59,5 @@ void TForm1::SaveTrackList() {
     // playlist that start-up was left with: nothing the user chose is lost.
     if (!listFileRead_ && TrackPaths.Count() == 0) return;
     MakeFolderFor(UserFiles().List);
-    WriteListFile(UserFiles().List, TrackPaths.Paths());
+    WriteListFileContent(UserFiles().List, TrackPaths.ListFileContent());
 }

@@ -108,6 +108,13 @@ TListBox::TListBox(QWidget* parent) : TControl(parent), view_(new RowView(this, 
     ApplyLook();
 }
 
+void TListBox::ShowModel(QAbstractItemModel* model) {
+    QItemSelectionModel* old = view_->selectionModel();
+    view_->setModel(model);
+    // The view made a new selection model and leaves the old one to us.
+    delete old;
+}
+
 int TListBox::ItemIndex() const {
     const QModelIndexList sel = view_->selectionModel()->selectedIndexes();
     return sel.isEmpty() ? -1 : sel.first().row();
@@ -118,7 +125,7 @@ void TListBox::SetItemIndex(int index) {
         view_->selectionModel()->clearSelection();
         return;
     }
-    const QModelIndex mi = model_.index(index);
+    const QModelIndex mi = view_->model()->index(index, 0);
     view_->selectionModel()->setCurrentIndex(mi, QItemSelectionModel::ClearAndSelect);
     view_->scrollTo(mi);
 }

@@ -34,7 +34,9 @@ public:
 
     TListBoxModel& Items() { return model_; }
     const TListBoxModel& Items() const { return model_; }
-    int Count() const { return model_.Count(); }
+    // Shows the rows of a model that lives elsewhere instead of Items().
+    void ShowModel(QAbstractItemModel* model);
+    int Count() const { return view_->model()->rowCount(); }
 
     // The selected row, -1 when none.
     int ItemIndex() const;

@@ -14,7 +14,7 @@ class ActionRow : public FormTest {
 protected:
     QStringList Rows() const {
         QStringList rows;
-        for (int i = 0; i < form->ListBox2->Count(); ++i) rows << form->ListBox2->Items().Text(i);
+        for (int i = 0; i < form->ListBox2->Count(); ++i) rows << form->TrackPaths.Text(i);
         return rows;
     }
     void Answer(std::initializer_list<QByteArray> files) {
@@ -85,7 +85,7 @@ TEST_F(ActionRow, RemovalKeepsNumbersAndLaterRowsContinueFromTheCount) {
     WriteProgramFile("Corvanel.pls", "/a.mp3\r\n/b.mp3\r\n/c.mp3\r\n");
     StartForm();
     form->Label6Click(form.get());
-    form->ListBox2->SetItemIndex(1);
+    form->PlayTrackAt(1);
     Commands();
     form->Del->Click();
     EXPECT_EQ(Rows(), (QStringList{"1. a.mp3", "3. c.mp3"}));
@@ -101,8 +101,7 @@ TEST_F(ActionRow, RemovalKeepsNumbersAndLaterRowsContinueFromTheCount) {
     Answer({"/x.mp3"});
     form->OpenClick(form.get());
     EXPECT_EQ(Rows().back(), "3. x.mp3");
-    // Next with no row selected after a removal plays the first track.
-    form->ListBox2->SetItemIndex(-1);
+    // Next after the playing track was removed plays the first track.
     Commands();
     form->GradBtn4->Click();
     EXPECT_EQ(Commands(), std::vector<std::string>{"input_open /a.mp3"});

@@ -62,7 +62,7 @@ class OpenedArguments : public FormTest {
 protected:
     QStringList Rows() const {
         QStringList rows;
-        for (int i = 0; i < form->ListBox2->Count(); ++i) rows << form->ListBox2->Items().Text(i);
+        for (int i = 0; i < form->ListBox2->Count(); ++i) rows << form->TrackPaths.Text(i);
         return rows;
     }
 };

@@ -78,7 +78,7 @@ TEST_F(FileDrops, DroppedFilesAndFoldersAreAppendedAndPlayOnlyWhenNothingPlays) 
                   (std::vector<QByteArray>{"/m/saved.mp3", root + "/single.mp3", root + "/album/1 one.mp3",
                                            root + "/album/2 two.mp3", root + "/album/inner/3.wav"}));
         EXPECT_EQ(form->ListBox2->Count(), 5);
-        EXPECT_EQ(form->ListBox2->Items().Text(2), "3. 1 one.mp3");
+        EXPECT_EQ(form->TrackPaths.Text(2), "3. 1 one.mp3");
         // The folder's picture is no news.
         EXPECT_NE(form->Label9->Caption(), "1 name skipped: not an audio file");
         EXPECT_EQ(form->Label6->FontColor(), clLime);

@@ -54,11 +54,13 @@ TEST_F(Keyboard, TransportKeysRunTheButtonsHandlers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        form->ListBox2->SetItemIndex(0);
+        form->PlayTrackAt(0);
+        Commands();
         (form.get()->*c.button)(form.get());
         const std::vector<std::string> byClick = Commands();
         ASSERT_FALSE(byClick.empty());
-        form->ListBox2->SetItemIndex(0);
+        form->PlayTrackAt(0);
+        Commands();
         Press(c.key);
         EXPECT_EQ(Commands(), byClick);
         EXPECT_EQ(form->ListBox2->ItemIndex(), c.rowAfter);

@@ -8,7 +8,7 @@
 
 #include "widgets/exception.h"
 #include "playlist/list_file.h"
-#include "playlist/row_text.h"
+#include "model/row_text.h"
 
 using Entries = std::vector<QByteArray>;
 

@@ -29,7 +29,8 @@ const std::vector<TColor> Playback::kSilver = {clSilver, clSilver, clSilver, clS
 }  // namespace
 
 TEST_F(Playback, OpenedInputStartsPlayingAndLightsTheWindow) {
-    form->ListBox2->SetItemIndex(1);
+    form->PlayTrackAt(1);
+    Commands();
     InjectInputState(0);
     EXPECT_EQ(Commands(), std::vector<std::string>{"play"});
     EXPECT_EQ(form->Label8->Caption(), "  2/3");
@@ -118,7 +119,8 @@ TEST_F(Playback, EndOfLastTrackWrapsToTheFirstWhenContinuous) {
     form->Image39Click(form.get());  // continuous play on
     ASSERT_EQ(form->Image39->Tag(), 1);
     EXPECT_EQ(Commands(), std::vector<std::string>{"set_continuous_play 1"});
-    form->ListBox2->SetItemIndex(2);
+    form->PlayTrackAt(2);
+    Commands();
     const QString title = form->SongName->Caption();
     InjectPlayerState(3);
     EXPECT_EQ(Commands(), (std::vector<std::string>{"input_open /m/a.mp3", "input_seek 0 1"}));
@@ -139,7 +141,8 @@ TEST_F(Playback, EndOfLastTrackWrapsToTheFirstWhenContinuous) {
 }
 
 TEST_F(Playback, EndOfTrackStaysRewoundWhenNotContinuous) {
-    form->ListBox2->SetItemIndex(1);
+    form->PlayTrackAt(1);
+    Commands();
     InjectPlayerState(3);
     EXPECT_EQ(Commands(), std::vector<std::string>{"input_seek 0 1"});
     EXPECT_EQ(form->ListBox2->ItemIndex(), 1);
@@ -147,7 +150,7 @@ TEST_F(Playback, EndOfTrackStaysRewoundWhenNotContinuous) {
 }
 
 TEST_F(Playback, EndOfStreamWithNoRowKeepsTheTitle) {
-    form->ListBox2->SetItemIndex(-1);
+    form->TrackPaths.SetCurrent(-1);
     const QString title = form->SongName->Caption();
     InjectPlayerState(3);
     EXPECT_EQ(form->SongName->Caption(), title);

@@ -7,7 +7,7 @@
 #include "form_fixture.h"
 
 namespace {
-class Playlist : public FormTest {
+class TrackList : public FormTest {
 protected:
     void StartWithList(const QByteArray& content) {
         WriteProgramFile("Corvanel.pls", content);
@@ -15,13 +15,13 @@ protected:
     }
     QStringList Rows() const {
         QStringList rows;
-        for (int i = 0; i < form->ListBox2->Count(); ++i) rows << form->ListBox2->Items().Text(i);
+        for (int i = 0; i < form->ListBox2->Count(); ++i) rows << form->TrackPaths.Text(i);
         return rows;
     }
 };
 }  // namespace
 
-TEST_F(Playlist, SavedListStartsItsFirstTrack) {
+TEST_F(TrackList, SavedListStartsItsFirstTrack) {
     StartWithList("/m/one.mp3\r\n/m/two.mp3\r\n/m/three.wav\r\n");
     EXPECT_EQ(Rows(), (QStringList{"1. one.mp3", "2. two.mp3", "3. three.wav"}));
     EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
@@ -32,7 +32,7 @@ TEST_F(Playlist, SavedListStartsItsFirstTrack) {
     EXPECT_EQ(form->Label8->Caption(), "  1/3");
 }
 
-TEST_F(Playlist, EmptyLinesAreEntriesAndEmptyFilesEmptyLists) {
+TEST_F(TrackList, EmptyLinesAreEntriesAndEmptyFilesEmptyLists) {
     StartWithList("a.mp3\r\n\r\nb.mp3");
     EXPECT_EQ(Rows(), (QStringList{"1. a.mp3", "2. ", "3. b.mp3"}));
     CloseForm();
@@ -45,28 +45,68 @@ TEST_F(Playlist, EmptyLinesAreEntriesAndEmptyFilesEmptyLists) {
     EXPECT_TRUE(CommandsMatching("input_open").empty());
 }
 
-TEST_F(Playlist, NextAndPreviousWrap) {
+TEST_F(TrackList, NextAndPreviousGoFromTheCurrentTrackAndWrap) {
     StartWithList("/a.mp3\r\n/b.mp3\r\n/c.mp3\r\n");
     struct Step {
-        int selected;
+        int current;   // -1: the playing track was removed
+        int selected;  // browsed to after it started; changes nothing
         bool next;
         int expectedRow;
     };
-    const Step steps[] = {{0, true, 1}, {2, true, 0}, {0, false, 2}, {1, false, 0}, {-1, true, 0}, {-1, false, 2}};
+    const Step steps[] = {{0, 2, true, 1},  {2, 0, true, 0},  {0, 1, false, 2},
+                          {1, 2, false, 0}, {-1, 1, true, 0}, {-1, 1, false, 2}};
     const char* paths[] = {"/a.mp3", "/b.mp3", "/c.mp3"};
     const char* names[] = {"1. a.mp3", "2. b.mp3", "3. c.mp3"};
     for (const Step& s : steps) {
-        SCOPED_TRACE(testing::Message() << s.selected << (s.next ? " next" : " previous"));
-        Commands();
+        SCOPED_TRACE(testing::Message() << s.current << " " << s.selected << (s.next ? " next" : " previous"));
+        if (s.current >= 0) form->PlayTrackAt(s.current);
+        else form->TrackPaths.SetCurrent(-1);
         form->ListBox2->SetItemIndex(s.selected);
+        Commands();
         (s.next ? form->GradBtn4 : form->GradBtn5)->Click();
         EXPECT_EQ(form->ListBox2->ItemIndex(), s.expectedRow);
+        EXPECT_EQ(form->TrackPaths.Current(), s.expectedRow);
         EXPECT_EQ(Commands(), std::vector<std::string>{std::string("input_open ") + paths[s.expectedRow]});
         EXPECT_EQ(form->SongName->Caption(), QString("Corvanel v1.0 (Vezodidi) - ") + names[s.expectedRow]);
     }
 }
 
-TEST_F(Playlist, OneTrackPlaysAgainEitherWay) {
+TEST_F(TrackList, BrowsingAndAddingRowsLeaveWhatPlaysNext) {
+    WriteProgramFile("Corvanel.ini", "[Equalizer]\r\nLide=1\r\n");
+    StartWithList("/1.mp3\r\n/2.mp3\r\n/3.mp3\r\n/4.mp3\r\n/5.mp3\r\n/6.mp3\r\n");
+    form->Label6Click(form.get());
+    ASSERT_EQ(form->Image39->Tag(), 1);
+    // Row 2 plays; End in the list only moves the selection.
+    form->ListBox2->SetItemIndex(1);
+    form->ListBox2DblClick(form->ListBox2);
+    form->ListBox2->View()->setFocus();
+    QTest::keyClick(form->ListBox2->View(), Qt::Key_End);
+    EXPECT_EQ(form->ListBox2->ItemIndex(), 5);
+    Commands();
+    InjectInputState(0);
+    EXPECT_EQ(form->Label8->Caption(), "  2/6");
+    InjectPlayerState(3);  // the end of row 2: continuous play goes on with row 3
+    EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open /3.mp3"});
+    EXPECT_EQ(form->ListBox2->ItemIndex(), 2) << "the selection follows the current track";
+    // Open Files selects the first row, as it always has; Next goes on from row 3.
+    FileDialogAnswer chosen;
+    chosen.accepted = true;
+    chosen.files << "/7.mp3";
+    dialogs->fileAnswers.push_back(chosen);
+    form->OpenClick(form.get());
+    EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
+    form->GradBtn4->Click();
+    EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open /4.mp3"});
+    EXPECT_EQ(form->SongName->Caption(), TitlePrefix + "4. 4.mp3");
+    // At the end of a track without continuous play the title names the
+    // track that ended, not a row browsed to meanwhile.
+    form->Image39Click(form.get());
+    form->ListBox2->SetItemIndex(6);
+    InjectPlayerState(3);
+    EXPECT_EQ(form->SongName->Caption(), TitlePrefix + "4. 4.mp3");
+}
+
+TEST_F(TrackList, OneTrackPlaysAgainEitherWay) {
     StartWithList("/only.mp3\r\n");
     Commands();
     form->GradBtn4->Click();
@@ -74,7 +114,7 @@ TEST_F(Playlist, OneTrackPlaysAgainEitherWay) {
     EXPECT_EQ(Commands(), (std::vector<std::string>{"input_open /only.mp3", "input_open /only.mp3"}));
 }
 
-TEST_F(Playlist, EmptyPlaylistOpensNothing) {
+TEST_F(TrackList, EmptyPlaylistOpensNothing) {
     StartForm();
     Commands();
     form->GradBtn4->Click();
@@ -83,12 +123,12 @@ TEST_F(Playlist, EmptyPlaylistOpensNothing) {
     EXPECT_TRUE(Commands().empty());
 }
 
-TEST_F(Playlist, DoubleClickPlaysTheRowAndNamesIt) {
+TEST_F(TrackList, DoubleClickPlaysTheRowAndNamesIt) {
     StartWithList("/a.mp3\r\n/b.mp3\r\n");
     form->Label6Click(form.get());
     Commands();
     QWidget* viewport = form->ListBox2->View()->viewport();
-    const QRect row1 = form->ListBox2->View()->visualRect(form->ListBox2->Items().index(1));
+    const QRect row1 = form->ListBox2->View()->visualRect(form->TrackPaths.index(1));
     QTest::mouseClick(viewport, Qt::LeftButton, {}, row1.center());
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, row1.center());
     EXPECT_EQ(form->ListBox2->ItemIndex(), 1);
@@ -100,20 +140,20 @@ TEST_F(Playlist, DoubleClickPlaysTheRowAndNamesIt) {
     EXPECT_TRUE(Commands().empty());
 }
 
-TEST_F(Playlist, ExitWritesTheListByteForByte) {
+TEST_F(TrackList, ExitWritesTheListByteForByte) {
     const QByteArray list("/with space/a b.mp3\r\n/caf\xc3\xa9/\xe9t\xe9.mp3\r\n/bad/\xff\xfe.wav\r\n/x:y/z.mp3\r\n");
     StartWithList(list);
-    EXPECT_EQ(form->ListBox2->Items().Text(3), "4. z.mp3");
+    EXPECT_EQ(form->TrackPaths.Text(3), "4. z.mp3");
     CloseForm();
     EXPECT_EQ(ReadProgramFile("Corvanel.pls"), list);
 }
 
-TEST_F(Playlist, ListWithNulStopsThere) {
+TEST_F(TrackList, ListWithNulStopsThere) {
     StartWithList(QByteArray("/a.mp3\r\n/b\0.mp3\r\n/c.mp3\r\n", 24));
     EXPECT_EQ(Rows(), (QStringList{"1. a.mp3", "2. b"}));
 }
 
-TEST_F(Playlist, UnreadableListIsReportedAndTheWindowGoesOn) {
+TEST_F(TrackList, UnreadableListIsReportedAndTheWindowGoesOn) {
     ASSERT_EQ(::mkdir(ProgramPath("Corvanel.pls").constData(), 0700), 0);
     StartForm();
     ASSERT_EQ(dialogs->boxes.size(), 1u);
@@ -127,7 +167,7 @@ TEST_F(Playlist, UnreadableListIsReportedAndTheWindowGoesOn) {
     EXPECT_TRUE(S_ISDIR(st.st_mode));
 }
 
-TEST_F(Playlist, UnwritableListAtExitIsReported) {
+TEST_F(TrackList, UnwritableListAtExitIsReported) {
     StartWithList("/a.mp3\r\n");
     ASSERT_EQ(::mkdir((ProgramPath("Corvanel.pls") + ".tmp").constData(), 0700), 0);
     CloseForm();
@@ -136,7 +176,7 @@ TEST_F(Playlist, UnwritableListAtExitIsReported) {
     EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/a.mp3\r\n"));
 }
 
-TEST_F(Playlist, MissingDecoderKeepsTheSavedList) {
+TEST_F(TrackList, MissingDecoderKeepsTheSavedList) {
     WriteProgramFile("Corvanel.pls", "/a.mp3\r\n/b.mp3\r\n");
     TForm1Setup setup;
     setup.ProgramFile = ProgramPath("corvanel");
@@ -150,7 +190,7 @@ TEST_F(Playlist, MissingDecoderKeepsTheSavedList) {
     EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/a.mp3\r\n/b.mp3\r\n"));
 }
 
-TEST_F(Playlist, ContinuousPlayPassesOverTracksThatCannotBeOpened) {
+TEST_F(TrackList, ContinuousPlayPassesOverTracksThatCannotBeOpened) {
     WriteProgramFile("Corvanel.ini", "[Equalizer]\r\nLide=1\r\n");
     StartWithList("/a.mp3\r\n/gone.mp3\r\n/empty.mp3\r\n/d.mp3\r\n");
     ASSERT_EQ(form->Image39->Tag(), 1);
@@ -174,7 +214,7 @@ TEST_F(Playlist, ContinuousPlayPassesOverTracksThatCannotBeOpened) {
     EXPECT_EQ(form->ListBox2->ItemIndex(), 3);
 }
 
-TEST_F(Playlist, ContinuousPlayStopsAfterOneRoundWhenNothingOpens) {
+TEST_F(TrackList, ContinuousPlayStopsAfterOneRoundWhenNothingOpens) {
     WriteProgramFile("Corvanel.ini", "[Equalizer]\r\nLide=1\r\n");
     StartWithList("/a.mp3\r\n/b.mp3\r\n/c.mp3\r\n");
     std::vector<std::string> opens = CommandsMatching("input_open");
@@ -193,7 +233,7 @@ TEST_F(Playlist, ContinuousPlayStopsAfterOneRoundWhenNothingOpens) {
     EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open /b.mp3"});
 }
 
-TEST_F(Playlist, WithoutContinuousPlayAFailedOpenStaysWhereItIs) {
+TEST_F(TrackList, WithoutContinuousPlayAFailedOpenStaysWhereItIs) {
     WriteProgramFile("Corvanel.ini", "[Equalizer]\r\nLide=0\r\n");
     StartWithList("/a.mp3\r\n/b.mp3\r\n");
     ASSERT_EQ(form->Image39->Tag(), 0);
@@ -205,7 +245,7 @@ TEST_F(Playlist, WithoutContinuousPlayAFailedOpenStaysWhereItIs) {
 
 // Also when the station's open overtook the track's, which then reports
 // nothing: the failure is the station's.
-TEST_F(Playlist, AFailedStationOpenDoesNotMoveThePlaylist) {
+TEST_F(TrackList, AFailedStationOpenDoesNotMoveThePlaylist) {
     for (const bool trackAnswered : {true, false}) {
         SCOPED_TRACE(trackAnswered ? "the track's open was answered" : "the station overtook the track's open");
         WriteProgramFile("Corvanel.ini", "[Equalizer]\r\nLide=1\r\n");
@@ -222,7 +262,7 @@ TEST_F(Playlist, AFailedStationOpenDoesNotMoveThePlaylist) {
     }
 }
 
-TEST_F(Playlist, OwnListFileIsReadAndWrittenAsItsLinesWhateverTheyLookLike) {
+TEST_F(TrackList, OwnListFileIsReadAndWrittenAsItsLinesWhateverTheyLookLike) {
     // Other players' list syntax in the program's own file is no syntax
     // here: every line is an entry, and the exit writes the same bytes.
     const QByteArray lists[] = {

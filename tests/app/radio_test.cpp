@@ -108,8 +108,7 @@ TEST_F(Radio, TheNextInputsParametersReplaceTheProgressLine) {
          {Connecting, AddressTyped, Connecting, TrackOpen, Opened, Parameters},
          true},
     };
-    form->TrackPaths.Add("/music/one.mp3");
-    form->AppendTrackRows(0);
+    form->TrackPaths.Append({"/music/one.mp3"});
     int typed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

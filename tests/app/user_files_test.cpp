@@ -87,8 +87,7 @@ protected:
 
 TEST_F(ReadOnlyProgramFolder, CloseWritesIntoNewXdgFoldersWithoutABox) {
     Start(false);
-    form->TrackPaths.Add("/music/a.mp3");
-    form->AppendTrackRows(0);
+    form->TrackPaths.Append({"/music/a.mp3"});
     form->Label6Click(form.get());
     CloseForm();
     EXPECT_TRUE(dialogs->boxes.empty());
@@ -100,7 +99,7 @@ TEST_F(ReadOnlyProgramFolder, CloseWritesIntoNewXdgFoldersWithoutABox) {
     Start(false);
     EXPECT_TRUE(form->ListBox2->Visible());
     ASSERT_EQ(form->ListBox2->Count(), 1);
-    EXPECT_EQ(form->ListBox2->Items().Text(0), "1. a.mp3");
+    EXPECT_EQ(form->TrackPaths.Text(0), "1. a.mp3");
     EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open /music/a.mp3"});
 }
 
@@ -116,7 +115,7 @@ TEST_F(ReadOnlyProgramFolder, TheProgramFoldersWritabilityDecidesWhichFilesCount
         SCOPED_TRACE(row);
         Start(writable);
         ASSERT_EQ(form->ListBox2->Count(), 1);
-        EXPECT_EQ(form->ListBox2->Items().Text(0), row);
+        EXPECT_EQ(form->TrackPaths.Text(0), row);
         form.reset();
     }
 }

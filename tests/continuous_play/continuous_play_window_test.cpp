@@ -205,7 +205,7 @@ TEST_P(ContinuousPlayWindow, TwoHalvesOfOneSinePlayAsOneAndTheDisplaysFollowTheS
     QTest::qWait(2000);
 
     StartWindow(tracks);
-    const QString second = "Corvanel v1.0 (Vezodidi) - " + form->ListBox2->Items().Text(1);
+    const QString second = "Corvanel v1.0 (Vezodidi) - " + form->TrackPaths.Text(1);
     std::optional<qint64> title, counter, time;
     while (clock.elapsed() < 15000 && !(title && ends >= 2)) {
         QTest::qWait(1);

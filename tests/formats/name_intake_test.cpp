@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "name_intake/long_lines.h"
 #include "name_intake/name_intake.h"
 #include "name_intake/refused_names.h"
 #include "terminal_text/terminal_text.h"
@@ -132,4 +133,29 @@ TEST(TerminalText, ControlCharactersAndStrayBytesAreEscaped) {
         {"back\\slash", "back\\\\slash"},
     };
     for (const auto& c : cases) EXPECT_EQ(TerminalText(c.text), c.printed) << c.printed.toStdString();
+}
+
+TEST(LongLines, LinesNoPathCanBeAreTakenOutWithTheirBreaks) {
+    const QByteArray longest(PATH_MAX - 1, 'k');
+    const QByteArray beyond(PATH_MAX, 'x');
+    const struct {
+        const char* what;
+        QByteArray content;
+        QByteArray kept;
+        int dropped;
+    } cases[] = {
+        {"none", "/a.mp3\r\n" + longest + "\r\n", "/a.mp3\r\n" + longest + "\r\n", 0},
+        {"CR LF", "/a.mp3\r\n" + beyond + "\r\n/b.mp3\r\n", "/a.mp3\r\n/b.mp3\r\n", 1},
+        {"lone LF and CR", beyond + "\n/a.mp3\r" + beyond + "\r/b.mp3\n", "/a.mp3\r/b.mp3\n", 2},
+        {"the last line without a break", "/a.mp3\r\n" + beyond, "/a.mp3\r\n", 1},
+        {"megabytes", "/a.mp3\r\n" + QByteArray(3 << 20, 'm') + "\r\n", "/a.mp3\r\n", 1},
+        {"what follows a NUL is no row", "/a.mp3\r\n" + beyond + QByteArray("\0", 1) + beyond, "/a.mp3\r\n", 1},
+        {"empty lines stay", "\r\n" + beyond + "\r\n\r\n", "\r\n\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray content = c.content;
+        EXPECT_EQ(DropLinesBeyondPathLimit(content), c.dropped);
+        EXPECT_EQ(content, c.kept);
+    }
 }

@@ -106,7 +106,7 @@ TEST_F(DesktopChooser, ANameThatIsNotUtf8BecomesARowWithItsBytesAndPlays) {
     EXPECT_EQ(call.currentFilter.name, filter[0]);
 
     ASSERT_EQ(form->TrackPaths.Count(), 1);
-    EXPECT_EQ(form->TrackPaths[0], music + '/' + kLatin1Name);
+    EXPECT_EQ(form->TrackPaths.Path(0), music + '/' + kLatin1Name);
     EXPECT_EQ(form->Label9->Caption(), SkippedNamesText(1));
     EXPECT_EQ(CurrentDir(), music);
 
@@ -138,7 +138,7 @@ TEST_F(DesktopChooser, LoadReadsAListWhoseNameIsNotUtf8) {
     ASSERT_EQ(portal.calls.size(), 1u);
     EXPECT_FALSE(portal.calls[0].filters.isEmpty());
     ASSERT_EQ(form->TrackPaths.Count(), 1);
-    EXPECT_EQ(form->TrackPaths[0], entry);
+    EXPECT_EQ(form->TrackPaths.Path(0), entry);
 }
 
 // What the portal answers that is no choice leaves the playlist, the status
@@ -156,8 +156,7 @@ TEST_F(DesktopChooser, NoChoiceChangesNothing) {
     };
     WriteProgramFile("a.mp3", "x");
     StartWindow();
-    form->TrackPaths.Add(ProgramPath("a.mp3"));
-    form->ListBox2->Items().Add("1. a.mp3");
+    form->TrackPaths.Append({ProgramPath("a.mp3")});
     for (const auto& c : cases) {
         FakePortal portal;
         ASSERT_TRUE(portal.Registered()) << c.what;

@@ -85,9 +85,9 @@ TEST_F(OpenFiles, TypedNamesOfEachFormatBecomeRowsAndPlayInTurn) {
     StartWindow();
     OpenFilesTyping(typed.trimmed());
     QStringList rows;
-    for (int i = 0; i < form->ListBox2->Count(); ++i) rows << form->ListBox2->Items().Text(i);
+    for (int i = 0; i < form->ListBox2->Count(); ++i) rows << form->TrackPaths.Text(i);
     ASSERT_EQ(rows, (QStringList{"1. a.flac", "2. b.ogg", "3. c.opus", "4. d.m4a", "5. e.MP3"}));
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(form->TrackPaths[i], ProgramPath(files[i].name));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(form->TrackPaths.Path(i), ProgramPath(files[i].name));
     EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
 
     EXPECT_EQ(PlayFromTheFirstRow(6), (std::vector<int>{0, 1, 2, 3, 4, 0}));

@@ -43,7 +43,6 @@ protected:
     QByteArray SaveAs(const char* name) {
         if (form->TrackPaths.Count() == 0) {
             form->AddAudioFiles(QList<QByteArray>(tracks.begin(), tracks.end()));
-            form->AppendTrackRows(0);
         }
         FileDialogAnswer a;
         a.accepted = true;

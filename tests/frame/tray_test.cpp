@@ -178,9 +178,8 @@ TEST_F(Tray, TransportItemsSendTheButtonsCommands) {
 
 TEST_F(Tray, NextAndPreviousMoveThroughThePlaylist) {
     TForm1& f = *form;
-    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) f.TrackPaths.Add(ProgramPath(name));
-    f.AppendTrackRows(0);
-    f.ListBox2->SetItemIndex(0);
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) f.TrackPaths.Append({ProgramPath(name)});
+    f.PlayTrackAt(0);
     Commands();
     f.Next1->Action()->trigger();
     EXPECT_EQ(f.ListBox2->ItemIndex(), 1);

@@ -21,7 +21,7 @@ TEST_F(Methods, TransportMethodsSendWhatTheButtonsSend) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
-        form->ListBox2->SetItemIndex(0);
+        form->PlayTrackAt(0);
         Commands();
         (form.get()->*c.button)(form.get());
         const std::vector<std::string> byClick = Commands();
@@ -29,7 +29,8 @@ TEST_F(Methods, TransportMethodsSendWhatTheButtonsSend) {
         ASSERT_FALSE(byClick.empty());
         EXPECT_EQ(form->ListBox2->ItemIndex(), c.rowAfter);
 
-        form->ListBox2->SetItemIndex(0);
+        form->PlayTrackAt(0);
+        Commands();
         form->SongName->SetCaption("");
         const QDBusMessage reply = client->Call(kPlayer, c.method);
         EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();

@@ -108,7 +108,7 @@ TEST_F(RadioFaultWindow, StationClosingMidStreamEndsTheStream) {
         EXPECT_EQ(form->ListBox2->ItemIndex(), row);
         // With continuous play the title names the next row once it is heard.
         EXPECT_TRUE(WaitUntil([&] {
-            return form->SongName->Caption() == TitlePrefix + form->ListBox2->Items().Text(row);
+            return form->SongName->Caption() == TitlePrefix + form->TrackPaths.Text(row);
         })) << "the title line names the selected row: "
             << form->SongName->Caption().toStdString();
         if (continuous) {

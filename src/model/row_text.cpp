@@ -1,4 +1,4 @@
-#include "row_text.h"
+#include "model/row_text.h"
 
 QString RowText(int number, const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');

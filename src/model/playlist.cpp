@@ -1,0 +1,154 @@
+#include "model/playlist.h"
+
+#include <cstring>
+
+#include "model/list_file_form.h"
+#include "model/row_text.h"
+
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+constexpr qsizetype kLineEndSize = 2;
+
+// Whether every line of the content ends in CR LF, the last one too, and no
+// CR or LF stands alone: then the content is the arena as it is.
+bool InListFileForm(const QByteArray& content) {
+    if (content.isEmpty()) return true;
+    if (!content.endsWith(kLineEnd)) return false;
+    const char* data = content.constData();
+    const size_t size = size_t(content.size());
+    size_t breaks = 0;
+    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', size - size_t(p - data))));
+         ++p, ++breaks)
+        if (p == data || p[-1] != '\r') return false;
+    size_t returns = 0;
+    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\r', size - size_t(p - data)))); ++p)
+        ++returns;
+    return returns == breaks;
+}
+
+}  // namespace
+
+Playlist::Playlist(QObject* parent) : QAbstractListModel(parent), order_(std::make_unique<ListOrder>()) {}
+
+Playlist::~Playlist() = default;
+
+int Playlist::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
+
+QVariant Playlist::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= Count()) return {};
+    return Text(index.row());
+}
+
+QByteArray Playlist::Path(int row) const {
+    const qsizetype start = starts_[size_t(row)];
+    return arena_.mid(start, starts_[size_t(row) + 1] - start - kLineEndSize);
+}
+
+QString Playlist::Text(int row) const { return RowText(Number(row), Path(row)); }
+
+std::vector<QByteArray> Playlist::Paths() const {
+    std::vector<QByteArray> paths;
+    paths.reserve(size_t(Count()));
+    for (int i = 0; i < Count(); ++i) paths.push_back(Path(i));
+    return paths;
+}
+
+void Playlist::Append(const std::vector<QByteArray>& paths) {
+    if (paths.empty()) return;
+    const int first = Count();
+    beginInsertRows(QModelIndex(), first, first + int(paths.size()) - 1);
+    qsizetype bytes = 0;
+    for (const QByteArray& path : paths) bytes += path.size() + kLineEndSize;
+    arena_.reserve(arena_.size() + bytes);
+    starts_.reserve(starts_.size() + paths.size());
+    numbers_.reserve(numbers_.size() + paths.size());
+    for (const QByteArray& path : paths) {
+        arena_ += path;
+        arena_ += kLineEnd;
+        starts_.push_back(arena_.size());
+        numbers_.push_back(int32_t(numbers_.size() + 1));
+    }
+    endInsertRows();
+    AfterEdit(current_);
+}
+
+void Playlist::Remove(int row) {
+    if (row < 0 || row >= Count()) return;
+    beginRemoveRows(QModelIndex(), row, row);
+    const qsizetype start = starts_[size_t(row)];
+    const qsizetype size = starts_[size_t(row) + 1] - start;
+    arena_.remove(start, size);
+    starts_.erase(starts_.begin() + row);
+    for (size_t i = size_t(row); i < starts_.size(); ++i) starts_[i] -= size;
+    numbers_.erase(numbers_.begin() + row);
+    endRemoveRows();
+    // The current track keeps being the same track; a removed one is gone.
+    AfterEdit(row == current_ ? -1 : row < current_ ? current_ - 1 : current_);
+}
+
+void Playlist::Clear() { AssignListFile({}); }
+
+void Playlist::Assign(const std::vector<QByteArray>& paths) {
+    beginResetModel();
+    arena_.clear();
+    starts_.assign(1, 0);
+    numbers_.clear();
+    qsizetype bytes = 0;
+    for (const QByteArray& path : paths) bytes += path.size() + kLineEndSize;
+    arena_.reserve(bytes);
+    starts_.reserve(paths.size() + 1);
+    numbers_.reserve(paths.size());
+    for (const QByteArray& path : paths) {
+        arena_ += path;
+        arena_ += kLineEnd;
+        starts_.push_back(arena_.size());
+        numbers_.push_back(int32_t(numbers_.size() + 1));
+    }
+    endResetModel();
+    AfterEdit(-1);
+}
+
+void Playlist::AssignListFile(QByteArray content) {
+    if (const qsizetype nul = content.indexOf('\0'); nul >= 0) content.truncate(nul);
+    if (!InListFileForm(content)) {
+        Assign(ParseListFile(content));
+        return;
+    }
+    beginResetModel();
+    arena_ = std::move(content);
+    starts_.assign(1, 0);
+    numbers_.clear();
+    const char* data = arena_.constData();
+    const size_t size = size_t(arena_.size());
+    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', size - size_t(p - data))));) {
+        ++p;
+        starts_.push_back(p - data);
+        numbers_.push_back(int32_t(numbers_.size() + 1));
+    }
+    endResetModel();
+    AfterEdit(-1);
+}
+
+void Playlist::SetCurrent(int row) {
+    if (row < -1 || row >= Count() || row == current_) return;
+    current_ = row;
+    emit CurrentChanged(row);
+}
+
+int Playlist::NextRow(PlayOrder::Step step) { return order_->Next(current_, Count(), step); }
+
+int Playlist::PreviousRow() { return order_->Previous(current_, Count()); }
+
+void Playlist::SetPlayOrder(std::unique_ptr<PlayOrder> order) {
+    order_ = std::move(order);
+    order_->RowsChanged(current_, Count());
+}
+
+void Playlist::AfterEdit(int current) {
+    const bool moved = current != current_;
+    current_ = current;
+    order_->RowsChanged(current_, Count());
+    if (moved) emit CurrentChanged(current_);
+    emit Edited();
+}

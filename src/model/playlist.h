@@ -1,0 +1,82 @@
+#pragma once
+// The playlist: the tracks in the order they were added, each the path
+// bytes it was read or chosen with and the row number it was given when it
+// was appended (numbers are never given again after a removal, so two rows
+// can show one number), and the current track (the one playing or last
+// played), which is not the selection a view keeps: browsing the rows
+// changes nothing of what plays next.
+//
+// The paths live in one byte arena in the list file's own form (each path
+// followed by CR LF), with the start of each row beside it, so a row costs
+// its path and twelve bytes; a row's text is made only when a view asks for
+// it. What a later reader learns of a track (tags, a length, a range of a
+// file) goes into tables beside these, one entry per row, kept in step by
+// the same edits.
+#include <QAbstractListModel>
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/play_order.h"
+
+class Playlist : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit Playlist(QObject* parent = nullptr);
+    ~Playlist() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    int Count() const { return int(numbers_.size()); }
+    QByteArray Path(int row) const;
+    // The number the row was given when it was appended.
+    int Number(int row) const { return numbers_[size_t(row)]; }
+    // What the row shows: "N. " and the file-name part of its path.
+    QString Text(int row) const;
+    std::vector<QByteArray> Paths() const;
+    // The list file's content: every path followed by CR LF. Shares the
+    // arena, so it is no copy.
+    QByteArray ListFileContent() const { return arena_; }
+
+    // Appends after the rows there are, numbered on from the row count.
+    void Append(const std::vector<QByteArray>& paths);
+    void Remove(int row);
+    void Clear();
+    // The rows become these, numbered from 1.
+    void Assign(const std::vector<QByteArray>& paths);
+    // The rows become the entries of list-file content: a line ends at CR
+    // LF, a lone CR or a lone LF; the content ends at its first NUL; a last
+    // line without a break is an entry; empty lines are entries. Content
+    // written as the list file writes it is taken over as it is.
+    void AssignListFile(QByteArray content);
+
+    // The current track's row; -1 when there is none (nothing played yet,
+    // the row was removed, the list cleared or replaced).
+    int Current() const { return current_; }
+    void SetCurrent(int row);
+    // The rows the play order gives after and before the current track; -1
+    // in an empty list. An order may remember what it gave (a shuffled
+    // order its history).
+    int NextRow(PlayOrder::Step step = PlayOrder::Step::Asked);
+    int PreviousRow();
+    void SetPlayOrder(std::unique_ptr<PlayOrder> order);
+
+signals:
+    void CurrentChanged(int row);
+    // Rows were added, removed or replaced.
+    void Edited();
+
+private:
+    void AfterEdit(int current);
+
+    QByteArray arena_;
+    // Where each row's path starts in the arena, and one more entry: the
+    // arena's end.
+    std::vector<qsizetype> starts_{0};
+    std::vector<int32_t> numbers_;
+    int current_ = -1;
+    std::unique_ptr<PlayOrder> order_;
+};
