@@ -7,6 +7,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "ffmpeg/best_stream.h"
 #include "ffmpeg/custom_io.h"
 #include "ffmpeg/packet_feed.h"
 
@@ -40,30 +41,12 @@ std::unique_ptr<VideoStream> VideoStream::Open(xa::ByteSource* source, std::stri
 bool VideoStream::Init(std::string* error) {
     io_ = xa::CustomIo::Create(source_, kIoBufferSize);
     if (!io_) return false;
-    int ret = io_->OpenInput(&format_, kFormatWhitelist);
-    if (ret < 0) {
-        *error = ErrorText(ret);
-        return false;
-    }
-    ret = avformat_find_stream_info(format_, nullptr);
-    if (ret < 0) {
-        *error = ErrorText(ret);
-        return false;
-    }
-    const AVCodec* codec = nullptr;
-    stream_index_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-    if (stream_index_ < 0 || !codec) {
-        *error = ErrorText(stream_index_ < 0 ? stream_index_ : AVERROR_DECODER_NOT_FOUND);
+    stream_index_ = xa::OpenBestStream(*io_, kFormatWhitelist, AVMEDIA_TYPE_VIDEO, &format_, &codec_);
+    if (stream_index_ < 0) {
+        *error = ErrorText(stream_index_);
         return false;
     }
     AVStream* stream = format_->streams[stream_index_];
-    codec_ = avcodec_alloc_context3(codec);
-    if (!codec_) return false;
-    if ((ret = avcodec_parameters_to_context(codec_, stream->codecpar)) < 0 ||
-        (ret = avcodec_open2(codec_, codec, nullptr)) < 0) {
-        *error = ErrorText(ret);
-        return false;
-    }
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
     if (!packet_ || !frame_) return false;
@@ -79,8 +62,6 @@ bool VideoStream::Init(std::string* error) {
         duration_ = static_cast<double>(format_->duration) / AV_TIME_BASE;
     const AVRational rate = av_guess_frame_rate(format_, stream, nullptr);
     if (rate.num > 0 && rate.den > 0) interval_ = av_q2d(av_inv_q(rate));
-    for (unsigned i = 0; i < format_->nb_streams; ++i)
-        if (static_cast<int>(i) != stream_index_) format_->streams[i]->discard = AVDISCARD_ALL;
     return true;
 }
 

@@ -40,6 +40,8 @@ TForm1::TForm1(const TForm1Setup& setup)
     CreateControls();
     GiveAccessibleNames(*this);
     BindEvents();
+    AddListeningItems();
+    AddResumeItem();
     AcceptFileDrops(*this);
     OnClose = [this](TObject* sender) { FormClose(sender); };
     Guarded([this] { FormCreate(); });
@@ -162,7 +164,7 @@ void TForm1::FormCreate() {
         ListBox2->SetItemIndex(0);
         // Rows the list lost on reading are the news.
         if (Label9->Caption().isEmpty()) Label9->SetCaption("Stream music loaded successfully");
-        PlayTrackAt(0);
+        if (!ResumeWhereLeft()) PlayTrackAt(0);
     }
 }
 

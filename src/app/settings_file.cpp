@@ -28,6 +28,8 @@ void TForm1::ReadSettings() {
     PcmTrackBar->SetValue(ini.ReadInteger("Control", "VolM", kFirstStartWaveLevel));
     Image39->SetTag(ini.ReadInteger("Equalizer", "Lide", 0));
     Image26->SetTag(ini.ReadInteger("Equalizer", "Rock", 0));
+    ReadListeningSettings(ini);
+    ReadResumeSettings(ini);
 }
 
 void TForm1::WriteSettings() {
@@ -45,4 +47,6 @@ void TForm1::WriteSettings() {
     ini.WriteInteger("Control", "Color", Label2->FontColor());
     ini.WriteInteger("Control", "Vol", VolumeSlider->Position());
     ini.WriteInteger("Control", "VolM", PcmTrackBar->Value());
+    WriteListeningSettings(ini);
+    WriteResumeSettings(ini);
 }

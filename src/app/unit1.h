@@ -31,9 +31,12 @@
 #include "vu_meter/vumeter.h"
 #include "file_locations/user_files.h"
 #include "model/player_commands.h"
+#include "model/listening.h"
 #include "model/playlist.h"
 
+class JumpBox;
 class PlayerState;
+class TIniFile;
 class TRxSlider;
 class TSlider;
 class TXaudioPlayer;
@@ -93,6 +96,8 @@ public:
 
     // The tracks behind the playlist box, one per row, and the current one.
     Playlist TrackPaths;
+    // Shuffle and repeat, which the play order of TrackPaths follows.
+    Listening ListeningChoice;
 
     // Visible controls on the window, bottom to top.
     TImage* Image2;
@@ -375,6 +380,29 @@ public:
     void SecretPanel1DblClick(TObject* Sender);
     void CreateTrayMenu();
     void CreateOptMenu();
+    // Shuffle, repeat and the jump box, on the "Opt" menu.
+    void AddListeningItems();
+    void ShowListeningChoices();
+    void ShowJumpBox();
+    // Whether the end of a track leads on to a track: continuous play, or
+    // one track repeating.
+    bool TrackEndLeadsOn() const;
+    void ReadListeningSettings(const TIniFile& ini);
+    void WriteListeningSettings(TIniFile& ini) const;
+    TMenuItem* Shuffle1 = nullptr;
+    TMenuItem* RepeatOff1 = nullptr;
+    TMenuItem* RepeatList1 = nullptr;
+    TMenuItem* RepeatTrack1 = nullptr;
+    TMenuItem* JumpToTrack1 = nullptr;
+    JumpBox* JumpBox1 = nullptr;
+    // Resuming at start where the last run left off, on the "Opt" menu.
+    void AddResumeItem();
+    void ReadResumeSettings(const TIniFile& ini);
+    void WriteResumeSettings(TIniFile& ini) const;
+    // With the choice on and the kept track still in its row, opens it to
+    // go on where it was; false for the usual start.
+    bool ResumeWhereLeft();
+    TMenuItem* ResumeAtStart1 = nullptr;
     void FillCredits();
     // A move by hand: whether one runs, and where the window's top-left
     // corner lies from the mouse.

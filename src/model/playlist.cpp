@@ -45,6 +45,11 @@ QByteArray Playlist::Path(int row) const {
     return arena_.mid(start, starts_[size_t(row) + 1] - start - kLineEndSize);
 }
 
+std::string_view Playlist::PathView(int row) const {
+    const qsizetype start = starts_[size_t(row)];
+    return {arena_.constData() + start, size_t(starts_[size_t(row) + 1] - start - kLineEndSize)};
+}
+
 QString Playlist::Text(int row) const { return RowText(Number(row), Path(row)); }
 
 std::vector<QByteArray> Playlist::Paths() const {

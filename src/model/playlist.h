@@ -17,6 +17,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "model/play_order.h"
@@ -32,6 +33,9 @@ public:
 
     int Count() const { return int(numbers_.size()); }
     QByteArray Path(int row) const;
+    // The path's bytes in the arena, valid until the next edit: for going
+    // over every row without a copy of each.
+    std::string_view PathView(int row) const;
     // The number the row was given when it was appended.
     int Number(int row) const { return numbers_[size_t(row)]; }
     // What the row shows: "N. " and the file-name part of its path.

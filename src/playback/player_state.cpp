@@ -40,7 +40,11 @@ void TForm1::XaudioPlayerNotifyInputState(TObject*, int State) {
             failedTrackOpens_ = 0;
             return;
         }
-        PlayTrackAt(TrackPaths.NextRow(PlayOrder::Step::TrackEnded));
+        // Asked, not ended: a track that cannot be opened is passed over even
+        // while one track repeats.
+        const int next = TrackPaths.NextRow(PlayOrder::Step::Asked);
+        if (next < 0) return;
+        PlayTrackAt(next);
         SetTitleFromCurrentTrack();
     }
 }
@@ -71,7 +75,8 @@ void TForm1::XaudioPlayerNotifyPlayerState(TObject*, int State) {
         // With continuous play the end is told while the track's last
         // half second still plays: the title follows the sound, when
         // the decoder says the next track is heard.
-        if (Image39->Tag() == 1) PlayTrackAt(TrackPaths.NextRow(PlayOrder::Step::TrackEnded));
+        if (const int next = TrackEndLeadsOn() ? TrackPaths.NextRow(PlayOrder::Step::TrackEnded) : -1; next >= 0)
+            PlayTrackAt(next);
         else SetTitleFromCurrentTrack();
         XaudioPlayer->InputSeek(0, 1);
         break;

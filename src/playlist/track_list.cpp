@@ -22,12 +22,17 @@ void TForm1::SetTitleFromCurrentTrack() {
 }
 
 void TForm1::GradBtn4Click(TObject*) {
-    PlayTrackAt(TrackPaths.NextRow());
+    // Nothing follows the last track when the list does not repeat.
+    const int next = TrackPaths.NextRow();
+    if (next < 0) return;
+    PlayTrackAt(next);
     SetTitleFromCurrentTrack();
 }
 
 void TForm1::GradBtn5Click(TObject*) {
-    PlayTrackAt(TrackPaths.PreviousRow());
+    const int previous = TrackPaths.PreviousRow();
+    if (previous < 0) return;
+    PlayTrackAt(previous);
     SetTitleFromCurrentTrack();
 }
 

@@ -164,7 +164,9 @@ TEST_F(Tray, MenuItemsInOrder) {
     EXPECT_EQ(sub, (QStringList{"Open Files", "Open Url", "Open Vídeo"}));
     QStringList opt;
     for (TMenuItem* item : form->RxPopupMenu2->Items()) opt << item->Caption();
-    EXPECT_EQ(opt, (QStringList{"Minimizar", "Exit", "Author"}));
+    // The menu's own three, then the listening choices added after them.
+    EXPECT_EQ(opt, (QStringList{"Minimizar", "Exit", "Author", "-", "Shuffle", "No Repeat", "Repeat List",
+                                "Repeat Track", "Jump to Track...", "Resume at Start"}));
 }
 
 TEST_F(Tray, TransportItemsSendTheButtonsCommands) {

@@ -12,10 +12,13 @@
 #include "engine/audio_output.h"
 #include "engine/byte_source.h"
 #include "engine/decoder.h"
+#include "engine/table_version.h"
 
 namespace xa {
 
 struct MediaBackend {
+    static constexpr TableVersion kVersion{1, 0};
+    TableVersion version;
     // Null when nothing decodable is found, with *error set when a part of
     // the media half that was needed could not be loaded. The source
     // outlives the decoder.

@@ -267,44 +267,22 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     }
     std::unique_ptr<Decoder> decoder;
     if (source) {
-        {
-            std::lock_guard lock(source_mu_);
-            cancellable_ = source.get();
-            wakeable_ = ahead;
-            // A newer open or the shutdown may have come before the source
-            // could be cancelled.
-            if (opens_posted_ != serial || closing_) source->Cancel();
-        }
+        ReachSource(source.get(), ahead, serial);
         decoder = backend_->open_decoder(source.get(), &part_error);
-        if (!decoder) {
-            std::lock_guard lock(source_mu_);
-            cancellable_ = nullptr;
-            wakeable_ = nullptr;
-        }
+        if (!decoder) ReachSource(nullptr, nullptr, serial);
     }
     if (opens_posted_ != serial) {
         // Overtaken while connecting: the newer open reports instead.
         decoder.reset();
-        if (source) {
-            std::lock_guard lock(source_mu_);
-            cancellable_ = nullptr;
-            wakeable_ = nullptr;
-        }
+        ReachSource(nullptr, nullptr, serial);
         return;
     }
     // Too late to follow once the output has come to the end.
     if (follows && (!decoder || !fifo_.Extend())) {
         follows = false;
-        {
-            std::lock_guard lock(source_mu_);
-            cancellable_ = nullptr;
-            wakeable_ = nullptr;
-        }
+        ReachSource(nullptr, nullptr, serial);
         CloseInput();
-        if (decoder) {
-            std::lock_guard lock(source_mu_);
-            cancellable_ = source.get();
-        }
+        if (decoder) ReachSource(source.get(), ahead, serial);
     }
     if (!decoder) {
         if (serial == follows_serial_) notifier_.PostState(XA_MSG_NEXT_INPUT, XA_INPUT_FAILED);
@@ -354,6 +332,15 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     next_report_ = static_cast<uint64_t>(out_rate_ / kReportsPerSecond);
 }
 
+void Player::ReachSource(ByteSource* source, ReadAhead* ahead, uint64_t serial) {
+    std::lock_guard lock(source_mu_);
+    cancellable_ = source;
+    wakeable_ = ahead;
+    // A newer open or the shutdown may have come before the source could
+    // be cancelled.
+    if (source && (opens_posted_ != serial || closing_)) source->Cancel();
+}
+
 std::vector<PendingMessage> Player::OpeningNotes(uint64_t serial, const StreamInfo& info) const {
     std::vector<PendingMessage> notes;
     const auto state = [&](xa_message_type type, int32_t value) {
@@ -394,11 +381,7 @@ void Player::TakeOverNext() {
 void Player::CloseInput() {
     if (!decoder_) return;
     output_->Pause();
-    {
-        std::lock_guard lock(source_mu_);
-        cancellable_ = nullptr;
-        wakeable_ = nullptr;
-    }
+    ReachSource(nullptr, nullptr, input_serial_);
     decoder_.reset();
     source_.reset();
     fifo_.Flush();

@@ -73,6 +73,10 @@ private:
     bool EnsureBackend();
     void Handle(Command& command);
     void OpenInput(const std::string& name, uint64_t serial);
+    // The source that commands from other threads may cancel, and the live
+    // one they may wake or rebuffer (null for none); a source of an open
+    // that a newer one or the shutdown overtook is cancelled at once.
+    void ReachSource(ByteSource* source, ReadAhead* ahead, uint64_t serial);
     void CloseInput();
     void SeekTo(double seconds);
     void StartPlaying();

@@ -9,7 +9,7 @@ std::unique_ptr<Decoder> OpenDecoder(ByteSource* source) { return MediaDecoder::
 }  // namespace
 
 const FfmpegPart& LinkedFfmpegPart() {
-    static const FfmpegPart part{&OpenDecoder};
+    static const FfmpegPart part{FfmpegPart::kVersion, &OpenDecoder};
     return part;
 }
 

@@ -12,6 +12,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include "ffmpeg/best_stream.h"
 #include "ffmpeg/custom_io.h"
 #include "ffmpeg/packet_feed.h"
 
@@ -73,18 +74,10 @@ bool MediaDecoder::Init() {
         format_->probesize = kLiveProbeBytes;
         format_->max_analyze_duration = kLiveAnalyzeDuration;
     }
-    int ret = io_->OpenInput(&format_, info_.live ? kLiveFormatWhitelist : kFormatWhitelist);
-    if (ret < 0) return false;
-    ret = avformat_find_stream_info(format_, nullptr);
-    if (ret < 0) return false;
-    const AVCodec* codec = nullptr;
-    stream_index_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (stream_index_ < 0 || !codec) return false;
+    stream_index_ = OpenBestStream(*io_, info_.live ? kLiveFormatWhitelist : kFormatWhitelist, AVMEDIA_TYPE_AUDIO,
+                                   &format_, &codec_);
+    if (stream_index_ < 0) return false;
     AVStream* stream = format_->streams[stream_index_];
-    codec_ = avcodec_alloc_context3(codec);
-    if (!codec_) return false;
-    if (avcodec_parameters_to_context(codec_, stream->codecpar) < 0) return false;
-    if (avcodec_open2(codec_, codec, nullptr) < 0) return false;
     if (codec_->sample_rate <= 0 || codec_->ch_layout.nb_channels <= 0) return false;
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
@@ -104,9 +97,6 @@ bool MediaDecoder::Init() {
         info_.duration = static_cast<double>(format_->duration) / AV_TIME_BASE;
     AppendTags(format_->metadata, info_.tags);
     AppendTags(stream->metadata, info_.tags);
-    // Every other stream is skipped by the demuxer without being read out.
-    for (unsigned i = 0; i < format_->nb_streams; ++i)
-        if (static_cast<int>(i) != stream_index_) format_->streams[i]->discard = AVDISCARD_ALL;
     return true;
 }
 

@@ -4,7 +4,7 @@
 namespace xa {
 
 const HttpPart& LinkedHttpPart() {
-    static const HttpPart part{&OpenHttpSource};
+    static const HttpPart part{HttpPart::kVersion, &OpenHttpSource};
     return part;
 }
 

@@ -35,7 +35,7 @@ std::string OwnFolder() {
 
 }  // namespace
 
-const void* OpenOwnLibrary(const char* file, const char* entry, std::string* error) {
+const void* OpenOwnLibrary(const char* file, const char* entry, TableVersion wanted, std::string* error) {
     const std::string path = OwnFolder() + file;
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | kOwnTreeFirst);
     if (!handle) {
@@ -49,7 +49,17 @@ const void* OpenOwnLibrary(const char* file, const char* entry, std::string* err
         dlclose(handle);
         return nullptr;
     }
-    return function();
+    const void* table = function();
+    // Every table, of whatever build, starts with its version.
+    const TableVersion found = table ? *static_cast<const TableVersion*>(table) : TableVersion{0, 0};
+    if (!TableFits(found, wanted)) {
+        *error = "Cannot load the media library: " + path + " is from another build (its tables are of version " +
+                 std::to_string(found.major) + "." + std::to_string(found.minor) + ", this library needs " +
+                 std::to_string(wanted.major) + "." + std::to_string(wanted.minor) + ")";
+        dlclose(handle);
+        return nullptr;
+    }
+    return table;
 }
 
 }  // namespace xa

@@ -1,0 +1,72 @@
+// Resuming where the user left off: with the choice on, the close keeps the
+// current track, its place and whether it played, paused or stood still,
+// and the next start plays on from there instead of the list's first track.
+// Anything stale (the row gone, another file in it, the file missing) gives
+// the usual start.
+#include <QFileInfo>
+#include <QObject>
+
+#include "app/unit1.h"
+#include "model/player_state.h"
+#include "widgets/ini_file.h"
+
+namespace {
+const QString kSection = QStringLiteral("Resume");
+// No value a key can hold: the key is not in the file.
+const QString kAbsent = QStringLiteral("\n");
+}  // namespace
+
+void TForm1::AddResumeItem() {
+    ResumeAtStart1 = RxPopupMenu2->Add(new TMenuItem(this, "Resume at Start"));
+    ResumeAtStart1->OnClick = [this](TObject*) { ResumeAtStart1->SetChecked(!ResumeAtStart1->Checked()); };
+}
+
+void TForm1::ReadResumeSettings(const TIniFile& ini) {
+    ResumeAtStart1->SetChecked(ini.ReadBool(kSection, "On", false));
+}
+
+void TForm1::WriteResumeSettings(TIniFile& ini) const {
+    const bool on = ResumeAtStart1->Checked();
+    // A file that never had the choice on keeps the keys it always had.
+    if (!on && ini.ReadString(kSection, "On", kAbsent) == kAbsent) return;
+    ini.WriteBool(kSection, "On", on);
+    const int row = TrackPaths.Current();
+    const bool kept = on && row >= 0 && State->HasTrack();
+    ini.WriteInteger(kSection, "Row", kept ? row : -1);
+    // Percent-encoded, so a name that is not UTF-8 comes back byte for byte.
+    ini.WriteString(kSection, "Path", kept ? QString::fromLatin1(TrackPaths.Path(row).toPercentEncoding()) : QString());
+    ini.WriteInteger(kSection, "Position", kept ? int(std::min<int64_t>(State->ElapsedMs(), INT32_MAX)) : 0);
+    ini.WriteInteger(kSection, "State", kept ? int(State->State()) : 0);
+}
+
+bool TForm1::ResumeWhereLeft() {
+    if (!ResumeAtStart1->Checked()) return false;
+    const TIniFile ini(UserFiles().Settings);
+    const int row = ini.ReadInteger(kSection, "Row", -1);
+    const QByteArray path = QByteArray::fromPercentEncoding(ini.ReadString(kSection, "Path", {}).toLatin1());
+    if (row < 0 || row >= TrackPaths.Count() || path.isEmpty() || TrackPaths.Path(row) != path ||
+        !QFileInfo(QString::fromLocal8Bit(path)).isFile())
+        return false;
+    const int64_t position = ini.ReadInteger(kSection, "Position", 0);
+    const auto state = PlayerState::Playback(ini.ReadInteger(kSection, "State", 0));
+    PlayTrackAt(row);
+    const int open = State->Track() + 1;
+    // The place is sought once the length is known, which the decoder tells
+    // after the open; then the track is left as it was.
+    auto* resumed = new QObject(this);
+    QObject::connect(State, &PlayerState::Changed, resumed, [this, resumed, open, position, state] {
+        if (State->Track() != open || State->LengthMs() <= 0) {
+            if (State->Track() > open) resumed->deleteLater();
+            return;
+        }
+        resumed->deleteLater();
+        QObject::disconnect(State, nullptr, resumed, nullptr);
+        if (state == PlayerState::Playback::Stopped) {
+            Stop();
+            return;
+        }
+        if (position > 0) SeekTo(position);
+        if (state == PlayerState::Playback::Paused) Pause();
+    });
+    return true;
+}
