@@ -43,6 +43,7 @@ TForm1::TForm1(const TForm1Setup& setup)
     AddListeningItems();
     AddResumeItem();
     AcceptFileDrops(*this);
+    SaveTrackListOnChange();
     OnClose = [this](TObject* sender) { FormClose(sender); };
     Guarded([this] { FormCreate(); });
 }

@@ -35,6 +35,7 @@
 #include "model/playlist.h"
 
 class JumpBox;
+class ListSaver;
 class PlayerState;
 class TIniFile;
 class TRxSlider;
@@ -286,6 +287,8 @@ public:
     void SetTitleFromCurrentTrack();
     void LoadTrackList();
     void SaveTrackList();
+    // Writes the list file soon after each change of the playlist too.
+    void SaveTrackListOnChange();
 
     // Adding files and the action row.
     void FilesClick(TObject* Sender);
@@ -442,6 +445,8 @@ private:
     TUserFiles userFiles_;
     // The list file was read at start (or did not exist yet).
     bool listFileRead_ = false;
+    bool readingList_ = false;
+    ListSaver* listSaver_ = nullptr;
     // The open (the component's count) of the playlist track whose answer
     // the decoder owes, and how many tracks in a row failed to open:
     // continuous play passes over such tracks, but goes round a list of them

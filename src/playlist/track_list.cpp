@@ -1,5 +1,6 @@
 // The playlist's tracks and moving between them.
 #include "app/unit1.h"
+#include "list_saving/list_saver.h"
 #include "name_intake/long_lines.h"
 #include "name_intake/refused_names.h"
 #include "playlist/list_file.h"
@@ -54,12 +55,32 @@ void TForm1::LoadTrackList() {
     // The list holds whatever it was given before names were checked; a
     // row no path can be is dropped, and it is said.
     const int dropped = DropLinesBeyondPathLimit(content);
+    // Taking the file in changes nothing that needs writing.
+    readingList_ = true;
     TrackPaths.AssignListFile(std::move(content));
+    readingList_ = false;
     listFileRead_ = true;
     Label9->SetCaption(RefusedNamesText(std::vector<TRefusal>(size_t(dropped), TRefusal::Unnamable)));
 }
 
+void TForm1::SaveTrackListOnChange() {
+    listSaver_ = new ListSaver(
+        UserFiles().List,
+        [this] {
+            MakeFolderFor(UserFiles().List);
+            return TrackPaths.ListFileContent();
+        },
+        this);
+    connect(&TrackPaths, &Playlist::Edited, listSaver_, [this] {
+        // The same rule as at exit: a list that could not be read is not
+        // replaced by an empty one.
+        if (!readingList_ && (listFileRead_ || TrackPaths.Count() > 0)) listSaver_->Changed();
+    });
+}
+
 void TForm1::SaveTrackList() {
+    // The last of the background writes ends first: both use one temporary file.
+    listSaver_->Stop();
     // A list that could not be read at start is not replaced by the empty
     // playlist that start-up was left with: nothing the user chose is lost.
     if (!listFileRead_ && TrackPaths.Count() == 0) return;

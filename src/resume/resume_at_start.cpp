@@ -9,6 +9,7 @@
 #include "app/unit1.h"
 #include "model/player_state.h"
 #include "widgets/ini_file.h"
+#include "xaudio/xaudio_player.h"
 
 namespace {
 const QString kSection = QStringLiteral("Resume");
@@ -36,6 +37,7 @@ void TForm1::WriteResumeSettings(TIniFile& ini) const {
     // Percent-encoded, so a name that is not UTF-8 comes back byte for byte.
     ini.WriteString(kSection, "Path", kept ? QString::fromLatin1(TrackPaths.Path(row).toPercentEncoding()) : QString());
     ini.WriteInteger(kSection, "Position", kept ? int(std::min<int64_t>(State->ElapsedMs(), INT32_MAX)) : 0);
+    ini.WriteInteger(kSection, "Length", kept ? int(std::min<int64_t>(State->LengthMs(), INT32_MAX)) : 0);
     ini.WriteInteger(kSection, "State", kept ? int(State->State()) : 0);
 }
 
@@ -47,26 +49,24 @@ bool TForm1::ResumeWhereLeft() {
     if (row < 0 || row >= TrackPaths.Count() || path.isEmpty() || TrackPaths.Path(row) != path ||
         !QFileInfo(QString::fromLocal8Bit(path)).isFile())
         return false;
-    const int64_t position = ini.ReadInteger(kSection, "Position", 0);
+    const int position = ini.ReadInteger(kSection, "Position", 0);
+    const int length = ini.ReadInteger(kSection, "Length", 0);
     const auto state = PlayerState::Playback(ini.ReadInteger(kSection, "State", 0));
     PlayTrackAt(row);
+    // Sought before the open's report sends Play, so the track's start is
+    // never heard: the seek is a part of the length the track had.
+    if (position > 0 && length > position) XaudioPlayer->InputSeek(position, length);
+    if (state != PlayerState::Playback::Paused && state != PlayerState::Playback::Stopped) return true;
+    // Once it plays, it is left as it was.
     const int open = State->Track() + 1;
-    // The place is sought once the length is known, which the decoder tells
-    // after the open; then the track is left as it was.
     auto* resumed = new QObject(this);
-    QObject::connect(State, &PlayerState::Changed, resumed, [this, resumed, open, position, state] {
-        if (State->Track() != open || State->LengthMs() <= 0) {
-            if (State->Track() > open) resumed->deleteLater();
-            return;
-        }
-        resumed->deleteLater();
+    QObject::connect(State, &PlayerState::Changed, resumed, [this, resumed, open, state] {
+        if (State->Track() > open || (State->Track() == open && !State->HasTrack())) resumed->deleteLater();
+        if (State->Track() != open || !State->IsPlaying()) return;
         QObject::disconnect(State, nullptr, resumed, nullptr);
-        if (state == PlayerState::Playback::Stopped) {
-            Stop();
-            return;
-        }
-        if (position > 0) SeekTo(position);
+        resumed->deleteLater();
         if (state == PlayerState::Playback::Paused) Pause();
+        else Stop();
     });
     return true;
 }

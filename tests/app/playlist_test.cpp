@@ -1,10 +1,12 @@
 // The playlist: the list file at start and exit, rows and their numbers,
 // PlayTrackAt's wrap, Next, Previous and the double click.
+#include <QSignalSpy>
 #include <QTest>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "form_fixture.h"
+#include "list_saving/list_saver.h"
 
 namespace {
 class TrackList : public FormTest {
@@ -146,6 +148,23 @@ TEST_F(TrackList, ExitWritesTheListByteForByte) {
     EXPECT_EQ(form->TrackPaths.Text(3), "4. z.mp3");
     CloseForm();
     EXPECT_EQ(ReadProgramFile("Corvanel.pls"), list);
+}
+
+TEST_F(TrackList, EditsAreWrittenToTheListFileWhileThePlayerRuns) {
+    StartWithList("/a.mp3\r\n/b.mp3\r\n/c.mp3\r\n");
+    auto* saver = form->findChild<ListSaver*>();
+    ASSERT_NE(saver, nullptr);
+    QSignalSpy written(saver, &ListSaver::Written);
+    form->Label6Click(form.get());
+    form->ListBox2->SetItemIndex(1);
+    form->Del->Click();
+    form->TrackPaths.Append({"/d.mp3"});
+    ASSERT_TRUE(written.wait(5000));
+    EXPECT_TRUE(written.front().front().toBool());
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/a.mp3\r\n/c.mp3\r\n/d.mp3\r\n"));
+    form->ClearClick(form.get());
+    ASSERT_TRUE(written.wait(5000));
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray());
 }
 
 TEST_F(TrackList, ListWithNulStopsThere) {

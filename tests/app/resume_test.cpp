@@ -1,8 +1,11 @@
 // Resuming where the last run left off: off unless chosen; when chosen, the
 // close keeps the current track, its place and its state, and the next start
 // goes on from there, or starts as usual when what was kept is stale.
+#include <QElapsedTimer>
 #include <QFile>
+#include <functional>
 
+#include "ffmpeg_media.h"
 #include "form_fixture.h"
 #include "model/player_state.h"
 
@@ -58,23 +61,22 @@ TEST_F(ResumeAtStart, GoesOnFromTheKeptPlaceInTheKeptState) {
         int state;
         std::vector<std::string> after;  // what follows the seek
     };
-    for (const Case& c : {Case{"playing", XA_PLAYER_PLAYING, {}}, Case{"paused", XA_PLAYER_PAUSED, {"pause"}}}) {
+    for (const Case& c : {Case{"playing", XA_PLAYER_PLAYING, {}}, Case{"paused", XA_PLAYER_PAUSED, {"pause"}},
+                          Case{"stopped", XA_PLAYER_STOPPED, {"stop"}}}) {
         SCOPED_TRACE(c.label);
         WriteProgramFile("Corvanel.ini", "");
         StartWithTracks();
         form->ResumeAtStart1->Click();
         CloseAt(1, 30, c.state);
         StartForm();
-        EXPECT_EQ(CommandsMatching("input_open"),
-                  std::vector<std::string>{"input_open " + ProgramPath("b.mp3").toStdString()});
+        // Sought before the open is reported and Play is sent.
+        EXPECT_EQ(
+            CommandsMatching("input_"),
+            (std::vector<std::string>{"input_open " + ProgramPath("b.mp3").toStdString(), "input_seek 30000 60000"}));
         EXPECT_EQ(form->ListBox2->ItemIndex(), 1);
         InjectInputState(XA_INPUT_OPEN);
-        EXPECT_EQ(CommandsMatching("play"), std::vector<std::string>{"play"});
-        xa_message d{};
-        d.type = XA_MSG_STREAM_DURATION;
-        d.u.duration = 60;
-        Inject(d);
-        std::vector<std::string> expected = {"input_seek 30000 60000"};
+        InjectPlayerState(XA_PLAYER_PLAYING);
+        std::vector<std::string> expected = {"play"};
         expected.insert(expected.end(), c.after.begin(), c.after.end());
         EXPECT_EQ(Commands(), expected);
         CloseForm();
@@ -107,4 +109,29 @@ TEST_F(ResumeAtStart, AStaleEntryGivesTheUsualStart) {
         EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
         CloseForm();
     }
+}
+
+TEST_F(ResumeAtStart, TheRealDecoderGoesOnAtTheKeptPlace) {
+    const QByteArray path = ProgramPath("minute.mp3");
+    ASSERT_TRUE(test_media::Generate(test_media::Sine(440, 44100, 60),
+                                     {"-ac", "2", "-c:a", "libmp3lame", "-b:a", "128k"}, path.toStdString()));
+    WriteProgramFile("Corvanel.pls", path + "\r\n");
+    WriteProgramFile("Corvanel.ini", "[Resume]\nOn=1\n");
+    TForm1Setup setup;
+    setup.XaudioPath = XAUDIO_PATH;
+    const auto waitFor = [](const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 15000) Deliver();
+        return done();
+    };
+    ShowForm(setup);
+    ASSERT_TRUE(waitFor([&] { return form->State->IsPlaying() && form->State->LengthMs() > 0; }));
+    form->SeekTo(30000);
+    ASSERT_TRUE(waitFor([&] { return form->State->ElapsedMs() >= 30000; }));
+    CloseForm();
+
+    ShowForm(setup);
+    ASSERT_TRUE(waitFor([&] { return form->State->IsPlaying() && form->State->ElapsedMs() >= 29000; }));
+    EXPECT_LE(form->State->ElapsedMs(), 31500);
 }
