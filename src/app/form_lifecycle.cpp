@@ -46,9 +46,12 @@ TForm1::TForm1(const TForm1Setup& setup)
     SaveTrackListOnChange();
     OnClose = [this](TObject* sender) { FormClose(sender); };
     Guarded([this] { FormCreate(); });
+    // The list first: what the user chose weighs more than how the window looked.
+    SetSaveBeforeFatalEnd({[this] { SaveTrackList(); }, [this] { WriteSettings(); }});
 }
 
 TForm1::~TForm1() {
+    SetSaveBeforeFatalEnd({});
     Guarded([this] { FormDestroy(); });
     // The decoder goes first so that no notification reaches a control that
     // is being destroyed.
@@ -147,8 +150,12 @@ void TForm1::FormCreate() {
         Guarded([this] { XaudioPlayer->SetContinuousPlay(true); });
     }
 
-    // 12.
+    // 12. The stored view comes back as choosing it shows it, action row
+    // included: the playlist above the others, the station list above the
+    // control panel, as they lie in the display area.
     if (ListBox2->Visible()) Label6Click(this);
+    else if (ListBox1->Visible()) Label3Click(this);
+    else if (Panel2->Visible()) Label2Click(this);
 
     // 13. The decoder's master level is its own and starts at full, unlike
     // a system mixer that keeps the user's level between runs: give it the
@@ -169,6 +176,14 @@ void TForm1::FormCreate() {
     }
 }
 
-void TForm1::FormClose(TObject*) { WriteSettings(); }
+// The list before the settings: a close cut short (a kill, a slow disk)
+// keeps what the user chose rather than how the window looked.
+void TForm1::FormClose(TObject*) {
+    listSavedAtClose_ = true;
+    Guarded([this] { SaveTrackList(); });
+    WriteSettings();
+}
 
-void TForm1::FormDestroy() { SaveTrackList(); }
+void TForm1::FormDestroy() {
+    if (!listSavedAtClose_) SaveTrackList();
+}

@@ -1,4 +1,5 @@
-// The settings file: read once at start, written once at close.
+// The settings file: read once at start, written once at close, all its
+// keys in one replacement.
 #include "app/unit1.h"
 #include "controls/slider.h"
 #include "widgets/ini_file.h"
@@ -34,7 +35,7 @@ void TForm1::ReadSettings() {
 
 void TForm1::WriteSettings() {
     MakeFolderFor(UserFiles().Settings);
-    TIniFile ini(UserFiles().Settings);
+    TMemIniFile ini(UserFiles().Settings);
     ini.WriteInteger("Equalizer", "lide", Image39->Tag());
     ini.WriteInteger("Equalizer", "Rock", Image26->Tag());
     ini.WriteBool("Playlist", "Playlist", ListBox2->Visible());
@@ -49,4 +50,5 @@ void TForm1::WriteSettings() {
     ini.WriteInteger("Control", "VolM", PcmTrackBar->Value());
     WriteListeningSettings(ini);
     WriteResumeSettings(ini);
+    ini.UpdateFile();
 }

@@ -447,6 +447,9 @@ private:
     bool listFileRead_ = false;
     bool readingList_ = false;
     ListSaver* listSaver_ = nullptr;
+    // The close wrote the list (or reported why not); the tear-down then
+    // leaves it alone.
+    bool listSavedAtClose_ = false;
     // The open (the component's count) of the playlist track whose answer
     // the decoder owes, and how many tracks in a row failed to open:
     // continuous play passes over such tracks, but goes round a list of them

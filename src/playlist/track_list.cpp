@@ -79,7 +79,8 @@ void TForm1::SaveTrackListOnChange() {
 }
 
 void TForm1::SaveTrackList() {
-    // The last of the background writes ends first: both use one temporary file.
+    // The last of the background writes ends first, so that it cannot land
+    // over this newer one.
     listSaver_->Stop();
     // A list that could not be read at start is not replaced by the empty
     // playlist that start-up was left with: nothing the user chose is lost.

@@ -31,13 +31,16 @@ void TApplication::BringToFront() {
     }
 }
 
+// The handlers' own errors are reported where they are called (Fire); what
+// reaches here was raised inside Qt's code, which cannot be carried on from.
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const Exception& e) {
-        ReportError(e.Message);
+        EndOnFatalError(e.Message);
     } catch (const std::exception& e) {
-        ReportError(QString::fromUtf8(e.what()));
+        EndOnFatalError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        EndOnFatalError("Unknown error");
     }
-    return false;
 }

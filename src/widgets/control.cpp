@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "error_report.h"
+#include "plain_text.h"
 
 TControl::TControl(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
@@ -22,12 +23,12 @@ void TControl::SetCaption(const QString& text) {
 
 void TControl::SetHint(const QString& text) {
     hint_ = text;
-    setToolTip(showHint_ ? hint_ : QString());
+    setToolTip(showHint_ ? ToolTipHtml(hint_) : QString());
 }
 
 void TControl::SetShowHint(bool v) {
     showHint_ = v;
-    setToolTip(showHint_ ? hint_ : QString());
+    setToolTip(showHint_ ? ToolTipHtml(hint_) : QString());
 }
 
 void TControl::SetCursor(TCursor c) {

@@ -78,6 +78,8 @@ public:
     int MessageBox(const QString& text, const QString& caption, TMsgDlgType type, unsigned buttons) override {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(caption);
+        // The text may quote a file name or a station's answer.
+        box.setTextFormat(Qt::PlainText);
         box.setText(text);
         switch (type) {
         case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;

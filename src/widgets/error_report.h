@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "exception.h"
 
@@ -34,6 +35,17 @@ void Fire(const Handler& handler, Args&&... args) {
         ReportError(QString::fromUtf8(e.what()));
     }
 }
+
+// What must be written before the program ends on an error it cannot carry
+// on from (the window's list and settings), each step tried even when an
+// earlier one failed; none for nothing.
+void SetSaveBeforeFatalEnd(std::vector<std::function<void()>> steps);
+
+// For an error raised inside Qt's own code, whose state may then be broken:
+// the registered steps run, the message (with what could not be saved) goes
+// to the standard error stream and, attended, to the error box, and the
+// program ends with status 1.
+[[noreturn]] void EndOnFatalError(const QString& message);
 
 // For code that is not a handler object, such as FormCreate run by the entry.
 inline void Guarded(const std::function<void()>& body) { Fire(body); }

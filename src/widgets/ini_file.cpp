@@ -57,6 +57,20 @@ QByteArray Format(const Document& doc) {
 
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+QString IniValue(const QByteArray& content, const QString& section, const QString& key, const QString& defaultValue) {
+    const Document doc = Parse(content);
+    bool inSection = false;
+    for (const Line& l : doc.lines) {
+        if (l.IsSection()) {
+            inSection = Same(l.SectionName(), section);
+            continue;
+        }
+        QString k, v;
+        if (inSection && l.KeyValue(k, v) && Same(k, key)) return v;
+    }
+    return defaultValue;
+}
+
 }  // namespace
 
 int ParseIniInteger(const QString& text, int defaultValue) {
@@ -79,17 +93,7 @@ int ParseIniInteger(const QString& text, int defaultValue) {
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
     QByteArray content;
     if (!ReadWholeFile(fileName_, content)) return defaultValue;
-    const Document doc = Parse(content);
-    bool inSection = false;
-    for (const Line& l : doc.lines) {
-        if (l.IsSection()) {
-            inSection = Same(l.SectionName(), section);
-            continue;
-        }
-        QString k, v;
-        if (inSection && l.KeyValue(k, v) && Same(k, key)) return v;
-    }
-    return defaultValue;
+    return IniValue(content, section, key, defaultValue);
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
@@ -101,9 +105,11 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool default
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    QByteArray content;
-    ReadWholeFile(fileName_, content);
+namespace {
+
+// The content with one key set: a new key at the end of its section, a new
+// section at the end of the file.
+QByteArray WithIniEntry(const QByteArray& content, const QString& section, const QString& key, const QString& value) {
     Document doc = Parse(content);
     const QByteArray entry = (key + "=" + value).toUtf8();
 
@@ -134,8 +140,19 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     } else if (insertAt >= 0) {
         doc.lines.insert(insertAt, {entry});
     }
-    if (!ReplaceFileContent(fileName_, Format(doc)))
-        throw Exception(QString("Unable to write to %1").arg(QString::fromLocal8Bit(fileName_)));
+    return Format(doc);
+}
+
+void Replace(const QByteArray& fileName, const QByteArray& content) {
+    if (!ReplaceFileContent(fileName, content))
+        throw Exception(QString("Unable to write to %1").arg(QString::fromLocal8Bit(fileName)));
+}
+}  // namespace
+
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    QByteArray content;
+    ReadWholeFile(fileName_, content);
+    Replace(fileName_, WithIniEntry(content, section, key, value));
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int value) {
@@ -145,3 +162,17 @@ void TIniFile::WriteInteger(const QString& section, const QString& key, int valu
 void TIniFile::WriteBool(const QString& section, const QString& key, bool value) {
     WriteString(section, key, value ? "1" : "0");
 }
+
+TMemIniFile::TMemIniFile(const QByteArray& fileName) : TIniFile(fileName) {
+    if (!ReadWholeFile(FileName(), content_)) content_.clear();
+}
+
+QString TMemIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
+    return IniValue(content_, section, key, defaultValue);
+}
+
+void TMemIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    content_ = WithIniEntry(content_, section, key, value);
+}
+
+void TMemIniFile::UpdateFile() { Replace(FileName(), content_); }

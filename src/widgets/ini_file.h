@@ -9,6 +9,9 @@
 class TIniFile {
 public:
     explicit TIniFile(const QByteArray& fileName) : fileName_(fileName) {}
+    virtual ~TIniFile() = default;
+    TIniFile(const TIniFile&) = delete;
+    TIniFile& operator=(const TIniFile&) = delete;
 
     const QByteArray& FileName() const { return fileName_; }
 
@@ -17,16 +20,32 @@ public:
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
     bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
     // Null when missing.
-    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+    virtual QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
 
     // Raise "Unable to write to %s" with the file's path when the file
     // cannot be written.
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);
-    void WriteString(const QString& section, const QString& key, const QString& value);
+    virtual void WriteString(const QString& section, const QString& key, const QString& value);
 
 private:
     QByteArray fileName_;
+};
+
+// The same reads and writes on a copy held in memory, read when it is made:
+// the file gets the bytes the one-key-at-a-time writes would have left, in
+// one replacement by UpdateFile, which raises "Unable to write to %s" as
+// they do. Code that writes keys through a TIniFile& writes into the copy.
+class TMemIniFile : public TIniFile {
+public:
+    explicit TMemIniFile(const QByteArray& fileName);
+
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const override;
+    void WriteString(const QString& section, const QString& key, const QString& value) override;
+    void UpdateFile();
+
+private:
+    QByteArray content_;
 };
 
 // The integer rule on its own: trimmed text, "0x"/"0X" hexadecimal when

@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "error_report.h"
+#include "plain_text.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TMenuItem::TMenuItem(QObject* owner, const QString& caption)
     : QObject(owner), caption_(caption), action_(new QAction(this)) {
     // A separator's text would be drawn as a section title.
     action_->setSeparator(IsSeparator());
-    if (!IsSeparator()) action_->setText(caption);
+    if (!IsSeparator()) action_->setText(MenuText(caption));
     QObject::connect(action_, &QAction::triggered, this, [this] {
         // Qt toggles a checkable action before it reports the trigger.
         action_->setChecked(checked_);
@@ -50,7 +51,7 @@ TMenuItem::TMenuItem(QObject* owner, const QString& caption)
 void TMenuItem::SetCaption(const QString& caption) {
     caption_ = caption;
     if (IsSeparator()) return;
-    action_->setText(shortcut_.isEmpty() ? caption : caption + '\t' + shortcut_);
+    action_->setText(shortcut_.isEmpty() ? MenuText(caption) : MenuText(caption) + '\t' + shortcut_);
 }
 
 void TMenuItem::SetChecked(bool v) {

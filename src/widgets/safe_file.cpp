@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QRandomGenerator>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -21,6 +23,10 @@ bool WriteAll(int fd, const char* data, size_t size) {
     }
     return true;
 }
+
+// Random names that are all taken this many times in a row mean a folder
+// that someone fills on purpose, not bad luck.
+constexpr int kTempNameAttempts = 16;
 
 // Links stop being followed after this many, as the kernel's own lookup does.
 constexpr int kMaxLinks = 40;
@@ -74,14 +80,21 @@ bool ReplaceFileContent(const QByteArray& givenPath, const QByteArray& content) 
     if (path.isEmpty()) return false;
     // A file the user made read-only stays untouched.
     if (::access(path.constData(), F_OK) == 0 && ::access(path.constData(), W_OK) != 0) return false;
-    // One fixed name beside the target: a write cut short by a crash leaves
-    // at most this one file. Whatever holds that name now (such a leftover,
-    // or a link someone planted) is removed unread, and the exclusive create
-    // neither follows a link nor opens a file that someone else has open.
-    // A folder in its place is not removed: the write fails instead.
-    const QByteArray temp = path + ".tmp";
-    if (::unlink(temp.constData()) != 0 && errno != ENOENT) return false;
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // A file that holds these bytes already is left as it is: nothing waits
+    // on a slow disk for a write that changes nothing.
+    QByteArray current;
+    if (ReadWholeFile(path, current) && current == content) return true;
+    // A name of this writer's own beside the target, created exclusively, so
+    // that two writers at once (two players, two threads) never share one and
+    // nothing another writer holds is removed under it. The exclusive create
+    // neither follows a link nor opens a file that is already there.
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < kTempNameAttempts; ++attempt) {
+        temp = path + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + ".tmp";
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
     if (fd < 0) return false;
     // Keep the permissions of a file that is being replaced.
     struct stat st {};

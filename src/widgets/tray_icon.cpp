@@ -3,6 +3,7 @@
 #include <QCursor>
 
 #include "error_report.h"
+#include "plain_text.h"
 
 TRxTrayIcon::TRxTrayIcon(QObject* owner) : QObject(owner), icon_(this) {
     QObject::connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
@@ -24,9 +25,12 @@ TRxTrayIcon::TRxTrayIcon(QObject* owner) : QObject(owner), icon_(this) {
 void TRxTrayIcon::SetMenuExported(bool v) {
     menuExported_ = v;
     icon_.setContextMenu(v && PopupMenu ? PopupMenu->Menu() : nullptr);
+    SetHint(hint_);
 }
 
+// An XEmbed tray shows the hint as Qt's tooltip; a StatusNotifierItem host
+// gets it as the item's tooltip title, whose text is HTML.
 void TRxTrayIcon::SetHint(const QString& text) {
     hint_ = text;
-    icon_.setToolTip(text);
+    icon_.setToolTip(menuExported_ ? text.toHtmlEscaped() : ToolTipHtml(text));
 }

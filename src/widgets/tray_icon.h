@@ -23,7 +23,7 @@ public:
     void SetActive(bool v) { icon_.setVisible(v); }
     TPopupMenu* PopupMenu = nullptr;
     // Hands PopupMenu to the tray to show (set before SetActive), instead of
-    // opening it at the pointer.
+    // opening it at the pointer; the hint then goes to that tray as HTML.
     void SetMenuExported(bool v);
     bool MenuExported() const { return menuExported_; }
     QSystemTrayIcon& Icon() { return icon_; }

@@ -1,4 +1,9 @@
-// An error raised in any handler is shown in one box and the program goes on.
+// An error raised in any handler is shown in one box and the program goes
+// on; one raised inside Qt's own code ends it once what it holds is saved.
+#include <QCoreApplication>
+#include <new>
+
+#include "controls/slider.h"
 #include "form_fixture.h"
 #include "widgets/error_report.h"
 
@@ -63,4 +68,33 @@ TEST_F(ErrorReport, DecoderThatCannotLoadIsReportedAndTheWindowStillOpens) {
     form->GradBtn1->Click();
     ASSERT_EQ(dialogs->boxes.size(), 1u);
     EXPECT_TRUE(dialogs->boxes[0].text.startsWith("Cannot Load Xaudio DLL ("));
+}
+
+namespace {
+// Stands for Qt's own code raising an error inside an event, as its tooltip
+// code does when a picture named in a tip eats all memory.
+class RaisingInsideQt : public QObject {
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User) throw std::bad_alloc();
+        return QObject::event(e);
+    }
+};
+}  // namespace
+
+TEST_F(ErrorReport, AnErrorInsideQtEndsTheProgramWithTheListAndSettingsSaved) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    StartForm();
+    form->AddAudioFiles({"/m/a.mp3", "/m/b.mp3"});
+    form->VolumeSlider->SetPosition(37);
+    RaisingInsideQt inside;
+    EXPECT_EXIT(
+        {
+            QEvent e(QEvent::User);
+            QCoreApplication::sendEvent(&inside, &e);
+        },
+        ::testing::ExitedWithCode(1), "std::bad_alloc.\nThe program ends; the playlist and the settings were saved.");
+    // What the ended program wrote before it ended.
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/m/a.mp3\r\n/m/b.mp3\r\n"));
+    EXPECT_TRUE(ReadProgramFile("Corvanel.ini").contains("Vol=37")) << ReadProgramFile("Corvanel.ini").toStdString();
 }

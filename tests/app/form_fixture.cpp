@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <csignal>
+#include <sys/resource.h>
 
 FileDialogAnswer RecordingDialogs::ExecuteFileDialog(const FileDialogRequest& request) {
     fileRequests.push_back(request);
@@ -97,4 +99,21 @@ std::vector<std::string> FormTest::CommandsMatching(const std::string& prefix) {
     for (const std::string& c : fake_xa_take_log_lines())
         if (c.rfind(prefix, 0) == 0) out.push_back(c);
     return out;
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    savedCurrent_ = limit.rlim_cur;
+    savedMax_ = limit.rlim_max;
+    // A write over the limit then fails instead of ending the process.
+    savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    const rlimit limit{savedCurrent_, savedMax_};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, savedSignal_);
 }

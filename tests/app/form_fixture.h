@@ -34,6 +34,21 @@ public:
     std::function<void()> whileBoxOpen;
 };
 
+// While it lives, writes past `bytes` into any file fail (EFBIG), also for
+// root, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long savedCurrent_ = 0;
+    unsigned long savedMax_ = 0;
+    void (*savedSignal_)(int) = nullptr;
+};
+
 class FormTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -98,3 +98,45 @@ TEST_F(IniFileTest, UnwritableFileRaisesAndLeavesItAlone) {
     }
     EXPECT_EQ(Read(), QByteArray("[Control]\nVol=5\n"));
 }
+
+TEST_F(IniFileTest, WritesHeldInMemoryLeaveTheBytesOfWritesOneByOne) {
+    const char* starts[] = {
+        nullptr,  // no file yet
+        "",
+        "; kept comment\r\n[radio]\r\nPLAYLIST=1\r\n\r\n[Other]\r\nx = y\r\n",
+        "[Control]\nVol=5\n[Control]\nVol=6\n[Equalizer]\nlide=\"1\"\n",
+        "junk without a section\n[Playlist]\n\n\n",
+    };
+    const std::tuple<const char*, const char*, int> writes[] = {
+        {"Equalizer", "lide", 1}, {"Playlist", "Playlist", 0}, {"Radio", "Playlist", 1},
+        {"Radio", "Items", -1},   {"Control", "Vol", 37},      {"New", "Key", 0x7fffffff},
+    };
+    for (const char* start : starts) {
+        SCOPED_TRACE(start ? start : "<no file>");
+        if (start) Write(start);
+        else QFile::remove(QFile::decodeName(Path()));
+        TIniFile one(Path());
+        for (const auto& [section, key, value] : writes) one.WriteInteger(section, key, value);
+        const QByteArray oneByOne = Read();
+
+        if (start) Write(start);
+        else QFile::remove(QFile::decodeName(Path()));
+        TMemIniFile held(Path());
+        for (const auto& [section, key, value] : writes) held.WriteInteger(section, key, value);
+        EXPECT_EQ(Read(), start ? QByteArray(start) : QByteArray("<missing>")) << "written before UpdateFile";
+        held.UpdateFile();
+        EXPECT_EQ(Read(), oneByOne);
+    }
+}
+
+TEST_F(IniFileTest, WritesHeldInMemoryRaiseWhenTheFileCannotBeReplaced) {
+    ASSERT_EQ(::mkdir(Path().constData(), 0700), 0);
+    TMemIniFile held(Path());
+    held.WriteBool("Radio", "Edit", true);
+    try {
+        held.UpdateFile();
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, "Unable to write to " + QFile::decodeName(Path()));
+    }
+}

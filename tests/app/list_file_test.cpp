@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "form_fixture.h"
 #include "widgets/exception.h"
 #include "playlist/list_file.h"
 #include "model/row_text.h"
@@ -68,10 +70,13 @@ TEST(ListFile, FailedWriteLeavesTheOldListWhole) {
     QTemporaryDir dir;
     const QByteArray path = QFile::encodeName(dir.path()) + "/list.pls";
     WriteListFile(path, {"old.mp3"});
-    // Block the temporary file beside the list, even for root.
-    ASSERT_EQ(::mkdir((path + ".tmp").constData(), 0700), 0);
-    EXPECT_THROW(WriteListFile(path, {"new.mp3"}), Exception);
+    {
+        const FileSizeLimit full(4);
+        EXPECT_THROW(WriteListFile(path, {"new.mp3"}), Exception);
+    }
     EXPECT_EQ(ReadListFile(path), Entries{"old.mp3"});
+    // Nothing of the write cut short is left beside the list.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"list.pls"});
 }
 
 TEST(ListFile, WriteReplacesAReadOnlyFileNot) {

@@ -187,9 +187,18 @@ TEST_F(TrackList, UnreadableListIsReportedAndTheWindowGoesOn) {
 }
 
 TEST_F(TrackList, UnwritableListAtExitIsReported) {
+    // The settings the close writes are on disk already, so only the list
+    // needs room the disk does not have.
+    WriteProgramFile("Corvanel.ini",
+                     "[Equalizer]\nlide=0\nRock=0\n[Playlist]\nPlaylist=0\nColor=0\n"
+                     "[Radio]\nPlaylist=0\nColor=0\nItems=0\nEdit=0\n"
+                     "[Control]\nPainel=0\nColor=0\nVol=70\nVolM=100\n");
     StartWithList("/a.mp3\r\n");
-    ASSERT_EQ(::mkdir((ProgramPath("Corvanel.pls") + ".tmp").constData(), 0700), 0);
-    CloseForm();
+    form->AddAudioFiles({"/b.mp3"});
+    {
+        const FileSizeLimit full(4);
+        CloseForm();
+    }
     ASSERT_EQ(dialogs->boxes.size(), 1u);
     EXPECT_EQ(dialogs->boxes[0].text, "Cannot create file " + QString(ProgramPath("Corvanel.pls")) + ".");
     EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/a.mp3\r\n"));

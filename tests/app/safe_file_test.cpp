@@ -1,6 +1,6 @@
 // Whole-file replacement against what another user of the folder can put
-// beside the file: links and folders under the temporary name, and links as
-// the file itself.
+// beside the file: links, files and folders under a name a writer could
+// take, links as the file itself, and a second writer at the same time.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
+#include <sys/wait.h>
 
 #include "controls/slider.h"
 #include "form_fixture.h"
@@ -26,11 +28,6 @@ bool IsLink(const QByteArray& path) {
     return ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-bool Exists(const QByteArray& path) {
-    struct stat st {};
-    return ::lstat(path.constData(), &st) == 0;
-}
-
 void Put(const QByteArray& path, const QByteArray& content) { ASSERT_TRUE(ReplaceFileContent(path, content)); }
 
 // A folder of its own for each case.
@@ -39,14 +36,27 @@ struct Folder {
     QTemporaryDir dir;
 };
 
-// What lies under the temporary name before the write; the write must leave
-// every file that name points at as it was.
+// Everything in the folder, with what each entry holds (a link: its text).
+std::map<QByteArray, QByteArray> Entries(const Folder& f) {
+    std::map<QByteArray, QByteArray> out;
+    for (const QString& name : QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        const QByteArray path = f.Path(name.toUtf8().constData());
+        char text[4096];
+        const ssize_t n = ::readlink(path.constData(), text, sizeof text);
+        out[name.toUtf8()] = n >= 0 ? "link to " + QByteArray(text, n) : Read(path);
+    }
+    return out;
+}
+
+// What lies under the name that writers once used for their temporary file
+// (another writer's, a leftover, or planted); the write must leave it and
+// every file it points at as it was.
 struct PlantedTemp {
     const char* what;
     std::function<void(Folder&)> plant;
 };
 
-TEST(PlantedFolder, WhatLiesUnderTheTemporaryNameIsNeitherFollowedNorKept) {
+TEST(PlantedFolder, WhatLiesBesideTheFileIsNeitherFollowedNorRemoved) {
     const PlantedTemp cases[] = {
         {"a link to another file",
          [](Folder& f) {
@@ -67,27 +77,65 @@ TEST(PlantedFolder, WhatLiesUnderTheTemporaryNameIsNeitherFollowedNorKept) {
         Folder f;
         Put(f.Path("list.pls"), "old\r\n");
         c.plant(f);
-        const bool victimThere = Exists(f.Path("victim"));
+        std::map<QByteArray, QByteArray> expected = Entries(f);
+        expected["list.pls"] = "new\r\n";
 
         EXPECT_TRUE(ReplaceFileContent(f.Path("list.pls"), "new\r\n"));
-        EXPECT_EQ(Read(f.Path("list.pls")), "new\r\n");
         EXPECT_FALSE(IsLink(f.Path("list.pls")));
-        EXPECT_FALSE(Exists(f.Path("list.pls.tmp")));
-        EXPECT_EQ(Exists(f.Path("victim")), victimThere);
-        if (victimThere) {
-            EXPECT_EQ(Read(f.Path("victim")), "precious");
-        }
+        // The write added nothing and took nothing away.
+        EXPECT_EQ(Entries(f), expected);
     }
 }
 
-TEST(PlantedFolder, AFolderUnderTheTemporaryNameFailsTheWriteAndStays) {
+TEST(PlantedFolder, AFolderUnderTheOldTemporaryNameStaysAsItWas) {
     const Folder f;
     Put(f.Path("list.pls"), "old\r\n");
     ASSERT_EQ(::mkdir(f.Path("list.pls.tmp").constData(), 0700), 0);
     Put(f.Path("list.pls.tmp/inside"), "kept");
-    EXPECT_FALSE(ReplaceFileContent(f.Path("list.pls"), "new\r\n"));
-    EXPECT_EQ(Read(f.Path("list.pls")), "old\r\n");
+    EXPECT_TRUE(ReplaceFileContent(f.Path("list.pls"), "new\r\n"));
+    EXPECT_EQ(Read(f.Path("list.pls")), "new\r\n");
     EXPECT_EQ(Read(f.Path("list.pls.tmp/inside")), "kept");
+}
+
+TEST(PlantedFolder, AFileThatHoldsTheContentAlreadyIsNotWritten) {
+    const Folder f;
+    Put(f.Path("list.pls"), "same\r\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(f.Path("list.pls").constData(), &before), 0);
+    EXPECT_TRUE(ReplaceFileContent(f.Path("list.pls"), "same\r\n"));
+    struct stat after {};
+    ASSERT_EQ(::stat(f.Path("list.pls").constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+// Two players closing at once write the same files at the same moment: each
+// write has a temporary file of its own, so none fails for the other's.
+TEST(TwoWriters, WritingTheSameFileAtOnceNeverFails) {
+    const Folder f;
+    Put(f.Path("Corvanel.ini"), "start\n");
+    constexpr int kWrites = 300;
+    pid_t writers[2] = {};
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            int failures = 0;
+            for (int i = 0; i < kWrites; ++i)
+                if (!ReplaceFileContent(f.Path("Corvanel.ini"), QByteArray("writer ") + char('A' + w) + " write " +
+                                                                    QByteArray::number(i) + "\n"))
+                    ++failures;
+            ::_exit(failures > 0 ? 1 : 0);
+        }
+    }
+    for (pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer's write failed";
+    }
+    const QByteArray last = Read(f.Path("Corvanel.ini"));
+    EXPECT_TRUE(last == "writer A write 299\n" || last == "writer B write 299\n") << last.toStdString();
+    // Nothing is left beside the file.
+    EXPECT_EQ(Entries(f).size(), 1u);
 }
 
 // A link as the file itself: its target is written, created when missing,
@@ -142,7 +190,8 @@ TEST(PlantedFolder, ALoopOfLinksFailsAndCreatesNothing) {
     EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 2);
 }
 
-// The program's own close, with links planted under both temporary names.
+// The program's own close, with links planted under the names writers once
+// used for both files.
 class PlantedAtClose : public FormTest {};
 
 TEST_F(PlantedAtClose, LinksUnderTheTemporaryNamesLeaveTheirTargetsUntouched) {
@@ -162,7 +211,7 @@ TEST_F(PlantedAtClose, LinksUnderTheTemporaryNamesLeaveTheirTargetsUntouched) {
     EXPECT_EQ(Read(victimPls), "not a list");
     for (const char* name : {"Corvanel.ini", "Corvanel.pls"}) EXPECT_FALSE(IsLink(ProgramPath(name))) << name;
     EXPECT_TRUE(ReadProgramFile("Corvanel.ini").contains("Vol=37"));
-    for (const char* name : {"Corvanel.ini.tmp", "Corvanel.pls.tmp"}) EXPECT_FALSE(Exists(ProgramPath(name))) << name;
+    for (const char* name : {"Corvanel.ini.tmp", "Corvanel.pls.tmp"}) EXPECT_TRUE(IsLink(ProgramPath(name))) << name;
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The settings file at start and at close.
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QFile>
+#include <functional>
 
 #include "controls/slider.h"
 #include "form_fixture.h"
@@ -80,6 +84,40 @@ TEST_F(Settings, FirstCloseWritesTheTwelveKeysInOrder) {
                          "[Control]\nPainel=0\nColor=0\nVol=70\nVolM=100\n"));
 }
 
+// The files replaced in a folder, in order, while `body` runs.
+std::vector<std::string> ReplacedWhile(const QByteArray& folder, const std::function<void()>& body) {
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(::inotify_add_watch(fd, folder.constData(), IN_MOVED_TO), 0);
+    body();
+    std::vector<std::string> names;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            names.emplace_back(e->name);
+            at += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    ::close(fd);
+    return names;
+}
+
+TEST_F(Settings, TheCloseWritesTheListFirstAndTheSettingsInOneReplacement) {
+    StartForm();
+    form->AddAudioFiles({"/m/a.mp3"});
+    form->VolumeSlider->SetPosition(37);
+    const std::vector<std::string> replaced = ReplacedWhile(QFile::encodeName(dir.path()), [&] { CloseForm(); });
+    // The list may have been written when it changed; at the close it comes
+    // before the settings, which are replaced once.
+    const std::vector<std::string> listFirst{"Corvanel.pls", "Corvanel.ini"};
+    EXPECT_TRUE(replaced == listFirst || replaced == std::vector<std::string>{"Corvanel.ini"})
+        << ::testing::PrintToString(replaced);
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/m/a.mp3\r\n"));
+    EXPECT_TRUE(ReadProgramFile("Corvanel.ini").contains("Vol=37"));
+    // A session that changed nothing writes nothing at its close.
+    StartForm();
+    EXPECT_EQ(ReplacedWhile(QFile::encodeName(dir.path()), [&] { CloseForm(); }), std::vector<std::string>{});
+}
+
 TEST_F(Settings, PlaylistViewSurvivesARestart) {
     StartForm();
     form->Label6Click(form.get());
@@ -93,7 +131,55 @@ TEST_F(Settings, PlaylistViewSurvivesARestart) {
     EXPECT_TRUE(form->Save->Enabled());
 }
 
-TEST_F(Settings, RadioViewComesBackWithDesignCaptions) {
+// What a view shows: the label colours, the action row and the panels.
+struct ViewLooks {
+    std::vector<TColor> labels;
+    std::vector<std::tuple<QString, QString, bool, TColor>> buttons;
+    std::vector<bool> panels;
+    bool operator==(const ViewLooks&) const = default;
+};
+
+void PrintTo(const ViewLooks& v, std::ostream* os) {
+    for (const auto& [caption, hint, enabled, color] : v.buttons)
+        *os << '"' << caption.toStdString() << "\" (" << hint.toStdString() << (enabled ? ", enabled" : ", greyed")
+            << ", " << color << ") ";
+}
+
+ViewLooks LooksOf(const TForm1& f) {
+    ViewLooks v;
+    for (const TLabel* l : {f.Label2, f.Label3, f.Label6, f.Label17}) v.labels.push_back(l->FontColor());
+    for (const TGradBtn* b : {f.Clear, f.Del, f.Load, f.Save})
+        v.buttons.emplace_back(b->Caption(), b->Hint(), b->Enabled(), b->FontColor());
+    for (const TControl* c : std::initializer_list<const TControl*>{f.ListBox1, f.Edit1, f.ListBox2, f.Panel2})
+        v.panels.push_back(c->Visible());
+    return v;
+}
+
+TEST_F(Settings, AStoredViewComesBackAsChoosingItShowsIt) {
+    const std::pair<const char*, void (TForm1::*)(TObject*)> views[] = {
+        {"control", &TForm1::Label2Click},
+        {"radio", &TForm1::Label3Click},
+        {"playlist", &TForm1::Label6Click},
+    };
+    for (const auto& [name, choose] : views) {
+        SCOPED_TRACE(name);
+        StartForm();
+        (form.get()->*choose)(form.get());
+        const ViewLooks chosen = LooksOf(*form);
+        form->Clear->Click();
+        const ViewLooks clicked = LooksOf(*form);
+        CloseForm();
+        StartForm();
+        EXPECT_EQ(LooksOf(*form), chosen);
+        // The first click acts in the view the window shows.
+        form->Clear->Click();
+        EXPECT_EQ(LooksOf(*form), clicked);
+        CloseForm();
+        ::unlink(ProgramPath("Corvanel.ini").constData());
+    }
+}
+
+TEST_F(Settings, TheRadioViewKeepsItsStation) {
     StartForm();
     form->Label3Click(form.get());
     form->ListBox1->SetItemIndex(4);
@@ -103,8 +189,8 @@ TEST_F(Settings, RadioViewComesBackWithDesignCaptions) {
     EXPECT_TRUE(form->Edit1->Visible());
     EXPECT_EQ(form->ListBox1->ItemIndex(), 4);
     EXPECT_EQ(form->Label3->FontColor(), clLime);
-    EXPECT_EQ(form->Clear->Caption(), "Clear");
-    EXPECT_EQ(form->Del->Caption(), "Del");
+    EXPECT_EQ(form->Clear->Caption(), "off");
+    EXPECT_FALSE(form->Del->Enabled());
 }
 
 TEST_F(Settings, VideoViewStoresTheViewBeneathItAndStartsWithoutIt) {
@@ -141,9 +227,12 @@ TEST_F(Settings, OtherSectionsAndTheRockTagAreKept) {
 }
 
 TEST_F(Settings, FailedWriteIsReportedAndTheProgramStillEnds) {
-    ASSERT_EQ(::mkdir(ProgramPath("Corvanel.ini.tmp").constData(), 0700), 0);
     StartForm();
-    CloseForm();
+    {
+        // The empty list still fits.
+        const FileSizeLimit full(4);
+        CloseForm();
+    }
     ASSERT_EQ(dialogs->boxes.size(), 1u);
     EXPECT_EQ(dialogs->boxes[0].text, "Unable to write to " + QString(ProgramPath("Corvanel.ini")) + ".");
     // The list file is still written at exit.

@@ -124,15 +124,20 @@ protected:
 
     // Temporary files the writer left beside the targets; removed.
     int RemoveLeftovers() {
-        int count = 0;
+        int count = 0, ini = 0, pls = 0;
         for (const auto& entry : fs::directory_iterator(dir_)) {
             const std::string name = entry.path().filename().string();
             if (name == "Corvanel.ini" || name == "Corvanel.pls") continue;
-            // At most the one fixed temporary name per file, never more.
-            EXPECT_TRUE(name == "Corvanel.ini.tmp" || name == "Corvanel.pls.tmp") << "unexpected file " << name;
+            // At most the one write cut short per file, under its own name.
+            const bool temporary = name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0;
+            EXPECT_TRUE(temporary && (name.rfind("Corvanel.ini.", 0) == 0 || name.rfind("Corvanel.pls.", 0) == 0))
+                << "unexpected file " << name;
+            (name.rfind("Corvanel.ini.", 0) == 0 ? ini : pls) += 1;
             fs::remove(entry.path());
             ++count;
         }
+        EXPECT_LE(ini, 1);
+        EXPECT_LE(pls, 1);
         return count;
     }
 

@@ -67,6 +67,8 @@ TEST(ListAfterKill, AnEditJustBeforeAKillIsInTheListFile) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the player ended before the kill";
     EXPECT_EQ(Read(dir / "Corvanel.pls"), expected);
-    EXPECT_FALSE(fs::exists(dir / "Corvanel.pls.tmp"));
+    // No temporary file of the finished write is left beside the list.
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+        EXPECT_NE(e.path().filename().string().rfind("Corvanel.pls.", 0), 0u) << e.path();
     fs::remove_all(dir);
 }

@@ -1,5 +1,6 @@
 // The tray's two system tools: the first installed candidate is started,
-// detached, with its arguments; nothing installed is passed over silently.
+// detached, with its arguments; with none installed the user is told which
+// were looked for.
 // Stand-in tools on a private PATH write down how they were started.
 #include <QDeadlineTimer>
 #include <QDir>
@@ -87,8 +88,15 @@ TEST_F(SystemTools, AFileThatCannotRunIsPassedOver) {
     EXPECT_FALSE(Started("pavucontrol"));
 }
 
-TEST_F(SystemTools, NothingInstalledIsNotReported) {
+TEST_F(SystemTools, NothingInstalledSaysWhatWasLookedFor) {
+    Install("pavucontrol", false);
     form->MasterVolume1->Click();
     form->Controlpanel->Click();
-    EXPECT_TRUE(dialogs->boxes.empty());
+    ASSERT_EQ(dialogs->boxes.size(), 2u);
+    EXPECT_EQ(dialogs->boxes[0].text,
+              "No volume control was found. Looked for: pavucontrol, pwvucontrol, gnome-control-center, kmix, "
+              "xfce4-mixer.");
+    EXPECT_EQ(dialogs->boxes[1].text,
+              "No sound settings were found. Looked for: gnome-control-center, systemsettings, pavucontrol.");
+    EXPECT_EQ(dialogs->boxes[0].type, TMsgDlgType::mtError);
 }

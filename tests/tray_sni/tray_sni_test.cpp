@@ -8,6 +8,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QProcess>
+#include <QTextDocument>
 #include <cstdio>
 
 #include "desktop_tray/status_notifier_host.h"
@@ -188,6 +189,46 @@ TEST_F(StatusNotifierTray, TheHostGetsTheTrayMenusItemsStatesAndHandlers) {
     emit form->RxTrayIcon1->Icon().activated(QSystemTrayIcon::Context);
     Deliver();
     EXPECT_FALSE(form->RxPopupMenu4->Menu()->isVisible());
+}
+
+// The item's tooltip: (icon name, pixmaps, title, description).
+QString ToolTipTitle(const QVariant& property) {
+    const QDBusArgument arg = property.value<QDBusArgument>();
+    QString icon, title, description;
+    arg.beginStructure();
+    arg >> icon;
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        int width = 0, height = 0;
+        QByteArray pixels;
+        arg.beginStructure();
+        arg >> width >> height >> pixels;
+        arg.endStructure();
+    }
+    arg.endArray();
+    arg >> title >> description;
+    arg.endStructure();
+    return title;
+}
+
+TEST_F(StatusNotifierTray, TheHostGetsTheHintAsHtmlThatSpellsItsCharacters) {
+    FakeWatcher watcher(true);
+    ASSERT_TRUE(watcher.Ready());
+    StartForm();
+    const QString item = watcher.AwaitItem();
+    ASSERT_FALSE(item.isEmpty());
+    Host host;
+    for (const QString text : {"Not an audio stream (text/<h1>Big</h1><img src=\"file:///dev/zero\">)",
+                               "<a href=\"https://example.invalid\">fix</a>", "Rock & Roll"}) {
+        SCOPED_TRACE(text.toStdString());
+        form->RxTrayIcon1->SetHint(text);
+        QTextDocument shown;
+        shown.setHtml(
+            ToolTipTitle(host.Property(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "ToolTip")));
+        EXPECT_EQ(shown.toPlainText(), text);
+        EXPECT_FALSE(shown.toHtml().contains("<img"));
+        EXPECT_FALSE(shown.toHtml().contains("<a "));
+    }
 }
 
 TEST_F(StatusNotifierTray, AnXEmbedTrayKeepsTheOwnerDrawnMenu) {

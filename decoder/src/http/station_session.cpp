@@ -1,0 +1,382 @@
+// The station session: what one address becomes over the life of the
+// source. It follows station lists and HLS playlists to the audio, connects
+// again after a stream that played ends unasked, and turns the transfer's
+// bytes into the reports the player shows (prebuffered, underflow, buffer
+// full, properties).
+//
+// Threads: the session's own network thread runs Run(), every fetch and
+// every listener call, with no lock held. The reader (the engine's input
+// thread) only calls Read(), Rebuffer() and Continue(), which go to the
+// stream buffer; Cancel() may come from any thread. The one lock is the
+// stream buffer's (see stream_buffer.h).
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "http/header_text.h"
+#include "http/hls_playlist.h"
+#include "http/http_source.h"
+#include "http/http_transfer.h"
+#include "http/icy_metadata.h"
+#include "http/icy_stream.h"
+#include "http/icy_text.h"
+#include "http/link_address.h"
+#include "http/station_links.h"
+#include "http/stream_buffer.h"
+#include "xaudio.h"
+
+namespace xa {
+namespace {
+
+// About 1 s of a 128 kbps stream arriving after that without the reader
+// running dry: playback is then established and the buffer counts as full.
+// A live station sends at playback speed, so the ring itself never fills.
+constexpr size_t kSteadyBytes = 16 * 1024;
+// A list naming a list naming the stream is as deep as stations go.
+constexpr int kMaxLinkDepth = 3;
+// Variants above this are video; a radio takes the best audio below it.
+constexpr uint64_t kMaxHlsBandwidth = 1'000'000;
+
+using Clock = std::chrono::steady_clock;
+
+// The pause before reconnect attempt n (0 is the first): at once, then
+// every second for ten seconds, so a server that restarts is heard again
+// within about a second of its return, then doubling up to 30 s, so that a
+// station that is gone for long is not hammered.
+std::chrono::milliseconds ReconnectDelay(int attempt) {
+    using std::chrono::milliseconds;
+    if (attempt == 0) return milliseconds(0);
+    if (attempt <= 10) return milliseconds(1000);
+    const int doublings = std::min(attempt - 10, 5);
+    return std::min(milliseconds(1000 << doublings), milliseconds(30000));
+}
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+class StationSession final : public ByteSource, private TransferSink {
+public:
+    StationSession(const std::string& url, SourceListener* listener, const HttpTimeouts& timeouts);
+    ~StationSession() override;
+
+    int64_t Read(uint8_t* buffer, size_t size) override { return buffer_.Read(buffer, size); }
+    bool Seek(int64_t) override { return false; }
+    int64_t Size() const override { return -1; }
+    bool IsLive() const override { return true; }
+    void Cancel() override;
+    void Rebuffer() override;
+    bool Continue() override { return buffer_.Continue(); }
+
+private:
+    void Run();
+    void ResetForAttempt();
+    // Plays the address, following station lists and playlists to a stream.
+    Outcome PlayLink(const std::string& url, int depth);
+    Outcome PlayHls(const std::string& url, const std::string& text);
+    bool Cancelled() const { return buffer_.Cancelled(); }
+    void Report(int code);
+    void ReportConnection(int state, const std::string& reason);
+    void ReportPropertiesIfChanged();
+
+    void OnConnected() override;
+    void OnRequestSent() override;
+    void OnAnswer() override;
+    void OnStreamFound() override { ReportPropertiesIfChanged(); }
+    size_t OnBody(const uint8_t* data, size_t size) override;
+    void OnTurn() override;
+
+    const std::string url_;
+    SourceListener* const listener_;
+    StreamBuffer buffer_;
+    HttpTransfer transfer_;
+
+    // Network thread only.
+    bool connected_ = false;
+    bool request_sent_ = false;
+    bool prebuffered_ = false;
+    bool full_reported_ = false;
+    bool underflow_reported_ = false;
+    bool reconnecting_ = false;    // this go at the station follows a lost connection
+    bool served_ = false;          // this go at the station reached the reader
+    bool properties_due_ = false;  // the set goes out even if unchanged
+    size_t steady_bytes_ = 0;      // audio taken in since the reader may take bytes
+    bool audio_seen_ = false;
+    std::optional<IcyStream> icy_;
+    std::string title_;
+    std::string stream_url_;
+    Properties reported_;
+
+    std::thread thread_;  // last: starts once everything above is in place
+};
+
+StationSession::StationSession(const std::string& url, SourceListener* listener, const HttpTimeouts& timeouts)
+    : url_(url), listener_(listener), transfer_(buffer_, *this, timeouts) {
+    thread_ = std::thread(&StationSession::Run, this);
+}
+
+StationSession::~StationSession() {
+    Cancel();
+    thread_.join();
+}
+
+void StationSession::Cancel() {
+    buffer_.Cancel();
+    transfer_.Wake();
+}
+
+void StationSession::Rebuffer() {
+    // The network thread reports the underflow now, not at the next byte.
+    if (buffer_.Rebuffer()) transfer_.Wake();
+}
+
+void StationSession::Run() {
+    std::string lost;
+    int attempt = 0;
+    for (;;) {
+        if (reconnecting_) {
+            if (!buffer_.Pause(ReconnectDelay(attempt))) return;
+            if (attempt == 0) ReportConnection(XA_CONNECTION_LOST, lost);
+        }
+        ResetForAttempt();
+        Report(XA_PROGRESS_CONNECTING);
+        const Outcome outcome = PlayLink(url_, 0);
+        if (Cancelled()) return;
+        if (reconnecting_ && !served_ && !outcome.final) {
+            ++attempt;
+            continue;
+        }
+        // Only a stream that played is connected to again, and only when
+        // the server did not say that it is gone.
+        const bool again = served_ && !outcome.final;
+        if (outcome.closed && audio_seen_) Report(XA_PROGRESS_END_OF_STREAM);
+        if (!again && !(outcome.closed && outcome.final) && !outcome.reason.empty())
+            ReportConnection(XA_CONNECTION_FAILED, outcome.reason);
+        buffer_.Finish(outcome.closed, again);
+        if (!again) return;
+        if (!buffer_.WaitForContinue()) return;
+        lost = outcome.closed ? "The server ended the stream" : outcome.reason;
+        reconnecting_ = true;
+        attempt = 0;
+    }
+}
+
+void StationSession::ResetForAttempt() {
+    buffer_.Restart();
+    connected_ = request_sent_ = prebuffered_ = full_reported_ = underflow_reported_ = false;
+    served_ = audio_seen_ = false;
+    steady_bytes_ = 0;
+    title_.clear();
+    stream_url_.clear();
+    // A new connection's set goes out whole, even when it is the old one.
+    reported_.clear();
+    properties_due_ = reconnecting_;
+}
+
+Outcome StationSession::PlayLink(const std::string& url, int depth) {
+    Outcome outcome = transfer_.Fetch(url, FetchMode::kSniff);
+    if (Cancelled() || transfer_.Mode() != FetchMode::kDocument || !outcome.closed) return outcome;
+    if (depth >= kMaxLinkDepth) return {.final = true, .reason = "Playlists nested too deeply"};
+    // Relative entries are relative to where the list was found.
+    const std::string base = transfer_.FetchedUrl();
+    if (transfer_.Kind() == LinkKind::kHls) return PlayHls(base, transfer_.Document());
+    const std::vector<std::string> entries = StationListEntries(transfer_.Document());
+    Outcome last{.final = true, .reason = "No stream address in the playlist"};
+    // The first entry that plays is the station; the next is tried only
+    // when one fails before playing.
+    for (const std::string& entry : entries) {
+        const std::optional<std::string> address = ResolveLink(base, entry);
+        if (!address) continue;
+        last = PlayLink(*address, depth + 1);
+        if (Cancelled() || served_ || audio_seen_) break;
+    }
+    return last;
+}
+
+Outcome StationSession::PlayHls(const std::string& url, const std::string& text) {
+    HlsPlaylist list = ParseHlsPlaylist(text);
+    std::string list_url = url;
+    if (list.master) {
+        const HlsVariant* variant = ChooseHlsVariant(list, kMaxHlsBandwidth);
+        const std::optional<std::string> address = variant ? ResolveLink(url, variant->uri) : std::nullopt;
+        if (!address) return {.final = true, .reason = "No stream address in the playlist"};
+        Outcome fetched = transfer_.Fetch(*address, FetchMode::kDocument);
+        if (!fetched.closed) return fetched;
+        list_url = transfer_.FetchedUrl();
+        list = ParseHlsPlaylist(transfer_.Document());
+    }
+    if (list.encrypted) return {.final = true, .reason = "Encrypted HLS streams are not supported"};
+    if (!list.map_uri.empty()) {
+        const std::optional<std::string> map = ResolveLink(list_url, list.map_uri);
+        if (!map) return {.final = true, .reason = "No stream address in the playlist"};
+        Outcome fetched = transfer_.Fetch(*map, FetchMode::kSegment);
+        if (!fetched.closed) return fetched;
+    }
+    // A live list is joined three segments from its end, as the standard
+    // asks of clients; a finished one from its start.
+    uint64_t next = 0;
+    if (!list.segments.empty()) {
+        const size_t start = list.ended || list.segments.size() <= 3 ? 0 : list.segments.size() - 3;
+        next = list.segments[start].sequence;
+    }
+    for (;;) {
+        const Clock::time_point loaded = Clock::now();
+        bool added = false;
+        for (const HlsSegment& segment : list.segments) {
+            if (segment.sequence < next) continue;
+            const std::optional<std::string> address = ResolveLink(list_url, segment.uri);
+            if (address) {
+                Outcome fetched = transfer_.Fetch(*address, FetchMode::kSegment);
+                if (Cancelled() || !fetched.closed) return fetched;
+            }
+            next = segment.sequence + 1;
+            added = true;
+        }
+        // A finished list is like a file: its end is no reason to reconnect.
+        if (list.ended) return {.closed = true, .final = true, .reason = {}};
+        // Reloaded a target duration after a load that brought new segments,
+        // half of one after a load that did not (RFC 8216, 6.3.4).
+        const double target = std::max(list.target_duration, 1.0);
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::duration<double>(added ? target : target / 2) - (Clock::now() - loaded));
+        if (!buffer_.Pause(std::max(wait, std::chrono::milliseconds(0)))) return {};
+        Outcome fetched = transfer_.Fetch(list_url, FetchMode::kDocument);
+        if (Cancelled() || !fetched.closed) return fetched;
+        list_url = transfer_.FetchedUrl();
+        list = ParseHlsPlaylist(transfer_.Document());
+        // Fallen behind a list that dropped what was not fetched yet.
+        if (!list.segments.empty() && next < list.segments.front().sequence) next = list.segments.front().sequence;
+    }
+}
+
+void StationSession::Report(int code) {
+    if (listener_ && !Cancelled()) listener_->OnProgress(code);
+}
+
+void StationSession::ReportConnection(int state, const std::string& reason) {
+    if (listener_ && !Cancelled()) listener_->OnConnection(state, reason);
+}
+
+void StationSession::ReportPropertiesIfChanged() {
+    Properties properties;
+    const auto add = [&](const char* name, std::string_view value) {
+        if (!value.empty()) properties.emplace_back(name, std::string(value));
+    };
+    const auto header = [&](std::string_view name) -> std::string {
+        for (const auto& [key, value] : transfer_.Headers()) {
+            if (key == name) return IcyTextToUtf8(value);
+        }
+        return {};
+    };
+    add("Station", header("icy-name"));
+    add("Description", header("icy-description"));
+    add("Genre", header("icy-genre"));
+    add("Bitrate", header("icy-br"));
+    add("URL", header("icy-url"));
+    add("Title", title_);
+    add("Stream URL", stream_url_);
+    if (properties == reported_ && !properties_due_) return;
+    properties_due_ = false;
+    reported_ = properties;
+    if (listener_ && !Cancelled()) listener_->OnProperties(properties);
+}
+
+void StationSession::OnConnected() {
+    if (connected_) return;
+    connected_ = true;
+    Report(XA_PROGRESS_CONNECTED);
+}
+
+void StationSession::OnRequestSent() {
+    if (request_sent_) return;
+    request_sent_ = true;
+    Report(XA_PROGRESS_REQUEST_SENT);
+}
+
+void StationSession::OnAnswer() {
+    std::optional<size_t> metaint;
+    for (const auto& [name, value] : transfer_.Headers()) {
+        if (name == "icy-metaint") metaint = ParseIcyMetaint(value);
+    }
+    // Only a station's stream interleaves metadata.
+    icy_.emplace(transfer_.Mode() == FetchMode::kSegment ? 0 : metaint.value_or(0));
+}
+
+void StationSession::OnTurn() {
+    if (buffer_.Starving() && !underflow_reported_) {
+        underflow_reported_ = true;
+        Report(XA_PROGRESS_UNDERFLOW);
+    }
+}
+
+size_t StationSession::OnBody(const uint8_t* data, size_t size) {
+    std::string title = title_;
+    std::string stream_url = stream_url_;
+    size_t audio_bytes = 0;
+    bool audio = false;
+    const StreamBuffer::Intake intake = buffer_.Take(size, [&](const auto& write) {
+        icy_->Feed(
+            data, size,
+            [&](const uint8_t* bytes, size_t count) {
+                write(bytes, count);
+                audio = true;
+                audio_bytes += count;
+            },
+            [&](const std::string& block) {
+                const IcyMetadata metadata = ParseIcyMetadata(block);
+                if (metadata.title) title = std::string(Trim(IcyTextToUtf8(*metadata.title)));
+                if (metadata.url) stream_url = std::string(Trim(IcyTextToUtf8(*metadata.url)));
+            });
+    });
+    if (intake.too_big) return 0;
+    if (!intake.taken) return kPause;
+    if (audio) audio_seen_ = true;
+    if (intake.serving) steady_bytes_ += audio_bytes;
+    const bool becomes_full = intake.serving && !full_reported_ && steady_bytes_ >= kSteadyBytes;
+    if (intake.becomes_ready) {
+        // Reported before the reader may take the bytes, so that the
+        // report comes ahead of anything the reader makes of them. Only
+        // this thread makes the buffer ready, and Rebuffer() leaves a
+        // buffer that is not ready alone, so it cannot start starving
+        // meanwhile.
+        if (intake.recovering) {
+            if (!underflow_reported_) Report(XA_PROGRESS_UNDERFLOW);
+            underflow_reported_ = false;
+            full_reported_ = false;
+            Report(XA_PROGRESS_RECOVERED);
+        } else if (!prebuffered_) {
+            prebuffered_ = true;
+            Report(XA_PROGRESS_PREBUFFERED);
+            if (reconnecting_) ReportConnection(XA_CONNECTION_RESTORED, {});
+        }
+        served_ = true;
+        steady_bytes_ = 0;
+        buffer_.MarkReady();
+    }
+    if (becomes_full) {
+        full_reported_ = true;
+        Report(XA_PROGRESS_BUFFER_FULL);
+    }
+    title_ = std::move(title);
+    stream_url_ = std::move(stream_url);
+    ReportPropertiesIfChanged();
+    return size;
+}
+
+}  // namespace
+
+std::unique_ptr<ByteSource> OpenHttpSource(const std::string& url, SourceListener* listener) {
+    return OpenHttpSource(url, listener, HttpTimeouts{});
+}
+
+std::unique_ptr<ByteSource> OpenHttpSource(const std::string& url, SourceListener* listener,
+                                           const HttpTimeouts& timeouts) {
+    InitCurlOnce();
+    return std::make_unique<StationSession>(url, listener, timeouts);
+}
+
+}  // namespace xa

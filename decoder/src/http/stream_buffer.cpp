@@ -1,0 +1,123 @@
+#include "http/stream_buffer.h"
+
+#include <vector>
+
+namespace xa {
+namespace {
+
+// About 4 s of a 320 kbps stream: rides out network hiccups while keeping
+// memory small and a station change quick.
+constexpr size_t kBufferBytes = 160 * 1024;
+// Half a second of a 128 kbps stream before playback starts: a station
+// that sends only at its pace is heard within it.
+constexpr size_t kStartBytes = 8 * 1024;
+// About 2 s of a 128 kbps stream before playback resumes after the sound
+// ran dry: a connection that let it run out once is likely to again.
+constexpr size_t kRebufferBytes = 32 * 1024;
+
+}  // namespace
+
+StreamBuffer::StreamBuffer() : ring_(kBufferBytes) {}
+
+size_t StreamBuffer::ReadyBytes(bool starving) { return starving ? kRebufferBytes : kStartBytes; }
+
+int64_t StreamBuffer::Read(uint8_t* buffer, size_t size) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (cancelled_) return -1;
+        if (ring_.Size() > 0 && (ready_ || end_ != End::kNone)) {
+            const size_t count = ring_.Read(buffer, size);
+            lock.unlock();
+            writable_.notify_one();
+            return static_cast<int64_t>(count);
+        }
+        if (end_ != End::kNone) return end_ == End::kClosed ? 0 : -1;
+        // An empty ring alone is no underflow: what the reader took may
+        // still be playing. The player says when the sound ran dry.
+        readable_.wait(lock);
+    }
+}
+
+bool StreamBuffer::Rebuffer() {
+    std::lock_guard lock(mutex_);
+    // With a cushion still here the network was not what fell behind.
+    if (!ready_ || end_ != End::kNone || ring_.Size() >= kRebufferBytes) return false;
+    ready_ = false;
+    starving_ = true;
+    return true;
+}
+
+bool StreamBuffer::Continue() {
+    std::unique_lock lock(mutex_);
+    if (cancelled_ || !may_continue_ || ring_.Size() > 0) return false;
+    may_continue_ = false;
+    continue_asked_ = true;
+    end_ = End::kNone;
+    ready_ = false;
+    starving_ = false;
+    wake_.notify_all();
+    readable_.wait(lock, [&] { return cancelled_ || ready_ || end_ != End::kNone; });
+    return !cancelled_ && ready_;
+}
+
+void StreamBuffer::Cancel() {
+    {
+        std::lock_guard lock(mutex_);
+        cancelled_ = true;
+    }
+    readable_.notify_all();
+    writable_.notify_all();
+    wake_.notify_all();
+}
+
+void StreamBuffer::MarkReady() {
+    {
+        std::lock_guard lock(mutex_);
+        ready_ = true;
+        starving_ = false;
+    }
+    readable_.notify_one();
+}
+
+bool StreamBuffer::WaitForRoom() {
+    std::unique_lock lock(mutex_);
+    writable_.wait(lock, [&] { return cancelled_ || ring_.Free() >= room_needed_; });
+    return !cancelled_;
+}
+
+bool StreamBuffer::Starving() {
+    std::lock_guard lock(mutex_);
+    return starving_;
+}
+
+void StreamBuffer::Restart() {
+    std::lock_guard lock(mutex_);
+    std::vector<uint8_t> drop(ring_.Size());
+    ring_.Read(drop.data(), drop.size());
+    ready_ = false;
+    starving_ = false;
+}
+
+void StreamBuffer::Finish(bool closed, bool may_continue) {
+    {
+        std::lock_guard lock(mutex_);
+        end_ = closed ? End::kClosed : End::kFailed;
+        may_continue_ = may_continue;
+    }
+    readable_.notify_all();
+}
+
+bool StreamBuffer::WaitForContinue() {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [&] { return cancelled_ || continue_asked_; });
+    if (cancelled_) return false;
+    continue_asked_ = false;
+    return true;
+}
+
+bool StreamBuffer::Pause(std::chrono::milliseconds pause) {
+    std::unique_lock lock(mutex_);
+    return !wake_.wait_for(lock, pause, [&] { return cancelled_.load(); });
+}
+
+}  // namespace xa
