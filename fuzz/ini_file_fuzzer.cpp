@@ -2,7 +2,8 @@
 // own; the whole input is the file.
 // Checked beyond not crashing: ReadInteger agrees with ParseIniInteger
 // over the same text, a parsed number does not depend on the default, and
-// a key written into the file reads back as written.
+// a key written into the file reads back as written, and the same writes
+// held in memory (the close's one replacement) leave the same bytes.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -62,5 +63,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ini.WriteString("Fuzz Section", "Key", "value");
     if (ini.ReadString("Fuzz Section", "Key", QString()) != "value") abort();
     if (ini.ReadInteger("Options", "Volume", -1) != 42) abort();
+    QFile oneByOne(QFile::decodeName(IniPath()));
+    if (!oneByOne.open(QIODevice::ReadOnly)) abort();
+    const QByteArray expected = oneByOne.readAll();
+    oneByOne.close();
+
+    WriteFile(IniPath(), data, size);
+    TMemIniFile held(IniPath());
+    held.WriteInteger("Options", "Volume", 42);
+    held.WriteString("Fuzz Section", "Key", "value");
+    if (held.ReadInteger("Options", "Volume", -1) != 42) abort();
+    held.UpdateFile();
+    QFile once(QFile::decodeName(IniPath()));
+    if (!once.open(QIODevice::ReadOnly) || once.readAll() != expected) abort();
     return 0;
 }

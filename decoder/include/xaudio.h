@@ -140,7 +140,9 @@ typedef enum xa_message_type {
        hours stop at 255. */
     XA_MSG_INPUT_TIMECODE = 4,
     /* u.duration: whole seconds, rounded; after XA_INPUT_OPEN when the
-       input has a known length. */
+       input has a known length, and again when a length only guessed at
+       the open (a file that does not state it) has been measured: the
+       later one holds. */
     XA_MSG_STREAM_DURATION = 5,
     /* u.parameters: after every XA_INPUT_OPEN. frequency in Hz; bitrate in
        kbit/s, 0 when unknown; channels of the input (the output always

@@ -1,6 +1,7 @@
 // The seek bar, the elapsed time and the stream length.
 #include "app/unit1.h"
 #include "controls/slider.h"
+#include "model/player_state.h"
 #include "xaudio/xaudio_player.h"
 
 namespace {
@@ -17,7 +18,12 @@ void TForm1::XaudioPlayerNotifyInputPosition(TObject*, uint32_t Offset, uint32_t
 }
 
 void TForm1::XaudioPlayerNotifyInputTimecode(TObject*, uint8_t Hours, uint8_t Minutes, uint8_t Seconds, uint8_t) {
-    TimecodeText->SetCaption(TimeText(Hours, Minutes, Seconds));
+    // Never past the length shown: that is told in whole seconds, and a
+    // file's guessed one may be told before its measured one.
+    const int64_t shown = State->LengthMs() / 1000;
+    const int64_t elapsed = Hours * 3600 + Minutes * 60 + Seconds;
+    if (shown > 0 && elapsed > shown) TimecodeText->SetCaption(TimeText(shown / 3600, shown % 3600 / 60, shown % 60));
+    else TimecodeText->SetCaption(TimeText(Hours, Minutes, Seconds));
 }
 
 void TForm1::XaudioPlayerNotifyStreamDuration(TObject*, uint32_t Duration) {

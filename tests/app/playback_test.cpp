@@ -183,6 +183,30 @@ TEST_F(Playback, DurationAndTimecodeTexts) {
     EXPECT_EQ(form->TimecodeText->Caption(), "00:04:07");
 }
 
+TEST_F(Playback, TheTimeShownNeverPassesTheLengthShown) {
+    struct Case {
+        uint32_t length;  // 0: none told, as for a station
+        uint8_t hours, minutes, seconds;
+        const char* shown;
+    };
+    const Case cases[] = {{8, 0, 0, 7, "00:00:07"},
+                          {8, 0, 0, 8, "00:00:08"},
+                          {8, 0, 0, 23, "00:00:08"},
+                          {3725, 1, 2, 6, "01:02:05"},
+                          {0, 0, 0, 23, "00:00:23"}};
+    for (const Case& c : cases) {
+        xa_message length{};
+        length.type = XA_MSG_STREAM_DURATION;
+        length.u.duration = c.length;
+        Inject(length);
+        xa_message t{};
+        t.type = XA_MSG_INPUT_TIMECODE;
+        t.u.timecode = {c.hours, c.minutes, c.seconds, 50};
+        Inject(t);
+        EXPECT_EQ(form->TimecodeText->Caption(), c.shown) << c.length << " " << int(c.seconds);
+    }
+}
+
 TEST_F(Playback, PositionScalesOntoTheBar) {
     const std::tuple<uint32_t, uint32_t, int> cases[] = {
         {100, 400, 100}, {50, 100, 200}, {7, 0, 0}, {500, 400, 400}, {4000000000u, 4000000000u, 400}, {1, 3, 133}};

@@ -100,6 +100,40 @@ TEST(PlayerPlay, RunsToEndWithRisingPositionsAndTimecodes) {
     EXPECT_NEAR(out.Frames() / 44100.0, 5.0, 0.15);
 }
 
+// A file that does not state its length is told with a guess at its open
+// and with its measured length soon after, which positions and seeks then
+// follow.
+TEST(PlayerLength, AnMp3WithoutAnInfoFrameIsMeasuredAfterItsOpen) {
+    TestPlayer p;
+    ASSERT_TRUE(p.Open(TestMedia::Path("vbr-unstated.mp3")));
+    const auto guess = p.recorder().WaitFor(XA_MSG_STREAM_DURATION);
+    ASSERT_TRUE(guess);
+    EXPECT_LT(guess->duration, 20u) << "the file's first frame no longer misleads the guess";
+    const auto all = p.recorder().All();
+    const auto first =
+        std::find_if(all.begin(), all.end(), [](const Message& m) { return m.type == XA_MSG_STREAM_DURATION; });
+    const auto measured = p.recorder().WaitForAfter(size_t(first - all.begin()) + 1,
+                                                    [](const Message& m) { return m.type == XA_MSG_STREAM_DURATION; });
+    ASSERT_TRUE(measured);
+    EXPECT_EQ(measured->duration, 23u);
+
+    // 20 s of the measured 23.4.
+    const size_t from = p.recorder().Count();
+    xa_input_seek(p.get(), 200, 234);
+    const auto tc = p.recorder().WaitForAfter(from, [](const Message& m) { return m.type == XA_MSG_INPUT_TIMECODE; });
+    ASSERT_TRUE(tc);
+    EXPECT_NEAR(tc->TimecodeSeconds(), 20.0, 0.05);
+    ASSERT_TRUE(p.PlayToEnd());
+    for (const Message& m : p.recorder().OfType(XA_MSG_INPUT_TIMECODE)) EXPECT_LE(m.TimecodeSeconds(), 23.45);
+    const auto positions = p.recorder().OfType(XA_MSG_INPUT_POSITION);
+    ASSERT_FALSE(positions.empty());
+    EXPECT_GT(positions.back().offset, positions.back().range * 98 / 100);
+    EXPECT_EQ(p.recorder().OfType(XA_MSG_STREAM_DURATION).size(), 2u);
+    p.Delete();
+    const Audio out = ReadWav(p.capture_path());
+    EXPECT_NEAR(out.Frames() / 44100.0, 3.4, 0.1);
+}
+
 TEST(PlayerSeek, BeforePlayReportsTheTargetAndPlaysTheRest) {
     TestPlayer p;
     ASSERT_TRUE(p.Open(TestMedia::Path("tone.wav")));

@@ -58,6 +58,14 @@ void Make(const std::string& name, const std::string& path) {
             {"-c:a", "libmp3lame", "-b:a", "128k", "-id3v2_version", "3", "-metadata", "title=Test Title", "-metadata",
              "artist=Test Artist", "-metadata", "album=Test Album"},
             path);
+    } else if (name == "vbr-unstated.mp3") {
+        // A loud noise first, then a quiet tone: the first frame's bit rate
+        // is far above the file's average.
+        const auto channel = [](int n) {
+            return "if(lt(t\\,1)\\,0.8*(2*random(" + std::to_string(n) + ")-1)\\," + test_media::SineOf(0.3, 440) + ")";
+        };
+        Run(test_media::Expressions({channel(0), channel(1)}, 44100, 23.4),
+            {"-c:a", "libmp3lame", "-q:a", "4", "-write_xing", "0"}, path);
     } else if (name == "tone.wav") {
         Run(Each(2, half, 44100, 3), {"-c:a", "pcm_s16le"}, path);
     } else if (name == "short.wav") {

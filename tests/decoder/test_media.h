@@ -18,6 +18,8 @@ public:
     //   bands.wav      3 s, tones at the centres of bands 3, 8 and 20, 0.1 each
     //   mono.wav       1 s, 1 kHz at half scale, 22.05 kHz mono
     //   truncated.mp3  the first half of tone.mp3
+    //   vbr-unstated.mp3  23.4 s of variable bit rate without an info frame:
+    //                  1 s of loud noise, then a quiet 440 Hz tone
     //   random.mp3     64 KiB of random bytes
     //   nested.ffconcat  a concat script naming tone.wav beside it
     //   empty.mp3      0 bytes

@@ -171,4 +171,54 @@ TEST_F(StationPlaybackTest, HlsPlaylistOfTransportStreamSegmentsPlays) {
     }
 }
 
+// Packed MP3 segments as ffmpeg's segment muxer writes them, each with an
+// ID3 tag and an info frame of its own: the tone goes on across every join.
+TEST_F(StationPlaybackTest, HlsPlaylistOfPackedMp3SegmentsJoinsWithoutAHole) {
+    const std::string folder = xa_test::TestMedia::Folder() + "/packed";
+    std::filesystem::create_directories(folder);
+    // 441 Hz at 44.1 kHz: the wave repeats every 100 samples exactly.
+    // The output named is a pattern, so only the list tells that it worked.
+    test_media::Generate(
+        test_media::Expressions({test_media::SineOf(0.5, 441), test_media::SineOf(0.5, 441)}, 44100, 6),
+        {"-c:a", "libmp3lame", "-b:a", "128k", "-f", "segment", "-segment_time", "2", "-segment_format", "mp3",
+         "-segment_list", folder + "/index.m3u8", "-segment_list_type", "m3u8"},
+        folder + "/part%d.mp3");
+    ASSERT_TRUE(std::filesystem::exists(folder + "/index.m3u8"));
+    size_t segments = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        const std::string bytes = ReadFile(entry.path().string());
+        if (name.ends_with(".mp3")) {
+            ++segments;
+            ASSERT_TRUE(bytes.starts_with("ID3") && bytes.find("Info") < 1024) << name << " is not as the muxer writes";
+        }
+        server_.SetRoute(
+            "/packed/" + name,
+            {.body = bytes, .content_type = name.ends_with(".mp3") ? "audio/mpeg" : "application/vnd.apple.mpegurl"});
+    }
+    ASSERT_GE(segments, 3u);
+    xa_test::TestPlayer p;
+    ASSERT_TRUE(p.Open(server_.Url("/packed/index.m3u8")));
+    ASSERT_TRUE(p.PlayToEnd());
+    p.Delete();
+    const Audio out = xa_test::ReadWav(p.capture_path());
+    // Everything once, nothing lost or added at a join; the encoder's delay
+    // and padding (some 50 ms in all) are played, at the start and the end.
+    EXPECT_NEAR(out.Frames() / 44100.0, 6.0, 0.06);
+    const std::vector<float> left = out.Channel(0);
+    // A hole or an inserted frame of any length but whole periods breaks
+    // the repetition at the join; the codec's own error stays far below.
+    constexpr size_t kPeriod = 100;
+    double worst = 0;
+    size_t worst_at = 0;
+    for (size_t i = 4096; i + kPeriod + 4096 < left.size(); ++i) {
+        const double step = std::fabs(double(left[i + kPeriod]) - left[i]);
+        if (step > worst) {
+            worst = step;
+            worst_at = i;
+        }
+    }
+    EXPECT_LT(worst, 0.05) << "at " << worst_at / 44100.0 << " s";
+}
+
 }  // namespace

@@ -36,6 +36,9 @@ public:
     // read, as of a new stream; false when it never will (the server said
     // the stream is gone, Cancel()). Files have nothing to continue.
     virtual bool Continue() { return false; }
+    // A second reader of the same data at a place of its own, for a look
+    // through it beside the decoder's; null when the source has none.
+    virtual std::unique_ptr<ByteSource> AnotherReader() const { return nullptr; }
 };
 
 // Reads until `size` bytes, the end of the data or a failure; returns the

@@ -1,6 +1,7 @@
 #pragma once
 // What the input thread reads decoded frames from, whichever library
 // decodes the input.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,12 @@ public:
     virtual bool Decode(std::vector<float>& out) = 0;
     // Moves to a time in seconds; false if the input cannot seek there.
     virtual bool Seek(double seconds) = 0;
+    // A length learned after the open (the input did not state it and was
+    // measured): in seconds, the first time asked; negative otherwise.
+    virtual double TakeLaterDuration() { return -1; }
+    // `news` is called, from any thread, when TakeLaterDuration has
+    // something, or at once when it has already; set once, by the reader.
+    virtual void SetNewsCallback(const std::function<void()>& /*news*/) {}
 };
 
 }  // namespace xa

@@ -24,6 +24,7 @@ public:
     int64_t Size() const override { return size_; }
     bool IsLive() const override { return false; }
     void Cancel() override { cancelled_ = true; }
+    std::unique_ptr<ByteSource> AnotherReader() const override { return Another(); }
 
 private:
     FileSource(int fd, int64_t size) : fd_(fd), size_(size) {}

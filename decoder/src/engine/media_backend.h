@@ -17,7 +17,7 @@
 namespace xa {
 
 struct MediaBackend {
-    static constexpr TableVersion kVersion{1, 0};
+    static constexpr TableVersion kVersion{2, 0};
     TableVersion version;
     // Null when nothing decodable is found, with *error set when a part of
     // the media half that was needed could not be loaded. The source

@@ -177,6 +177,8 @@ void Player::Run() {
             Handle(*command);
             continue;
         }
+        // A length measured after the open belongs to the input heard.
+        if (decoder_ && !next_) TakeLaterDuration();
         const FrameFifo::Progress progress = fifo_.GetProgress();
         FollowPlayback(progress);
         const bool want_room = decoder_ && !decoded_all_;
@@ -293,6 +295,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     decoder_.reset();
     source_ = std::move(source);
     decoder_ = std::move(decoder);
+    decoder_->SetNewsCallback([this] { fifo_.Wake(); });
     input_serial_ = serial;
     input_name_ = name;
     const StreamInfo info = decoder_->Info();
@@ -509,6 +512,16 @@ bool Player::Rejoin() {
     PostParameters();
     events_.PostProperties();
     return true;
+}
+
+void Player::TakeLaterDuration() {
+    const double seconds = decoder_->TakeLaterDuration();
+    if (seconds <= 0 || info_.live) return;
+    info_.duration = seconds;
+    PendingMessage duration;
+    duration.message.type = XA_MSG_STREAM_DURATION;
+    duration.message.u.duration = static_cast<uint32_t>(std::llround(seconds));
+    notifier_.Post(std::move(duration));
 }
 
 void Player::PostParameters() { notifier_.Post(ParametersNote(info_)); }

@@ -89,6 +89,8 @@ private:
     // Stop on a station: its connection ends, so Play connects anew.
     void LeaveStation();
     void PostParameters();
+    // Tells the length the decoder measured after the open, if it has.
+    void TakeLaterDuration();
     void FollowPlayback(const FrameFifo::Progress& progress);
     void ReportPosition(double seconds);
     void AddPositionNotes(std::vector<PendingMessage>& notes, double seconds, const StreamInfo& info) const;

@@ -3,7 +3,9 @@
 // .so boundary starts with the version of its layout, which the loading side
 // checks before it calls anything through it: a library left from another
 // build is refused with the reason, never called through a table of another
-// shape.
+// shape. The version covers the classes the table's functions hand out
+// (Decoder, ByteSource, AudioOutput): a new virtual function in one of them
+// is a new major number as well.
 #include <cstdint>
 
 namespace xa {

@@ -24,6 +24,7 @@
 #include "http/icy_stream.h"
 #include "http/icy_text.h"
 #include "http/link_address.h"
+#include "http/packed_audio_start.h"
 #include "http/station_links.h"
 #include "http/stream_buffer.h"
 #include "xaudio.h"
@@ -107,6 +108,8 @@ private:
     size_t steady_bytes_ = 0;      // audio taken in since the reader may take bytes
     bool audio_seen_ = false;
     std::optional<IcyStream> icy_;
+    PackedAudioStart packed_;    // the start of the HLS segment being fetched
+    std::vector<uint8_t> kept_;  // what of a segment's chunk is played
     std::string title_;
     std::string stream_url_;
     Properties reported_;
@@ -304,6 +307,7 @@ void StationSession::OnAnswer() {
     }
     // Only a station's stream interleaves metadata.
     icy_.emplace(transfer_.Mode() == FetchMode::kSegment ? 0 : metaint.value_or(0));
+    packed_.Reset();
 }
 
 void StationSession::OnTurn() {
@@ -313,14 +317,26 @@ void StationSession::OnTurn() {
     }
 }
 
-size_t StationSession::OnBody(const uint8_t* data, size_t size) {
+size_t StationSession::OnBody(const uint8_t* body, size_t size) {
+    // A segment's own start is taken out; a chunk that does not fit yet
+    // comes again, so what is held back is kept only once it is taken.
+    const uint8_t* data = body;
+    size_t length = size;
+    std::optional<PackedAudioStart> segment;
+    if (transfer_.Mode() == FetchMode::kSegment) {
+        segment = packed_;
+        kept_.clear();
+        segment->Feed(body, size, kept_);
+        data = kept_.data();
+        length = kept_.size();
+    }
     std::string title = title_;
     std::string stream_url = stream_url_;
     size_t audio_bytes = 0;
     bool audio = false;
-    const StreamBuffer::Intake intake = buffer_.Take(size, [&](const auto& write) {
+    const StreamBuffer::Intake intake = buffer_.Take(length, [&](const auto& write) {
         icy_->Feed(
-            data, size,
+            data, length,
             [&](const uint8_t* bytes, size_t count) {
                 write(bytes, count);
                 audio = true;
@@ -334,6 +350,7 @@ size_t StationSession::OnBody(const uint8_t* data, size_t size) {
     });
     if (intake.too_big) return 0;
     if (!intake.taken) return kPause;
+    if (segment) packed_ = std::move(*segment);
     if (audio) audio_seen_ = true;
     if (intake.serving) steady_bytes_ += audio_bytes;
     const bool becomes_full = intake.serving && !full_reported_ && steady_bytes_ >= kSteadyBytes;

@@ -29,6 +29,8 @@ public:
     const StreamInfo& Info() const override { return decoder_->Info(); }
     bool Decode(std::vector<float>& out) override { return decoder_->Decode(out); }
     bool Seek(double seconds) override { return decoder_->Seek(seconds); }
+    double TakeLaterDuration() override { return decoder_->TakeLaterDuration(); }
+    void SetNewsCallback(const std::function<void()>& news) override { decoder_->SetNewsCallback(news); }
 
 private:
     const std::unique_ptr<ReplaySource> source_;  // outlives decoder_

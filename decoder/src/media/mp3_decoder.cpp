@@ -11,16 +11,20 @@
 #include <string_view>
 
 #include "engine/frame_run.h"
+#include "media/mp3_length_scan.h"
+#include "media/mpg123_reader.h"
 
 namespace xa {
 namespace {
 
-constexpr size_t kReadBufferSize = 32 * 1024;
 // How far past a damaged stretch the next frame is looked for (the
 // library's own 1 KiB gives up on a file with 2 KiB spoilt).
 constexpr long kResyncLimit = 256 * 1024;
 // Format changes in a row with no audio between them: a broken stream.
 constexpr int kMaxEmptyFrames = 500;
+// Where the first frame is looked for after the tags: any junk before it is
+// short, and an info frame is at most one frame (under 3 KiB).
+constexpr size_t kInfoFrameLook = 8 * 1024;
 // No MPEG audio frame holds less than 8 kbit a second; twice that length is
 // past any rounding.
 constexpr double kMostSecondsPerByte = 2 * 8.0 / 8000;
@@ -59,6 +63,33 @@ bool ParseHeader(const uint8_t* h, HeaderFacts& facts) {
     return true;
 }
 
+// Whether the file's first MPEG audio frame, after any ID3v2 tag, is an
+// info frame (Xing, Info or VBRI), which states the file's length; also
+// true when it cannot be told, as a measure would find nothing better.
+bool StatesItsLength(ByteSource& reader) {
+    uint8_t head[10];
+    int64_t start = 0;
+    if (ReadFully(reader, head, sizeof head) == sizeof head && std::memcmp(head, "ID3", 3) == 0) {
+        // The tag's size is syncsafe: seven bits a byte; a footer adds ten.
+        start = 10 + (int64_t{head[6] & 0x7F} << 21 | int64_t{head[7] & 0x7F} << 14 | int64_t{head[8] & 0x7F} << 7 |
+                      int64_t{head[9] & 0x7F});
+        if (head[5] & 0x10) start += 10;
+    }
+    std::vector<uint8_t> bytes(kInfoFrameLook);
+    if (!reader.Seek(start)) return true;
+    const size_t got = ReadFully(reader, bytes.data(), bytes.size());
+    HeaderFacts facts;
+    for (size_t i = 0; i + 4 <= got; ++i) {
+        if (!ParseHeader(bytes.data() + i, facts)) continue;
+        const auto frame = std::string_view(reinterpret_cast<const char*>(bytes.data()) + i,
+                                            std::min<size_t>(static_cast<size_t>(facts.frame_bytes), got - i));
+        for (const char* tag : {"Xing", "Info", "VBRI"})
+            if (frame.find(tag) != std::string_view::npos) return true;
+        return false;
+    }
+    return true;
+}
+
 // ID3v2 frame names as FFmpeg's demuxer gives them, so that a track's
 // properties read the same whichever library decoded it.
 std::string TagName(std::string_view id) {
@@ -87,59 +118,6 @@ std::string Text(const char* field, size_t size) {
 
 }  // namespace
 
-// libmpg123's view of the source: POSIX-like read and lseek, buffered.
-class Mp3Decoder::Reader {
-public:
-    explicit Reader(ByteSource* source) : source_(source), buffer_(kReadBufferSize) {}
-
-    static mpg123_ssize_t Read(void* self, void* out, size_t size) {
-        return static_cast<Reader*>(self)->ReadSome(static_cast<uint8_t*>(out), size);
-    }
-    static off_t Lseek(void* self, off_t offset, int whence) {
-        return static_cast<Reader*>(self)->SeekTo(offset, whence);
-    }
-
-private:
-    mpg123_ssize_t ReadSome(uint8_t* out, size_t size) {
-        if (taken_ == filled_) {
-            const int64_t n = source_->Read(buffer_.data(), buffer_.size());
-            if (n <= 0) return n == 0 ? 0 : -1;
-            filled_ = static_cast<size_t>(n);
-            taken_ = 0;
-        }
-        const size_t count = std::min(size, filled_ - taken_);
-        std::memcpy(out, buffer_.data() + taken_, count);
-        taken_ += count;
-        position_ += static_cast<int64_t>(count);
-        return static_cast<mpg123_ssize_t>(count);
-    }
-
-    off_t SeekTo(off_t offset, int whence) {
-        int64_t target;
-        switch (whence) {
-        case SEEK_SET: target = offset; break;
-        case SEEK_CUR: target = position_ + offset; break;
-        case SEEK_END: {
-            const int64_t size = source_->Size();
-            if (size < 0) return -1;
-            target = size + offset;
-            break;
-        }
-        default: return -1;
-        }
-        if (target == position_) return static_cast<off_t>(target);
-        if (target < 0 || source_->IsLive() || !source_->Seek(target)) return -1;
-        taken_ = filled_ = 0;
-        position_ = target;
-        return static_cast<off_t>(target);
-    }
-
-    ByteSource* const source_;
-    std::vector<uint8_t> buffer_;
-    size_t filled_ = 0, taken_ = 0;
-    int64_t position_ = 0;  // of the next byte handed out
-};
-
 int64_t Mp3Decoder::FindStart(const uint8_t* data, size_t size, int frames, bool anywhere) {
     if (size >= 10 && std::memcmp(data, "ID3", 3) == 0 && data[3] < 0xFF && data[4] < 0xFF) return 0;
     const size_t last = anywhere ? size : std::min<size_t>(size, 1);
@@ -153,7 +131,7 @@ int64_t Mp3Decoder::FindStart(const uint8_t* data, size_t size, int frames, bool
         });
 }
 
-Mp3Decoder::Mp3Decoder(ByteSource* source) : source_(source), reader_(std::make_unique<Reader>(source)) {
+Mp3Decoder::Mp3Decoder(ByteSource* source) : source_(source), reader_(std::make_unique<Mpg123Reader>(source)) {
     info_.live = source->IsLive();
 }
 
@@ -192,9 +170,7 @@ Mp3Decoder::Opened Mp3Decoder::Init(bool trust_info_frame) {
     mpg123_format_none(handle_);
     for (size_t i = 0; i < rate_count; ++i)
         mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
-    if (mpg123_replace_reader_handle(handle_, &Reader::Read, &Reader::Lseek, nullptr) != MPG123_OK ||
-        mpg123_open_handle(handle_, reader_.get()) != MPG123_OK)
-        return Opened::kNo;
+    if (!reader_->OpenOn(handle_)) return Opened::kNo;
 
     long rate = 0;
     int channels = 0, encoding = 0;
@@ -227,7 +203,24 @@ Mp3Decoder::Opened Mp3Decoder::Init(bool trust_info_frame) {
         }
     }
     ReadTags();
+    // Without an info frame the length is a guess from the first frame's
+    // bit rate: measured in the background, then told again.
+    if (!info_.live) {
+        std::unique_ptr<ByteSource> another = source_->AnotherReader();
+        if (another && !StatesItsLength(*another) && another->Seek(0))
+            scan_ = std::make_unique<Mp3LengthScan>(std::move(another), flags);
+    }
     return Opened::kYes;
+}
+
+double Mp3Decoder::TakeLaterDuration() {
+    const double seconds = scan_ ? scan_->Take() : -1;
+    if (seconds > 0) info_.duration = seconds;
+    return seconds;
+}
+
+void Mp3Decoder::SetNewsCallback(const std::function<void()>& news) {
+    if (scan_) scan_->SetFoundCallback(news);
 }
 
 void Mp3Decoder::ReadTags() {

@@ -5,6 +5,7 @@
 // float frames at the stream's own sampling rate.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,9 @@
 struct mpg123_handle_struct;
 
 namespace xa {
+
+class Mp3LengthScan;
+class Mpg123Reader;
 
 class Mp3Decoder final : public Decoder {
 public:
@@ -26,6 +30,8 @@ public:
     const StreamInfo& Info() const override { return info_; }
     bool Decode(std::vector<float>& out) override;
     bool Seek(double seconds) override;
+    double TakeLaterDuration() override;
+    void SetNewsCallback(const std::function<void()>& news) override;
 
     // Where MPEG audio starts in these bytes: at an ID3v2 tag at the very
     // start, or at the first of `frames` frame headers in a row, each where
@@ -42,10 +48,10 @@ private:
     void ReadTags();
 
     ByteSource* const source_;
-    class Reader;
-    const std::unique_ptr<Reader> reader_;
+    const std::unique_ptr<Mpg123Reader> reader_;
     mpg123_handle_struct* handle_ = nullptr;
-    int channels_ = 0;  // of the decoded output, 1 or 2
+    std::unique_ptr<Mp3LengthScan> scan_;  // of a file that does not state its length
+    int channels_ = 0;                     // of the decoded output, 1 or 2
     StreamInfo info_;
 };
 
