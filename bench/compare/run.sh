@@ -233,8 +233,8 @@ if [ -x "$radio_server" ]; then
     corvanel_ini=$ini_plain
 fi
 
-# Next on the last row of a long list: select the last row with End in the
-# list box, click ">>", and time from the button's release to the first
+# Next on the last row of a long list: play the last row (End in the list
+# box, then Return), click ">>", and time from the button's release to the first
 # change the X server sees in the list box region (12,132 246x132), which
 # is the list showing its first row (click_to_damage: XTEST and DAMAGE).
 click_to_damage=$bin_dir/click_to_damage
@@ -243,6 +243,7 @@ next_at_last_row() {
     local win=$1
     xdotool mousemove --window "$win" 40 138 click 1
     xdotool key --window "$win" End
+    xdotool key --window "$win" Return
     sleep 1
     "$click_to_damage" "$win" 127 99 12 132 246 132 60000 || echo -
 }

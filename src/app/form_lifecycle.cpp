@@ -42,7 +42,7 @@ TForm1::TForm1(const TForm1Setup& setup)
     BindEvents();
     AddListeningItems();
     AddResumeItem();
-    AcceptFileDrops(*this);
+    AcceptFileDrops(*this, *this, *State);
     SaveTrackListOnChange();
     OnClose = [this](TObject* sender) { FormClose(sender); };
     Guarded([this] { FormCreate(); });

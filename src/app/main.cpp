@@ -15,7 +15,6 @@
 #include "widgets/application.h"
 #include "widgets/termination.h"
 #include "radio/unit2.h"
-#include "single_instance/come_to_front.h"
 #include "single_instance/single_instance.h"
 #include "terminal_text/terminal_text.h"
 
@@ -78,7 +77,7 @@ int main(int argc, char** argv) {
     ReportUnattendedOnOutsideQuit(form);
     if (!line.Items.empty()) Warn(OpenArguments(*form, line.Items));
     instance.Serve([form](const std::vector<QByteArray>& items) { return OpenArguments(*form, items); },
-                   [form] { ComeToFront(*form); });
+                   [form] { form->ComeToFront(); });
     const int rc = app.exec();
     delete urlStream;
     delete form;

@@ -86,6 +86,11 @@ public:
     void SeekBy(int64_t ms) override;
     void SetVolume(int percent) override;
     void OpenStream(const QByteArray& address) override;
+    Appended Append(const std::vector<QByteArray>& names) override;
+    Appended AppendAndPlay(const std::vector<QByteArray>& names) override;
+    // Shows the window where it was, also from the tray, raises it and asks
+    // for the keyboard focus.
+    void ComeToFront();
 
     // Own fields.
     bool SliderDragging = false;
@@ -293,7 +298,8 @@ public:
     // Adding files and the action row.
     void FilesClick(TObject* Sender);
     void OpenClick(TObject* Sender);
-    // Appends the accepted audio names; returns how many were left out.
+    // Appends the accepted audio names (folders opened up) as Append does,
+    // without telling anything; returns how many were left out.
     int AddAudioFiles(const QList<QByteArray>& Names);
     // Says in the status line how many names were left out, if any.
     void ShowSkippedNames(int Skipped);
@@ -446,6 +452,8 @@ private:
     // The list file was read at start (or did not exist yet).
     bool listFileRead_ = false;
     bool readingList_ = false;
+    // Append's steps before the playing: the first row appended, -1 if none.
+    int TakeIn(const std::vector<QByteArray>& names, std::vector<QByteArray>* lines);
     ListSaver* listSaver_ = nullptr;
     // The close wrote the list (or reported why not); the tear-down then
     // leaves it alone.

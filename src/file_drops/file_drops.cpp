@@ -3,10 +3,12 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <QWidget>
 
-#include "app/unit1.h"
-#include "widgets/error_report.h"
+#include "model/player_commands.h"
+#include "model/player_state.h"
 #include "names_to_tracks/names_to_tracks.h"
+#include "widgets/error_report.h"
 
 namespace {
 
@@ -20,10 +22,11 @@ std::vector<QByteArray> LocalPaths(const QMimeData* data) {
 
 class TFileDropFilter : public QObject {
 public:
-    explicit TFileDropFilter(TForm1& form) : QObject(&form), form_(form) {}
+    TFileDropFilter(QWidget& window, PlayerCommands& commands, const PlayerState& state)
+        : QObject(&window), window_(window), commands_(commands), state_(state) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != &form_) return false;
+        if (watched != &window_) return false;
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
@@ -42,7 +45,7 @@ public:
             if (paths.empty()) return false;
             drop->setDropAction(Qt::CopyAction);
             drop->accept();
-            Guarded([&] { DropFiles(form_, paths); });
+            Guarded([&] { DropFiles(commands_, state_, paths); });
             return true;
         }
         default: return false;
@@ -50,26 +53,19 @@ public:
     }
 
 private:
-    TForm1& form_;
+    QWidget& window_;
+    PlayerCommands& commands_;
+    const PlayerState& state_;
 };
-
-// The state indicator shows the play sign from the decoder's report that
-// playback runs until one that it stopped, paused or lost its output.
-bool SomethingPlays(const TForm1& form) { return form.Image32->Picture().Bitmap() == form.Image33->Picture().Bitmap(); }
 
 }  // namespace
 
-void AcceptFileDrops(TForm1& form) {
-    form.setAcceptDrops(true);
-    form.installEventFilter(new TFileDropFilter(form));
+void AcceptFileDrops(QWidget& window, PlayerCommands& commands, const PlayerState& state) {
+    window.setAcceptDrops(true);
+    window.installEventFilter(new TFileDropFilter(window, commands, state));
 }
 
-void DropFiles(TForm1& form, const std::vector<QByteArray>& paths) {
-    const TIntake intake = AppendTracks(form, paths);
-    if (!intake.Status.isEmpty()) form.Label9->SetCaption(intake.Status);
-    if (intake.First < 0) return;
-    form.Label6->SetFontColor(clLime);
-    if (SomethingPlays(form)) return;
-    form.PlayTrackAt(intake.First);
-    form.SetTitleFromCurrentTrack();
+void DropFiles(PlayerCommands& commands, const PlayerState& state, const std::vector<QByteArray>& paths) {
+    if (state.IsPlaying()) commands.Append(paths);
+    else commands.AppendAndPlay(paths);
 }

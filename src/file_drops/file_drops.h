@@ -4,11 +4,14 @@
 #include <QByteArray>
 #include <vector>
 
-class TForm1;
+class PlayerCommands;
+class PlayerState;
+class QWidget;
 
-void AcceptFileDrops(TForm1& form);
+void AcceptFileDrops(QWidget& window, PlayerCommands& commands, const PlayerState& state);
 
 // What a drop does with its local paths: appends them as the command line
-// does, and plays the first appended track only when nothing plays, so a
-// drop never cuts off what the user is listening to.
-void DropFiles(TForm1& form, const std::vector<QByteArray>& paths);
+// does, and plays the first appended track only when nothing plays (a
+// station that refills its buffer plays), so a drop never cuts off what the
+// user is listening to.
+void DropFiles(PlayerCommands& commands, const PlayerState& state, const std::vector<QByteArray>& paths);

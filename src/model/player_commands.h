@@ -5,6 +5,7 @@
 // one definition however it is asked for.
 #include <QByteArray>
 #include <cstdint>
+#include <vector>
 
 class PlayerCommands {
 public:
@@ -25,6 +26,18 @@ public:
     virtual void SeekBy(int64_t ms) = 0;
     // 0..100, as the volume bar shows it.
     virtual void SetVolume(int percent) = 0;
+    // What became of names given to Append or AppendAndPlay.
+    struct Appended {
+        bool Any = false;  // at least one track went in
+        // For whoever gave the names: a line for each name not taken.
+        std::vector<QByteArray> Lines;
+    };
+    // Appends the tracks the names give (folders opened up, every name put
+    // through the playlist's acceptance rule), says in the status line what
+    // was left out and marks the playlist's view label as changed; then
+    // AppendAndPlay plays the first track appended, Append does not.
+    virtual Appended Append(const std::vector<QByteArray>& names) = 0;
+    virtual Appended AppendAndPlay(const std::vector<QByteArray>& names) = 0;
     // Opens a station's or any stream's address as the address field does.
     virtual void OpenStream(const QByteArray& address) = 0;
 

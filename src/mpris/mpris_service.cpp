@@ -256,13 +256,7 @@ void MprisService::OpenUri(const QString& uri) {
         Fail(QString("Cannot open \"%1\": only file, http and https addresses are played").arg(uri));
         return;
     }
-    const int before = form_->TrackPaths.Count();
-    form_->AddAudioFiles({QFile::encodeName(url.toLocalFile())});
-    if (form_->TrackPaths.Count() == before) {
-        Fail(QString("Cannot open \"%1\": not an audio file the playlist takes").arg(uri));
-        return;
-    }
-    // Played as a double click on its new row plays it.
-    form_->ListBox2->SetItemIndex(before);
-    form_->ListBox2DblClick(form_->ListBox2);
+    bool appended = false;
+    Guarded([&] { appended = form_->AppendAndPlay({QFile::encodeName(url.toLocalFile())}).Any; });
+    if (!appended) Fail(QString("Cannot open \"%1\": not an audio file the playlist takes").arg(uri));
 }

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "accepted_names/accepted_audio.h"
-#include "app/unit1.h"
+#include "model/playlist.h"
 #include "name_intake/refused_names.h"
 #include "playlist_formats/playlist_file.h"
 
@@ -78,9 +78,11 @@ public:
     void ListGaveNothing(const QString& message, const QString& shortMessage) {
         intake_.Lines.push_back(message.toLocal8Bit());
         listStatus_ = shortMessage;
+        ++intake_.Skipped;
     }
     TIntake Done(int first) {
         intake_.First = first;
+        intake_.Skipped += int(whys_.size());
         // A list that gave nothing is the news; names left out come next.
         intake_.Status = listStatus_.isEmpty() ? RefusedNamesText(whys_) : listStatus_;
         return std::move(intake_);
@@ -130,12 +132,15 @@ std::vector<QByteArray> ExpandFolders(const std::vector<QByteArray>& paths) {
     return out;
 }
 
-TIntake AppendTracks(TForm1& form, const std::vector<QByteArray>& names) {
+TIntake AppendTracks(Playlist& list, const std::vector<QByteArray>& names) {
     TIntakeReport report;
     TTracks tracks;
     for (const QByteArray& given : names) {
         const TTakenName taken = TakeName(given, {});
-        if (!taken.Taken()) {
+        // A name of a list's comment line is no track, whatever else it is.
+        if (given.startsWith('#')) {
+            report.Refuse(given, TRefusal::NotAudio);
+        } else if (!taken.Taken()) {
             report.Refuse(taken.Name, taken.Refusal);
         } else if (IsFolder(taken.Name)) {
             for (const QByteArray& file : ExpandFolders({taken.Name})) {
@@ -153,7 +158,7 @@ TIntake AppendTracks(TForm1& form, const std::vector<QByteArray>& names) {
             report.Refuse(taken.Name, TRefusal::NotAudio);
         }
     }
-    const int before = form.TrackPaths.Count();
-    form.TrackPaths.Append(tracks.paths);
+    const int before = list.Count();
+    list.Append(tracks.paths);
     return report.Done(tracks.paths.empty() ? -1 : before);
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 class QUrl;
-class TForm1;
+class Playlist;
 
 // The path of a file:// address as the file system's bytes: what the address
 // percent-encodes is taken byte for byte, so names that are not UTF-8 stay
@@ -29,8 +29,11 @@ struct TIntake {
     std::vector<QByteArray> Lines;
     // For the status line; empty when nothing was left out.
     QString Status;
+    // How many names and list entries were left out, lists that gave
+    // nothing counted as one.
+    int Skipped = 0;
 };
 
-// Appends the tracks the names give after the rows there are, with their
-// rows. Names are absolute paths: a relative one has no folder here.
-TIntake AppendTracks(TForm1& form, const std::vector<QByteArray>& names);
+// Appends the tracks the names give after the rows there are. Names are
+// absolute paths: a relative one has no folder here.
+TIntake AppendTracks(Playlist& list, const std::vector<QByteArray>& names);

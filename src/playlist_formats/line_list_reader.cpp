@@ -1,5 +1,5 @@
 #include "format_readers.h"
-#include "playlist/list_file.h"
+#include "model/list_file_form.h"
 
 namespace {
 

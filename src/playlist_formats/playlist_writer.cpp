@@ -1,7 +1,7 @@
 #include "playlist_writer.h"
 
 #include "accepted_names/accepted_audio.h"
-#include "playlist/list_file.h"
+#include "model/list_file_form.h"
 
 namespace {
 

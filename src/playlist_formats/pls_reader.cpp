@@ -1,7 +1,7 @@
 #include <map>
 
 #include "format_readers.h"
-#include "playlist/list_file.h"
+#include "model/list_file_form.h"
 
 void ReadPls(const QByteArray& content, const EntryCollector& out) {
     bool inPlaylist = false;

@@ -7,8 +7,11 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QWindow>
+#include <functional>
 
+#include "command_line/open_arguments.h"
 #include "form_fixture.h"
+#include "single_instance/single_instance.h"
 
 namespace {
 
@@ -131,6 +134,80 @@ TEST_F(FileDrops, AfterAStopADropPlaysAgain) {
     ASSERT_TRUE(DropAt({40, 30}, UriList({Local("single.mp3")})));
     EXPECT_EQ(CommandsMatching("input_open"),
               std::vector<std::string>{"input_open " + (root + "/single.mp3").toStdString()});
+}
+
+// Every way in from outside the window, Open Files and the second start
+// too, appends by one recipe: the same rows, the same status line and view
+// label, and the first track played unless the way in keeps what plays.
+TEST_F(FileDrops, EveryWayInAppendsByOneRecipe) {
+    const std::vector<QByteArray> names{root + "/single.mp3", root + "/album/cover.jpg"};
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> append;
+        bool plays;
+    };
+    const auto underflow = [] {
+        InjectPlayerState(XA_PLAYER_PLAYING);
+        xa_message m{};
+        m.type = XA_MSG_PROGRESS;
+        m.u.progress = {0, 19, 0, ""};  // "Buffer underflow !": a station refills
+        Inject(m);
+    };
+    const Case cases[] = {
+        {"Open Files", [] {},
+         [&] {
+             dialogs->fileAnswers.push_back(FileDialogAnswer{true, QList<QByteArray>(names.begin(), names.end())});
+             form->OpenClick(form.get());
+         },
+         false},
+        {"the command line", [] {}, [&] { OpenArguments(*form, names); }, true},
+        {"a second start", [] {},
+         [&] {
+             TInstanceService instance("org.corvanel.Player.Test");
+             instance.Serve([&](const std::vector<QByteArray>& items) { return OpenArguments(*form, items); }, [] {});
+             instance.Open(QList<QByteArray>(names.begin(), names.end()));
+         },
+         true},
+        {"a drop, stopped", [] {},
+         [&] {
+             DropAt({40, 30}, UriList({Local("single.mp3"), Local("album/cover.jpg")}));
+         },
+         true},
+        {"a drop, playing", [] { InjectPlayerState(XA_PLAYER_PLAYING); },
+         [&] {
+             DropAt({40, 30}, UriList({Local("single.mp3"), Local("album/cover.jpg")}));
+         },
+         false},
+        {"a drop while a station refills", underflow,
+         [&] {
+             DropAt({40, 30}, UriList({Local("single.mp3"), Local("album/cover.jpg")}));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake_xa_reset();
+        WriteProgramFile("Corvanel.pls", "/m/saved.mp3\r\n");
+        StartForm();
+        form->Label6->SetFontColor(clWhite);
+        c.before();
+        Commands();
+        c.append();
+        EXPECT_EQ(form->TrackPaths.Paths(), (std::vector<QByteArray>{"/m/saved.mp3", root + "/single.mp3"}));
+        EXPECT_EQ(form->Label9->Caption(), "1 name skipped: not an audio file");
+        EXPECT_EQ(form->Label6->FontColor(), clLime);
+        if (c.plays) {
+            EXPECT_EQ(CommandsMatching("input_open"),
+                      std::vector<std::string>{"input_open " + (root + "/single.mp3").toStdString()});
+            EXPECT_EQ(form->TrackPaths.Current(), 1);
+            EXPECT_EQ(form->SongName->Caption(), TitlePrefix + "2. single.mp3");
+        } else {
+            EXPECT_TRUE(CommandsMatching("input_open").empty());
+            EXPECT_EQ(form->TrackPaths.Current(), 0);
+        }
+        form.reset();
+    }
 }
 
 TEST_F(FileDrops, ADroppedListGivesItsEntriesAndOneWithNoneSaysWhy) {

@@ -10,7 +10,6 @@
 
 #include "form_fixture.h"
 #include "command_line/open_arguments.h"
-#include "single_instance/come_to_front.h"
 #include "single_instance/single_instance.h"
 
 namespace {
@@ -56,7 +55,7 @@ protected:
     // As the program serves it: the window's own opening and raising.
     void Serve(TInstanceService& service) {
         service.Serve([this](const std::vector<QByteArray>& items) { return OpenArguments(*form, items); },
-                      [this] { ComeToFront(*form); });
+                      [this] { form->ComeToFront(); });
     }
 
     inline static int busPid = 0;

@@ -34,7 +34,7 @@ Bytes Join(const std::vector<Bytes>& parts) {
 
 Bytes Fed(const Bytes& segment, size_t chunk) {
     xa::PackedAudioStart start;
-    start.Reset();
+    start.Reset(false);
     Bytes out;
     for (size_t at = 0; at < segment.size(); at += chunk)
         start.Feed(segment.data() + at, std::min(chunk, segment.size() - at), out);
@@ -63,15 +63,17 @@ TEST(PackedAudioStart, TakesOutTheTagAndTheInfoFrameOnlyInAnyChunks) {
     }
 }
 
-TEST(PackedAudioStart, EachSegmentStartsAfresh) {
+// The stream's first info frame stays, for the decoder to trim the
+// encoder's delay once.
+TEST(PackedAudioStart, EachSegmentStartsAfreshAndOnlyTheFirstKeepsItsInfoFrame) {
     xa::PackedAudioStart start;
     Bytes out;
     const Bytes segment = Join({Id3Tag(53), Mp3Frame(0, "Info"), Mp3Frame(3)});
     for (int i = 0; i < 3; ++i) {
-        start.Reset();
+        start.Reset(i == 0);
         start.Feed(segment.data(), segment.size(), out);
     }
-    EXPECT_EQ(out, Join({Mp3Frame(3), Mp3Frame(3), Mp3Frame(3)}));
+    EXPECT_EQ(out, Join({Mp3Frame(0, "Info"), Mp3Frame(3), Mp3Frame(3), Mp3Frame(3)}));
 }
 
 }  // namespace

@@ -202,9 +202,10 @@ TEST_F(StationPlaybackTest, HlsPlaylistOfPackedMp3SegmentsJoinsWithoutAHole) {
     ASSERT_TRUE(p.PlayToEnd());
     p.Delete();
     const Audio out = xa_test::ReadWav(p.capture_path());
-    // Everything once, nothing lost or added at a join; the encoder's delay
-    // and padding (some 50 ms in all) are played, at the start and the end.
-    EXPECT_NEAR(out.Frames() / 44100.0, 6.0, 0.06);
+    // Everything once, nothing lost or added at a join: the encoder's delay
+    // trimmed at the start, its padding (under a frame, 26 ms) played at
+    // the end.
+    EXPECT_NEAR(out.Frames() / 44100.0, 6.0, 0.03);
     const std::vector<float> left = out.Channel(0);
     // A hole or an inserted frame of any length but whole periods breaks
     // the repetition at the join; the codec's own error stays far below.

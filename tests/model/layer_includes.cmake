@@ -2,7 +2,10 @@
 # header, the readers beside the window no header of the window (src/app).
 set(rules
   "model|#include [<\"](Qt)?(Widgets/|Gui/)?Q(Widget|Application|Gui|Pixmap|Image|Painter|Window)"
-  "model|#include \"(app|widgets|controls|xaudio|xavideo)/")
+  "model|#include \"(app|widgets|controls|xaudio|xavideo)/"
+  "file_drops|#include \"app/"
+  "command_line|#include \"app/"
+  "single_instance|#include \"app/")
 set(found "")
 foreach(rule ${rules})
   string(REPLACE "|" ";" parts "${rule}")

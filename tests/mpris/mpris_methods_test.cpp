@@ -134,6 +134,7 @@ TEST_F(Methods, OpenUriPlaysFilesAndStations) {
         {QUrl::fromLocalFile(dir + "/notes.txt").toString(), {}, 4, true},
         {"ftp://127.0.0.1/song.mp3", {}, 4, true},
     };
+    form->Label6->SetFontColor(clWhite);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.uri.toStdString());
         Commands();
@@ -145,6 +146,8 @@ TEST_F(Methods, OpenUriPlaysFilesAndStations) {
     }
     EXPECT_EQ(form->ListBox2->ItemIndex(), 3);
     EXPECT_EQ(form->SongName->Caption(), TitlePrefix + "4. new song.mp3");
+    // Appended as every other way in appends: the playlist's view label says so.
+    EXPECT_EQ(form->Label6->FontColor(), clLime);
 }
 
 TEST_F(Methods, RaiseBringsTheWindowBackFromTheTray) {

@@ -42,7 +42,8 @@ bool IsInfoFrame(const uint8_t* frame, size_t size) {
 
 }  // namespace
 
-void PackedAudioStart::Reset() {
+void PackedAudioStart::Reset(bool first) {
+    keep_info_ = first;
     step_ = Step::kTag;
     held_.clear();
     skip_ = 0;
@@ -95,7 +96,8 @@ void PackedAudioStart::Feed(const uint8_t* data, size_t size, std::vector<uint8_
             data += more;
             size -= more;
             if (held_.size() < frame) return;
-            if (!IsInfoFrame(held_.data(), held_.size())) out.insert(out.end(), held_.begin(), held_.end());
+            if (keep_info_ || !IsInfoFrame(held_.data(), held_.size()))
+                out.insert(out.end(), held_.begin(), held_.end());
             held_.clear();
             step_ = Step::kPass;
             break;

@@ -307,7 +307,9 @@ void StationSession::OnAnswer() {
     }
     // Only a station's stream interleaves metadata.
     icy_.emplace(transfer_.Mode() == FetchMode::kSegment ? 0 : metaint.value_or(0));
-    packed_.Reset();
+    // The first segment that brings audio to this go's decoder keeps its
+    // info frame: its encoder delay is trimmed once.
+    packed_.Reset(!audio_seen_);
 }
 
 void StationSession::OnTurn() {
