@@ -46,6 +46,7 @@ TForm1::TForm1(const TForm1Setup& setup)
     SaveTrackListOnChange();
     OnClose = [this](TObject* sender) { FormClose(sender); };
     Guarded([this] { FormCreate(); });
+    NameControls();
     // The list first: what the user chose weighs more than how the window looked.
     SetSaveBeforeFatalEnd({[this] { SaveTrackList(); }, [this] { WriteSettings(); }});
 }

@@ -92,6 +92,10 @@ public:
     // Shows the window where it was, also from the tray, raises it and asks
     // for the keyboard focus.
     void ComeToFront();
+    void SetContinuousPlay(bool on) override;
+    void ToggleShuffle() override;
+    void StepRepeat() override;
+    void OpenJumpBox() override;
 
     // Own fields.
     bool SliderDragging = false;
@@ -397,7 +401,6 @@ public:
     // Shuffle, repeat and the jump box, on the "Opt" menu.
     void AddListeningItems();
     void ShowListeningChoices();
-    void ShowJumpBox();
     // Whether the end of a track leads on to a track: continuous play, or
     // one track repeating.
     bool TrackEndLeadsOn() const;
@@ -441,6 +444,8 @@ public:
 
 private:
     void CreateControls();
+    // Gives each control its designer name as its object name.
+    void NameControls();
     void CreateLevelSliders();
     void LoadSkin();
     void BindEvents();

@@ -53,6 +53,9 @@ bool RunKeyCommand(PlayerCommands& commands, const PlayerState& state, const Key
     case 'C': commands.Pause(); break;
     case 'V': commands.Stop(); break;
     case 'B': commands.Next(); break;
+    case 'S': commands.ToggleShuffle(); break;
+    case 'R': commands.StepRepeat(); break;
+    case 'J': commands.OpenJumpBox(); break;
     case kSpace:
         if (state.IsPlaying()) commands.Pause();
         else commands.Play();

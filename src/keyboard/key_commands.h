@@ -1,5 +1,6 @@
 #pragma once
 // The keys of skinned players: z previous, x play, c pause, v stop, b next,
+// s shuffle, r repeat (off, the list, one track), j the jump box,
 // space play or pause, Left and Right seek 5 s, Up and Down the volume,
 // Delete removes the playlist's selected row, Return plays it; + and - and
 // Ctrl+Up and Ctrl+Down set the volume in every view. Each asks the

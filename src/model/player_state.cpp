@@ -171,7 +171,11 @@ void PlayerState::TakeSeek(uint32_t offset) {
     seekSent_ = true;
 }
 
-void PlayerState::TakeContinuousPlay(bool on) { continuous_ = on; }
+void PlayerState::TakeContinuousPlay(bool on) {
+    if (continuous_ == on) return;
+    continuous_ = on;
+    emit Changed(ContinuousPlayChanged);
+}
 
 void PlayerState::NameOpen(const QString& title) { openTitle_ = title; }
 

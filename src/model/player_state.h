@@ -48,6 +48,8 @@ public:
         TitleChanged = 1U << 8,
         FailureChanged = 1U << 9,
         LevelsChanged = 1U << 10,
+        // Continuous play was switched on or off.
+        ContinuousPlayChanged = 1U << 11,
     };
     Q_DECLARE_FLAGS(Changes, Change)
 
@@ -99,6 +101,7 @@ public:
     void TakeOpen(const QByteArray& name);
     void TakeSeek(uint32_t offset);
     void TakeContinuousPlay(bool on);
+    bool ContinuousPlay() const { return continuous_; }
     // The window names the input it just opened.
     void NameOpen(const QString& title);
     // The volume bar moved to a new level.

@@ -1,5 +1,7 @@
 #include "mpris/mpris_service.h"
 
+#include "model/listening.h"
+
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -23,11 +25,12 @@ const QString kPlayerInterface = "org.mpris.MediaPlayer2.Player";
 }  // namespace
 
 MprisService::MprisService(PlayerState& state, PlayerCommands& commands, const QAbstractItemModel& rows,
-                           MprisWindow window, QObject* parent, QDBusConnection bus)
+                           Listening& listening, MprisWindow window, QObject* parent, QDBusConnection bus)
     : QObject(parent),
       state_(state),
       commands_(commands),
       rows_(rows),
+      listening_(listening),
       window_(std::move(window)),
       bus_(std::move(bus)) {
     new RootAdaptor(this, this);
@@ -43,6 +46,7 @@ MprisService::MprisService(PlayerState& state, PlayerCommands& commands, const Q
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(&rows_, signal, this, &MprisService::Refresh);
     connect(&rows_, &QAbstractItemModel::modelReset, this, &MprisService::Refresh);
+    connect(&listening_, &Listening::Changed, this, &MprisService::Refresh);
     Refresh();
 
     if (!bus_.isConnected()) return;
@@ -90,6 +94,12 @@ MprisPlayerState MprisService::State() const {
     next.CanGoNext = next.CanGoPrevious = rows_.rowCount() > 0;
     next.CanPlay = next.CanPause = hasTrack;
     next.CanSeek = hasTrack && state_.LengthMs() > 0;
+    // What the end of a track leads to: the same track, the list again
+    // (continuous play with the list repeating), or nothing.
+    if (listening_.RepeatMode() == Listening::Repeat::Track) next.LoopStatus = "Track";
+    else if (state_.ContinuousPlay() && listening_.RepeatMode() == Listening::Repeat::List)
+        next.LoopStatus = "Playlist";
+    next.Shuffle = listening_.Shuffle();
     return next;
 }
 
@@ -104,6 +114,8 @@ void MprisService::Refresh() {
     if (next.CanPlay != told_.CanPlay) changed["CanPlay"] = next.CanPlay;
     if (next.CanPause != told_.CanPause) changed["CanPause"] = next.CanPause;
     if (next.CanSeek != told_.CanSeek) changed["CanSeek"] = next.CanSeek;
+    if (next.LoopStatus != told_.LoopStatus) changed["LoopStatus"] = next.LoopStatus;
+    if (next.Shuffle != told_.Shuffle) changed["Shuffle"] = next.Shuffle;
     told_ = next;
     if (changed.isEmpty() || busName_.isEmpty()) return;
 
@@ -111,6 +123,26 @@ void MprisService::Refresh() {
         QDBusMessage::createSignal(kObjectPath, "org.freedesktop.DBus.Properties", "PropertiesChanged");
     signal << kPlayerInterface << changed << QStringList();
     bus_.send(signal);
+}
+
+void MprisService::SetLoopStatus(const QString& status) {
+    Guarded([&] {
+        if (status == "Track") {
+            listening_.SetRepeat(Listening::Repeat::Track);
+        } else if (status == "Playlist") {
+            // The list comes round again only with continuous play.
+            listening_.SetRepeat(Listening::Repeat::List);
+            commands_.SetContinuousPlay(true);
+        } else if (status == "None") {
+            listening_.SetRepeat(Listening::Repeat::Off);
+        } else {
+            Fail(QStringLiteral("LoopStatus is None, Track or Playlist"));
+        }
+    });
+}
+
+void MprisService::SetShuffle(bool on) {
+    Guarded([&] { listening_.SetShuffle(on); });
 }
 
 void MprisService::Raise() {

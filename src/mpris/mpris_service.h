@@ -13,6 +13,7 @@
 
 #include "mpris/track_metadata.h"
 
+class Listening;
 class PlayerAdaptor;
 class PlayerCommands;
 class PlayerState;
@@ -27,6 +28,9 @@ struct MprisPlayerState {
     bool CanPlay = false;
     bool CanPause = false;
     bool CanSeek = false;
+    // What follows the end of a track, as MPRIS names it, and the order.
+    QString LoopStatus = "None";
+    bool Shuffle = false;
 };
 
 // What the root interface's methods do to the window.
@@ -40,8 +44,8 @@ class MprisService : public QObject, protected QDBusContext {
 public:
     // Registers on the bus; a name already held (by another instance) is
     // followed by ".instance" and the process id. `rows` is the playlist.
-    MprisService(PlayerState& state, PlayerCommands& commands, const QAbstractItemModel& rows, MprisWindow window,
-                 QObject* parent, QDBusConnection bus = QDBusConnection::sessionBus());
+    MprisService(PlayerState& state, PlayerCommands& commands, const QAbstractItemModel& rows, Listening& listening,
+                 MprisWindow window, QObject* parent, QDBusConnection bus = QDBusConnection::sessionBus());
     ~MprisService() override;
 
     // The bus name held; empty when no session bus could be reached.
@@ -64,6 +68,8 @@ public:
     void SetPosition(const QString& trackId, qlonglong positionUs);
     void SetVolume(double volume);
     void OpenUri(const QString& uri);
+    void SetLoopStatus(const QString& status);
+    void SetShuffle(bool on);
 
 private:
     TrackFacts Track() const;
@@ -75,6 +81,7 @@ private:
     PlayerState& state_;
     PlayerCommands& commands_;
     const QAbstractItemModel& rows_;
+    Listening& listening_;
     MprisWindow window_;
     QDBusConnection bus_;
     QString busName_;

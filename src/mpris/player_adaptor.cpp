@@ -29,6 +29,14 @@ bool PlayerAdaptor::CanPause() const { return service_->State().CanPause; }
 
 bool PlayerAdaptor::CanSeek() const { return service_->State().CanSeek; }
 
+QString PlayerAdaptor::LoopStatus() const { return service_->State().LoopStatus; }
+
+void PlayerAdaptor::SetLoopStatus(const QString& status) { service_->SetLoopStatus(status); }
+
+bool PlayerAdaptor::Shuffle() const { return service_->State().Shuffle; }
+
+void PlayerAdaptor::SetShuffle(bool on) { service_->SetShuffle(on); }
+
 void PlayerAdaptor::Next() { service_->Next(); }
 
 void PlayerAdaptor::Previous() { service_->Previous(); }

@@ -99,20 +99,27 @@ TEST_F(BusSignals, EachChangeOfTrackSendsOnePropertiesChanged) {
     struct Case {
         const char* how;
         std::function<void()> change;
+        // Done before the change is watched: switching continuous play
+        // changes LoopStatus, a signal of its own.
+        std::function<void()> prepare = [] {};
     };
     const Case cases[] = {
         {"the Next button", [&] { form->GradBtn4Click(form->GradBtn4); }},
         {"Next over the bus", [&] { client->Call(kPlayer, "Next"); }},
         {"the end of a track with continuous play",
          [&] {
-             form->Image39Click(form->Image39);
              client->Call(kPlayer, "SetPosition",
                           {QVariant::fromValue(QDBusObjectPath(TrackIdPath(form->State->Track()))),
                            qlonglong(form->State->LengthMs() - 1500) * 1000});
+         },
+         [&] {
+             form->Image39Click(form->Image39);
+             client->Barrier();
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
+        c.prepare();
         const int track = form->State->Track();
         const qsizetype before = monitor.Mark();
         client->changes.clear();
