@@ -174,7 +174,8 @@ void TForm1::FormCreate() {
     // 15.
     if (ListBox2->Count() > 0) {
         ListBox2->SetItemIndex(0);
-        Label9->SetCaption("Stream music loaded successfully");
+        // Rows the list lost on reading are the news.
+        if (Label9->Caption().isEmpty()) Label9->SetCaption("Stream music loaded successfully");
         if (!ResumeWhereLeft()) PlayTrackAt(0);
     }
 }

@@ -16,6 +16,7 @@
 #include "widgets/termination.h"
 #include "radio/unit2.h"
 #include "single_instance/single_instance.h"
+#include "terminal_text/terminal_text.h"
 
 namespace {
 
@@ -26,8 +27,9 @@ QByteArray CurrentFolder() {
     return dir;
 }
 
+// Names from outside are printed escaped: see TerminalText.
 void Warn(const std::vector<QByteArray>& lines) {
-    for (const QByteArray& line : lines) std::fprintf(stderr, "corvanel: %s\n", line.constData());
+    for (const QByteArray& line : lines) std::fprintf(stderr, "corvanel: %s\n", TerminalText(line).constData());
 }
 
 }  // namespace
@@ -39,11 +41,11 @@ int main(int argc, char** argv) {
     case TCommandLine::Action::Help: std::fputs(HelpText().constData(), stdout); return 0;
     case TCommandLine::Action::Version: std::fputs(VersionText().constData(), stdout); return 0;
     case TCommandLine::Action::Usage:
-        std::fprintf(stderr, "corvanel: unknown option %s\n%s", line.BadOption.constData(), UsageText().constData());
+        std::fprintf(stderr, "corvanel: unknown option %s\n%s", TerminalText(line.BadOption).constData(),
+                     UsageText().constData());
         return 2;
     case TCommandLine::Action::Start: break;
     }
-    for (const QByteArray& item : line.Refused) std::fprintf(stderr, "corvanel: cannot open %s\n", item.constData());
 
     TDisplayChoices displayChoices;
     TApplication app(argc, argv);

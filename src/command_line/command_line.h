@@ -7,12 +7,11 @@ struct TCommandLine {
     enum class Action { Start, Help, Version, Usage };
     Action What = Action::Start;
     // In the order given: local paths made absolute (a file:// address turned
-    // into its path) and http(s) addresses as they were typed.
+    // into its path), http(s) addresses as they were typed, and the rest as
+    // given, for the player to refuse.
     std::vector<QByteArray> Items;
     // The option that was not understood, for the usage message.
     QByteArray BadOption;
-    // Addresses of a kind the player cannot open, for a warning.
-    std::vector<QByteArray> Refused;
 };
 
 // `args` without the program name; `cwd` is the folder relative paths are

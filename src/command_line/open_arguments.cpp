@@ -1,16 +1,22 @@
 #include "command_line/open_arguments.h"
 
-#include "accepted_names/accepted_audio.h"
 #include "model/player_commands.h"
+#include "name_intake/name_intake.h"
 
 std::vector<QByteArray> OpenArguments(PlayerCommands& commands, const std::vector<QByteArray>& items) {
     std::vector<QByteArray> files;
     std::vector<QByteArray> streams;
-    for (const QByteArray& item : items) (IsStreamAddress(item) ? streams : files).push_back(item);
+    // Whatever the intake rule refuses goes with the files, which say why.
+    bool streamGivenFirst = false;
+    for (const QByteArray& item : items) {
+        const TTakenName taken = TakeName(item, {});
+        const bool stream = taken.Taken() && taken.IsStream();
+        if (stream && files.empty() && streams.empty()) streamGivenFirst = true;
+        (stream ? streams : files).push_back(stream ? taken.Name : item);
+    }
 
     // One input plays at a time: the first item decides, a stream address
     // only when no file of the list went in before it.
-    const bool streamGivenFirst = !streams.empty() && items.front() == streams.front();
     PlayerCommands::Appended appended;
     if (!files.empty()) appended = streamGivenFirst ? commands.Append(files) : commands.AppendAndPlay(files);
     std::vector<QByteArray> lines = appended.Lines;

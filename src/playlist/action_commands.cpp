@@ -5,6 +5,7 @@
 #include "app/unit1.h"
 #include "widgets/file_dialogs.h"
 #include "widgets/rx_slider.h"
+#include "name_intake/refused_names.h"
 #include "playlist_formats/playlist_file.h"
 
 void TForm1::ClearClick(TObject*) {
@@ -53,7 +54,7 @@ void TForm1::LoadClick(TObject*) {
     TrackPaths.Assign(list.entries);
     ListBox2->SetItemIndex(0);
     Label6->SetFontColor(clLime);
-    ShowSkippedNames(list.skipped);
+    if (!list.skipped.empty()) Label9->SetCaption(RefusedNamesText(list.skipped));
 }
 
 void TForm1::SaveClick(TObject*) {

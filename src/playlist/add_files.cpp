@@ -13,9 +13,8 @@ void TForm1::FilesClick(TObject*) {
 
 int TForm1::TakeIn(const std::vector<QByteArray>& names, std::vector<QByteArray>* lines) {
     const TIntake intake = AppendTracks(TrackPaths, names);
-    ShowSkippedNames(int(intake.Refused.size()));
-    if (lines)
-        for (const QByteArray& name : intake.Refused) lines->push_back("not an audio file the player takes: " + name);
+    if (!intake.Status.isEmpty()) Label9->SetCaption(intake.Status);
+    if (lines) lines->insert(lines->end(), intake.Lines.begin(), intake.Lines.end());
     if (intake.First >= 0) Label6->SetFontColor(clLime);
     return intake.First;
 }
@@ -38,7 +37,7 @@ PlayerCommands::Appended TForm1::AppendAndPlay(const std::vector<QByteArray>& na
 }
 
 int TForm1::AddAudioFiles(const QList<QByteArray>& names) {
-    return int(AppendTracks(TrackPaths, std::vector<QByteArray>(names.begin(), names.end())).Refused.size());
+    return AppendTracks(TrackPaths, std::vector<QByteArray>(names.begin(), names.end())).Skipped;
 }
 
 void TForm1::ShowSkippedNames(int skipped) {
@@ -50,10 +49,10 @@ void TForm1::OpenClick(TObject*) {
     OpenDialog->FileName.clear();
     OpenDialog->Filter = AudioFilesFilter();
     if (!OpenDialog->Execute()) return;
-    const int skipped = AddAudioFiles(OpenDialog->Files());
+    const QList<QByteArray> chosen = OpenDialog->Files();
+    TakeIn(std::vector<QByteArray>(chosen.begin(), chosen.end()), nullptr);
     // Nothing is played: the first row is selected and the view label lit
     // even when nothing was taken.
     ListBox2->SetItemIndex(0);
     Label6->SetFontColor(clLime);
-    ShowSkippedNames(skipped);
 }

@@ -2,6 +2,8 @@
 #include "app/unit1.h"
 #include "list_saving/list_saver.h"
 #include "model/player_state.h"
+#include "name_intake/long_lines.h"
+#include "name_intake/refused_names.h"
 #include "playlist/list_file.h"
 #include "xaudio/xaudio_player.h"
 
@@ -52,11 +54,15 @@ void TForm1::LoadTrackList() {
         return;
     }
     QByteArray content = ReadListFileContent(path);
+    // The list holds whatever it was given before names were checked; a
+    // row no path can be is dropped, and it is said.
+    const int dropped = DropLinesBeyondPathLimit(content);
     // Taking the file in changes nothing that needs writing.
     readingList_ = true;
     TrackPaths.AssignListFile(std::move(content));
     readingList_ = false;
     listFileRead_ = true;
+    Label9->SetCaption(RefusedNamesText(std::vector<TRefusal>(size_t(dropped), TRefusal::Unnamable)));
 }
 
 void TForm1::SaveTrackListOnChange() {

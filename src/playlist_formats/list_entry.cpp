@@ -1,75 +1,67 @@
 #include "list_entry.h"
 
+#include <unistd.h>
+
+#include <QUtf8StringView>
+
 #include "accepted_names/accepted_audio.h"
 
 namespace {
 
-bool StartsWithNoCase(const QByteArray& s, const char* prefix) {
-    return s.left(qsizetype(qstrlen(prefix))).toLower() == prefix;
+bool Exists(const QByteArray& path) { return ::access(path.constData(), F_OK) == 0; }
+
+// Each byte that is no part of a UTF-8 sequence read as Latin-1; the rest,
+// a folder's UTF-8 name above a Latin-1 entry too, stays as it is.
+QByteArray Latin1Repaired(const QByteArray& path) {
+    QByteArray out;
+    for (qsizetype i = 0; i < path.size();) {
+        qsizetype n = 1;
+        while (i + n <= path.size() && n <= 4 && !QUtf8StringView(path.constData() + i, n).isValidUtf8()) ++n;
+        if (n <= 4 && i + n <= path.size()) {
+            out += path.mid(i, n);
+            i += n;
+        } else {
+            out += QString(QChar(static_cast<unsigned char>(path[i]))).toUtf8();
+            ++i;
+        }
+    }
+    return out;
 }
 
-// A file URI's path, percent-decoded to the file system's bytes; nothing
-// for a file on another host.
-std::optional<QByteArray> FileUriPath(const QByteArray& uri) {
-    QByteArray rest = uri.mid(5);  // after "file:"
-    if (rest.startsWith("//")) {
-        const qsizetype slash = rest.indexOf('/', 2);
-        const QByteArray host = rest.mid(2, slash < 0 ? -1 : slash - 2);
-        if (!host.isEmpty() && host.toLower() != "localhost") return std::nullopt;
-        rest = slash < 0 ? QByteArray() : rest.mid(slash);
-    }
-    if (!rest.startsWith('/')) return std::nullopt;
-    return QByteArray::fromPercentEncoding(rest);
-}
-
-// An address of another scheme ("smb://", "cdda://") names nothing this
-// player opens. A single letter before the colon is a drive, not a scheme.
-bool HasScheme(const QByteArray& s) {
-    const qsizetype colon = s.indexOf(':');
-    if (colon < 2) return false;
-    for (qsizetype i = 0; i < colon; ++i) {
-        const char c = s[i];
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-        if (!letter && !(i > 0 && other)) return false;
-    }
-    return s.mid(colon + 1).startsWith("//");
-}
-
-// A decoded line break or other control byte could not be written back
-// into any list that reads as text again.
-bool HasControlBytes(const QByteArray& s) {
-    for (const char c : s) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b < 0x20 && b != '\t') || b == 0x7F) return true;
-    }
-    return false;
-}
+// Titles longer than this are no titles a row could show, and cost every
+// repaint of the list.
+constexpr qsizetype kTitleChars = 256;
 
 }  // namespace
 
-std::optional<QByteArray> ResolveEntry(const QByteArray& raw, const QByteArray& folder, EntryForm form) {
-    const QByteArray entry = raw.trimmed();
-    if (entry.isEmpty()) return std::nullopt;
-    if (IsStreamAddress(entry)) return entry;
-    QByteArray path;
-    if (StartsWithNoCase(entry, "file:")) {
-        const std::optional<QByteArray> p = FileUriPath(entry);
-        if (!p) return std::nullopt;
-        path = *p;
-    } else if (HasScheme(entry)) {
-        return std::nullopt;
-    } else {
-        path = form == EntryForm::Uri ? QByteArray::fromPercentEncoding(entry) : entry;
-        if (!path.startsWith('/')) path = (folder.endsWith('/') ? folder : folder + '/') + path;
+TTakenName ResolveEntry(const QByteArray& raw, const QByteArray& folder, TNameForm form) {
+    TTakenName taken = TakeName(raw.trimmed(), folder, form);
+    if (!taken.Taken() || taken.IsStream()) return taken;
+    if (!QUtf8StringView(taken.Name).isValidUtf8() && !Exists(taken.Name)) {
+        const QByteArray latin1 = Latin1Repaired(taken.Name);
+        if (Exists(latin1)) taken.Name = latin1;
     }
-    if (HasControlBytes(path)) return std::nullopt;
-    if (!IsAcceptedAudioName(path)) return std::nullopt;
-    return path;
+    if (!IsAcceptedAudioName(taken.Name)) taken.Refusal = TRefusal::NotAudio;
+    return taken;
 }
 
-void EntryCollector::Add(const QByteArray& raw) const {
+QString EntryTitle(const QByteArray& raw) {
+    const QByteArray bytes = raw.trimmed();
+    QString title = QUtf8StringView(bytes).isValidUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    for (QChar& c : title)
+        if (c.category() == QChar::Other_Control) c = u' ';
+    if (title.size() > kTitleChars)
+        title.truncate(title.at(kTitleChars - 1).isHighSurrogate() ? kTitleChars - 1 : kTitleChars);
+    return title.trimmed();
+}
+
+void EntryCollector::Add(const QByteArray& raw, const QString& title) const {
     if (raw.trimmed().isEmpty()) return;
-    if (std::optional<QByteArray> e = ResolveEntry(raw, folder, form)) entries->push_back(std::move(*e));
-    else ++*skipped;
+    TTakenName taken = ResolveEntry(raw, folder, form);
+    if (!taken.Taken()) {
+        skipped->push_back(taken.Refusal);
+        return;
+    }
+    entries->push_back(std::move(taken.Name));
+    titles->push_back(title);
 }

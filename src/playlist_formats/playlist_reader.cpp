@@ -27,22 +27,20 @@ std::optional<PlaylistEntries> ReadPlaylist(const QByteArray& content, const QBy
     const QByteArray text = content.startsWith("\xEF\xBB\xBF") ? content.mid(3) : content;
     if (LooksBinary(text)) return std::nullopt;
     PlaylistEntries list;
-    const EntryCollector collect{folder, EntryForm::PathOrUri, &list.entries, &list.skipped};
+    const EntryCollector collect{folder, TNameForm::PathOrUri, &list.entries, &list.titles, &list.skipped};
     const QByteArray first = FirstLine(text);
     if (first.toLower().startsWith("[playlist]")) {
         list.format = PlaylistFormat::Pls;
         ReadPls(text, collect);
     } else if (first.startsWith('<')) {
         list.format = PlaylistFormat::Xspf;
-        if (!ReadXspf(text, {folder, EntryForm::Uri, &list.entries, &list.skipped})) return std::nullopt;
+        if (!ReadXspf(text, {folder, TNameForm::Uri, &list.entries, &list.titles, &list.skipped})) return std::nullopt;
     } else if (first.toUpper().startsWith("#EXTM3U")) {
         list.format = PlaylistFormat::M3u;
         ReadLineList(text, collect);
     } else {
         list.format = PlaylistFormat::Plain;
         ReadLineList(text, collect);
-        // Text lines none of which is a track: some other text file.
-        if (list.entries.empty() && list.skipped > 0) return std::nullopt;
     }
     return list;
 }

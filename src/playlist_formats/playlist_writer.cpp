@@ -11,29 +11,37 @@ QByteArray Absolute(const QByteArray& entry, const QByteArray& currentDir) {
 }
 
 // The title other players show until they have read the file's own tags:
-// its name, as the playlist box shows it.
-QByteArray Title(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
+// the list's title, or the file's name as the playlist box shows it. On one
+// line always, whatever a title was made of.
+QByteArray Title(const QByteArray& path, const std::vector<QString>& titles, size_t i) {
+    QByteArray title =
+        i < titles.size() && !titles[i].isEmpty() ? titles[i].toUtf8() : path.mid(path.lastIndexOf('/') + 1);
+    for (char& c : title)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return title;
+}
 
-QByteArray M3u(const std::vector<QByteArray>& entries, const QByteArray& currentDir) {
+QByteArray M3u(const std::vector<QByteArray>& entries, const QByteArray& currentDir,
+               const std::vector<QString>& titles) {
     QByteArray out = "#EXTM3U\n";
-    for (const QByteArray& e : entries) {
-        const QByteArray path = Absolute(e, currentDir);
-        out += "#EXTINF:-1," + Title(path) + "\n" + path + "\n";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const QByteArray path = Absolute(entries[i], currentDir);
+        out += "#EXTINF:-1," + Title(path, titles, i) + "\n" + path + "\n";
     }
     return out;
 }
 
-QByteArray Pls(const std::vector<QByteArray>& entries, const QByteArray& currentDir) {
+QByteArray Pls(const std::vector<QByteArray>& entries, const QByteArray& currentDir,
+               const std::vector<QString>& titles) {
     QByteArray out = "[playlist]\n";
-    int n = 0;
-    for (const QByteArray& e : entries) {
-        const QByteArray path = Absolute(e, currentDir);
-        const QByteArray number = QByteArray::number(++n);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const QByteArray path = Absolute(entries[i], currentDir);
+        const QByteArray number = QByteArray::number(qulonglong(i) + 1);
         out += "File" + number + "=" + path + "\n";
-        out += "Title" + number + "=" + Title(path) + "\n";
+        out += "Title" + number + "=" + Title(path, titles, i) + "\n";
         out += "Length" + number + "=-1\n";
     }
-    out += "NumberOfEntries=" + QByteArray::number(n) + "\nVersion=2\n";
+    out += "NumberOfEntries=" + QByteArray::number(qulonglong(entries.size())) + "\nVersion=2\n";
     return out;
 }
 
@@ -48,10 +56,11 @@ PlaylistFormat PlaylistFormatForName(const QByteArray& fileName) {
     return PlaylistFormat::Plain;
 }
 
-QByteArray FormatPlaylist(PlaylistFormat format, const std::vector<QByteArray>& entries, const QByteArray& currentDir) {
+QByteArray FormatPlaylist(PlaylistFormat format, const std::vector<QByteArray>& entries, const QByteArray& currentDir,
+                          const std::vector<QString>& titles) {
     switch (format) {
-    case PlaylistFormat::M3u: return M3u(entries, currentDir);
-    case PlaylistFormat::Pls: return Pls(entries, currentDir);
+    case PlaylistFormat::M3u: return M3u(entries, currentDir, titles);
+    case PlaylistFormat::Pls: return Pls(entries, currentDir, titles);
     case PlaylistFormat::Plain:
     case PlaylistFormat::Xspf: break;
     }

@@ -218,3 +218,59 @@ TEST_F(ActionRow, SaveToAnUnwritablePlaceReportsAndKeepsThePlaylist) {
     EXPECT_EQ(dialogs->boxes[0].text, "Cannot create file " + QString(ProgramPath("plainfile")) + "/list.pls.");
     EXPECT_EQ(form->TrackPaths.Count(), 2);
 }
+
+// A list with no track in it never replaces the playlist: the box says why,
+// in one wording for every format whose entries are all left out.
+TEST_F(ActionRow, LoadOfAListWithNoTrackKeepsThePlaylistAndSaysWhy) {
+    QByteArray ten;
+    for (int i = 1; i <= 10; ++i) ten += "/m/" + QByteArray::number(i) + ".mp3\r\n";
+    const char* const xspfHead = "<?xml version=\"1.0\"?><playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\">";
+    const struct {
+        const char* name;
+        QByteArray content;
+        QString box;
+    } cases[] = {
+        {"emptyplaylist.pls", "\n", "%1 is an empty playlist."},
+        {"header.m3u", "#EXTM3U\n", "%1 is an empty playlist."},
+        {"pictures.m3u", "#EXTM3U\n/m/cover.jpg\n", "Nothing playable in %1: 1 name skipped: not an audio file."},
+        {"pictures.xspf",
+         QByteArray(xspfHead) + "<trackList><track><location>cover.jpg</location></track></trackList></playlist>",
+         "Nothing playable in %1: 1 name skipped: not an audio file."},
+        {"letter.txt", "Dear reader,\nthis is a letter.\n",
+         "Nothing playable in %1: 2 names skipped: not audio files."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteProgramFile("Corvanel.pls", ten);
+        WriteProgramFile(c.name, c.content);
+        StartForm();
+        dialogs->boxes.clear();
+        form->Label6Click(form.get());
+        form->ListBox2->SetItemIndex(4);
+        Answer({ProgramPath(c.name)});
+        form->Load->Click();
+        ASSERT_EQ(dialogs->boxes.size(), 1u);
+        EXPECT_EQ(dialogs->boxes[0].text, c.box.arg(QString(ProgramPath(c.name))));
+        EXPECT_EQ(form->ListBox2->Count(), 10);
+        EXPECT_EQ(form->ListBox2->ItemIndex(), 4);
+        CloseForm();
+        EXPECT_EQ(ReadProgramFile("Corvanel.pls"), ten);
+        form.reset();
+    }
+}
+
+TEST_F(ActionRow, LoadLeavesOutEntriesNoPathCanBe) {
+    QByteArray m3u = "#EXTM3U\n";
+    for (int i = 0; i < 5; ++i) m3u += "/m/" + QByteArray(10 * 1024 * 1024, 'x') + ".mp3\n";
+    m3u += "/m/short.mp3\n";
+    WriteProgramFile("huge.m3u", m3u);
+    StartForm();
+    form->Label6Click(form.get());
+    Answer({ProgramPath("huge.m3u")});
+    form->Load->Click();
+    EXPECT_TRUE(dialogs->boxes.empty());
+    EXPECT_EQ(Rows(), QStringList{"1. short.mp3"});
+    EXPECT_EQ(form->Label9->Caption(), "5 names skipped: not file names");
+    CloseForm();
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), "/m/short.mp3\r\n");
+}

@@ -17,33 +17,34 @@ TEST(ParseCommandLine, ItemsOptionsAndAddresses) {
         Items args;
         A what;
         Items items;
-        Items refused;
     };
+    // What the player cannot take is handed on as it was made out, for the
+    // player to refuse and count.
     const Case cases[] = {
-        {{}, A::Start, {}, {}},
-        {{"song.mp3"}, A::Start, {"/work/dir/song.mp3"}, {}},
-        {{"./a b.mp3", "../up.wav"}, A::Start, {"/work/dir/a b.mp3", "/work/dir/../up.wav"}, {}},
-        {{"/abs/x.mp3"}, A::Start, {"/abs/x.mp3"}, {}},
-        {{"file:///music/caf%C3%A9%20one.mp3"}, A::Start, {"/music/caf\xc3\xa9 one.mp3"}, {}},
-        {{"file://localhost/m/%E9.mp3"}, A::Start, {"/m/\xe9.mp3"}, {}},
-        {{"file://elsewhere/m/a.mp3"}, A::Start, {}, {"file://elsewhere/m/a.mp3"}},
+        {{}, A::Start, {}},
+        {{"song.mp3"}, A::Start, {"/work/dir/song.mp3"}},
+        {{"./a b.mp3", "../up.wav"}, A::Start, {"/work/dir/a b.mp3", "/work/dir/../up.wav"}},
+        {{"/abs/x.mp3"}, A::Start, {"/abs/x.mp3"}},
+        {{"file:///music/caf%C3%A9%20one.mp3"}, A::Start, {"/music/caf\xc3\xa9 one.mp3"}},
+        {{"file://localhost/m/%E9.mp3"}, A::Start, {"/m/\xe9.mp3"}},
+        {{"file://elsewhere/m/a.mp3"}, A::Start, {"file://elsewhere/m/a.mp3"}},
         {{"http://radio.example/live", "HTTPS://r.example/a"},
          A::Start,
-         {"http://radio.example/live", "HTTPS://r.example/a"},
-         {}},
-        {{"ftp://host/a.mp3", "rtsp://h/s"}, A::Start, {}, {"ftp://host/a.mp3", "rtsp://h/s"}},
-        {{"--help"}, A::Help, {}, {}},
-        {{"--version", "a.mp3"}, A::Version, {"/work/dir/a.mp3"}, {}},
-        {{"--", "--help", "-x.mp3"}, A::Start, {"/work/dir/--help", "/work/dir/-x.mp3"}, {}},
-        {{"-"}, A::Start, {"/work/dir/-"}, {}},
-        {{"a.mp3", "-v"}, A::Usage, {"/work/dir/a.mp3"}, {}},
-        {{"--helpme"}, A::Usage, {}, {}},
+         {"http://radio.example/live", "HTTPS://r.example/a"}},
+        {{"ftp://host/a.mp3", "rtsp://h/s"}, A::Start, {"ftp://host/a.mp3", "rtsp://h/s"}},
+        {{"Song\nTitle.mp3"}, A::Start, {"/work/dir/Song\nTitle.mp3"}},
+        {{"file:///m/a%0Ab.mp3"}, A::Start, {"/m/a\nb.mp3"}},
+        {{"--help"}, A::Help, {}},
+        {{"--version", "a.mp3"}, A::Version, {"/work/dir/a.mp3"}},
+        {{"--", "--help", "-x.mp3"}, A::Start, {"/work/dir/--help", "/work/dir/-x.mp3"}},
+        {{"-"}, A::Start, {"/work/dir/-"}},
+        {{"a.mp3", "-v"}, A::Usage, {"/work/dir/a.mp3"}},
+        {{"--helpme"}, A::Usage, {}},
         {{"not\xff"
           "utf8.mp3"},
          A::Start,
          {"/work/dir/not\xff"
-          "utf8.mp3"},
-         {}},
+          "utf8.mp3"}},
     };
     for (const Case& c : cases) {
         QByteArray name;
@@ -52,7 +53,6 @@ TEST(ParseCommandLine, ItemsOptionsAndAddresses) {
         const TCommandLine line = ParseCommandLine(c.args, "/work/dir");
         EXPECT_EQ(line.What, c.what);
         EXPECT_EQ(line.Items, c.items);
-        EXPECT_EQ(line.Refused, c.refused);
     }
     EXPECT_EQ(ParseCommandLine({"a", "-q", "b"}, "/").BadOption, QByteArray("-q"));
 }
@@ -113,7 +113,7 @@ TEST_F(OpenedArguments, WhatPlaysIsTheFirstItem) {
     }
 }
 
-TEST_F(OpenedArguments, AFolderGivesItsAudioFilesSortedByPath) {
+TEST_F(OpenedArguments, AFolderGivesItsAudioFilesFolderByFolder) {
     QTemporaryDir music;
     const QByteArray root = QFile::encodeName(music.path());
     for (const char* file : {"b/2.mp3", "b/1.wav", "a.mp3", "b/c/0.mp3", "cover.jpg", "B.mp3"}) {
@@ -127,7 +127,126 @@ TEST_F(OpenedArguments, AFolderGivesItsAudioFilesSortedByPath) {
     // Nothing is said of what a folder holds besides audio.
     EXPECT_TRUE(OpenArguments(*form, {root}).empty());
     EXPECT_EQ(form->TrackPaths.Paths(),
-              (Items{root + "/B.mp3", root + "/a.mp3", root + "/b/1.wav", root + "/b/2.mp3", root + "/b/c/0.mp3"}));
+              (Items{root + "/a.mp3", root + "/b/1.wav", root + "/b/2.mp3", root + "/b/c/0.mp3", root + "/B.mp3"}));
     EXPECT_EQ(CommandsMatching("input_open"),
-              std::vector<std::string>{"input_open " + (root + "/B.mp3").toStdString()});
+              std::vector<std::string>{"input_open " + (root + "/a.mp3").toStdString()});
+}
+
+// Every name goes through the one intake rule in the player that opens it:
+// whatever a start was given, by the shell or over the bus, the player
+// refuses what no list could keep and counts it in the status line.
+TEST_F(OpenedArguments, NamesNoListCouldKeepAreRefusedAndCounted) {
+    struct Case {
+        const char* what;
+        QByteArray item;
+        QByteArray line;
+        QString status;
+    };
+    const QByteArray huge = "/m/" + QByteArray(5000, 'x') + ".mp3";
+    const Case cases[] = {
+        {"a line break", "/m/Song\nTitle.mp3", "not a name a file can have: /m/Song\nTitle.mp3",
+         "1 name skipped: not a file name"},
+        {"a lone CR", "/m/t5.mp3\r/etc/evil.mp3", "not a name a file can have: /m/t5.mp3\r/etc/evil.mp3",
+         "1 name skipped: not a file name"},
+        {"a file URL decoding to one", "file:///m/a%0Ab.mp3", "not a name a file can have: /m/a\nb.mp3",
+         "1 name skipped: not a file name"},
+        {"beyond the path limit", huge, "not a name a file can have: " + huge.left(300) + "... (5007 bytes)",
+         "1 name skipped: not a file name"},
+        {"a stream address with a header in it", "http://r.example/a\r\nX: 1",
+         "not a name a file can have: http://r.example/a\r\nX: 1", "1 name skipped: not a file name"},
+        {"ftp", "ftp://host/a.mp3", "not a local file or a stream address: ftp://host/a.mp3",
+         "1 name skipped: not a local file or stream"},
+        {"another host's file", "file://nas/m/a.mp3", "not a local file or a stream address: file://nas/m/a.mp3",
+         "1 name skipped: not a local file or stream"},
+        {"a relative path", "a.mp3", "not an absolute path: a.mp3", "1 name skipped: not an absolute path"},
+        {"javascript", "javascript:alert(1)", "not an absolute path: javascript:alert(1)",
+         "1 name skipped: not an absolute path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake_xa_reset();
+        WriteProgramFile("Corvanel.pls", "/m/saved.mp3\r\n");
+        StartForm();
+        Commands();
+        EXPECT_EQ(OpenArguments(*form, {c.item, "/m/good.mp3"}), Items{c.line});
+        EXPECT_EQ(form->TrackPaths.Paths(), (Items{"/m/saved.mp3", "/m/good.mp3"}));
+        EXPECT_EQ(form->Label9->Caption(), c.status);
+        EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open /m/good.mp3"});
+        CloseForm();
+        EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/m/saved.mp3\r\n/m/good.mp3\r\n"));
+        form.reset();
+    }
+}
+
+namespace {
+class ListsToOpen : public OpenedArguments {
+protected:
+    QByteArray Write(const char* name, const QByteArray& content) {
+        WriteProgramFile(name, content);
+        return ProgramPath(name);
+    }
+};
+}  // namespace
+
+TEST_F(ListsToOpen, AListFileGivesItsEntriesAsLoadReadsThem) {
+    WriteProgramFile("Corvanel.pls", "/m/saved.mp3\r\n");
+    const QByteArray m3u = Write("list.m3u",
+                                 "#EXTM3U\n#EXTINF:-1,Radio One\nhttp://r.example/one\n#EXTINF:200,A Song\nsub/a.mp3\n"
+                                 "/m/cover.jpg\n");
+    const QByteArray pls = Write("more.PLS", "[playlist]\nFile1=/m/b.ogg\nTitle1=Bee\nNumberOfEntries=1\n");
+    StartForm();
+    Commands();
+    EXPECT_EQ(OpenArguments(*form, {m3u, pls}), Items{});
+    EXPECT_EQ(form->TrackPaths.Paths(),
+              (Items{"/m/saved.mp3", "http://r.example/one", ProgramPath("sub/a.mp3"), "/m/b.ogg"}));
+    EXPECT_EQ(form->Label9->Caption(), "1 name skipped: not an audio file");
+    // The first entry plays, a stream row as any other.
+    EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open http://r.example/one"});
+}
+
+TEST_F(ListsToOpen, AListThatGivesNothingLeavesThePlaylistAndSaysWhy) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+        QString status;
+    };
+    const Case cases[] = {
+        {"emptyplaylist.pls", "\n", "emptyplaylist.pls is an empty playlist"},
+        {"pictures.m3u", "#EXTM3U\n/m/cover.jpg\n",
+         "Nothing playable in pictures.m3u: 1 name skipped: not an audio file"},
+        {"song.xspf", QByteArray("RIFF\x24\x08\0\0WAVEfmt ", 16), "song.xspf is not a playlist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake_xa_reset();
+        WriteProgramFile("Corvanel.pls", "/m/1.mp3\r\n/m/2.mp3\r\n");
+        StartForm();
+        Commands();
+        const QByteArray path = Write(c.name, c.content);
+        EXPECT_EQ(OpenArguments(*form, {path}), Items{c.status.toUtf8().replace(c.name, path)});
+        EXPECT_EQ(form->TrackPaths.Paths(), (Items{"/m/1.mp3", "/m/2.mp3"}));
+        EXPECT_EQ(form->ListBox2->Count(), 2);
+        EXPECT_EQ(form->Label9->Caption(), c.status);
+        EXPECT_TRUE(CommandsMatching("input_open").empty());
+        EXPECT_TRUE(dialogs->boxes.empty());
+        form.reset();
+    }
+}
+
+TEST_F(OpenedArguments, FolderNamesAreInTheOrderAFileManagerShows) {
+    QTemporaryDir music;
+    const QByteArray root = QFile::encodeName(music.path());
+    for (const char* file : {"TRACK08.MP3", "track01.mp3", "track10.mp3", "track2.mp3", "Track3.flac", "b/2.mp3",
+                             "B.mp3", "a.mp3", "10 ten.mp3", "9 nine.mp3", "disc 10/1.mp3", "disc 9/1.mp3"}) {
+        const QString path = music.path() + "/" + file;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    StartForm();
+    EXPECT_TRUE(OpenArguments(*form, {root}).empty());
+    Items names;
+    for (const QByteArray& p : form->TrackPaths.Paths()) names.push_back(p.mid(root.size() + 1));
+    EXPECT_EQ(names, (Items{"9 nine.mp3", "10 ten.mp3", "a.mp3", "b/2.mp3", "B.mp3", "disc 9/1.mp3", "disc 10/1.mp3",
+                            "track01.mp3", "track2.mp3", "Track3.flac", "TRACK08.MP3", "track10.mp3"}));
 }

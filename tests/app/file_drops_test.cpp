@@ -224,3 +224,43 @@ TEST_F(FileDrops, EveryWayInAppendsByOneRecipe) {
         form.reset();
     }
 }
+
+TEST_F(FileDrops, ADroppedListGivesItsEntriesAndOneWithNoneSaysWhy) {
+    const QByteArray pls = root + "/stations.pls";
+    QFile list(QFile::decodeName(pls));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("[playlist]\nFile1=http://r.example/one\nTitle1=Radio One\nFile2=single.mp3\nNumberOfEntries=2\n");
+    list.close();
+    QFile empty(music.path() + "/emptyplaylist.pls");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.write("\n");
+    empty.close();
+    StartForm();
+    Commands();
+    ASSERT_TRUE(DropAt({40, 30}, UriList({Local("stations.pls")})));
+    EXPECT_EQ(form->TrackPaths.Paths(), (std::vector<QByteArray>{"http://r.example/one", root + "/single.mp3"}));
+    EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open http://r.example/one"});
+    ASSERT_TRUE(DropAt({40, 30}, UriList({Local("emptyplaylist.pls")})));
+    EXPECT_EQ(form->TrackPaths.Count(), 2);
+    EXPECT_EQ(form->Label9->Caption(), "emptyplaylist.pls is an empty playlist");
+}
+
+TEST_F(FileDrops, NamesNoListCouldKeepAreRefusedAndCounted) {
+    // A file manager shows such names and drops them percent-encoded.
+    const QByteArray folder = QUrl::fromLocalFile(music.path()).toEncoded();
+    FILE* f = std::fopen((root + "/album/Song\nTitle.mp3").constData(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    StartForm();
+    Commands();
+    ASSERT_TRUE(DropAt({40, 30}, UriList({QUrl::fromEncoded(folder + "/t5.mp3%0A/etc/evil.mp3"),
+                                          QUrl::fromEncoded(folder + "/a%0Db.mp3"), Local("single.mp3")})));
+    EXPECT_EQ(form->TrackPaths.Paths(), std::vector<QByteArray>{root + "/single.mp3"});
+    EXPECT_EQ(form->Label9->Caption(), "2 names skipped: not file names");
+    // Inside a folder too: the audio file that no list could keep is told.
+    ASSERT_TRUE(DropAt({40, 30}, UriList({Local("album")})));
+    EXPECT_EQ(form->TrackPaths.Count(), 4);
+    EXPECT_EQ(form->Label9->Caption(), "1 name skipped: not a file name");
+    CloseForm();
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls").count('\n'), 4);
+}

@@ -129,3 +129,29 @@ TEST_F(PrivateBus, NoOwnerMeansNoHandOver) {
     EXPECT_FALSE(HandOverFromAnotherStart({"/m/a.mp3"}, &lines, &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+// The bus is a way in of its own: whoever calls Open, the running player
+// runs its names through the same rule as its own command line.
+TEST_F(PrivateBus, WhatAHandOverGivesGoesThroughTheIntakeRule) {
+    WriteProgramFile("Corvanel.pls", "/m/saved.mp3\r\n");
+    StartForm();
+    TInstanceService service(Name());
+    ASSERT_EQ(service.Claim(), TInstanceService::TClaim::Owned);
+    Serve(service);
+    Commands();
+    std::vector<QByteArray> lines;
+    QString error;
+    ASSERT_TRUE(HandOverFromAnotherStart(
+        {"/m/t5.mp3\n/etc/evil.mp3", "relative.mp3", "ftp://h/a.mp3", "file:///m/caf%E9.mp3", "javascript:alert(1)"},
+        &lines, &error))
+        << error.toStdString();
+    EXPECT_EQ(form->TrackPaths.Paths(), (std::vector<QByteArray>{"/m/saved.mp3", "/m/caf\xe9.mp3"}));
+    EXPECT_EQ(lines,
+              (std::vector<QByteArray>{
+                  "not a name a file can have: /m/t5.mp3\n/etc/evil.mp3", "not an absolute path: relative.mp3",
+                  "not a local file or a stream address: ftp://h/a.mp3", "not an absolute path: javascript:alert(1)"}));
+    EXPECT_EQ(form->Label9->Caption(), "4 names skipped");
+    EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open /m/caf\xe9.mp3"});
+    CloseForm();
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/m/saved.mp3\r\n/m/caf\xe9.mp3\r\n"));
+}

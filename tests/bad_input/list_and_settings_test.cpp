@@ -3,6 +3,7 @@
 // every entry and setting that was read.
 #include <QDir>
 #include <QFile>
+#include <climits>
 
 #include "app/form_fixture.h"
 #include "controls/slider.h"
@@ -31,10 +32,22 @@ TEST_F(BadListFile, HundredThousandEntriesLoadAndAreSavedAsRead) {
 
 TEST_F(BadListFile, EmptyFileIsAnEmptyListAndStaysEmpty) { EXPECT_EQ(LoadAndSave(QByteArray(), 0), QByteArray()); }
 
-TEST_F(BadListFile, LinesOfMegabytesAreKeptWhole) {
-    const QByteArray longPath = "/music/" + QByteArray(3 * 1024 * 1024, 'x') + ".mp3";
-    const QByteArray list = longPath + "\r\n/music/short.mp3\r\n";
-    EXPECT_EQ(LoadAndSave(list, 2), list);
+// A line longer than any path names no file, and a row of megabytes costs
+// every showing of the list: it is dropped, said, and not saved again.
+TEST_F(BadListFile, LinesBeyondThePathLimitAreDroppedAndSaid) {
+    const QByteArray longest = "/music/" + QByteArray(PATH_MAX - 12, 'x') + ".mp3";
+    ASSERT_EQ(longest.size(), PATH_MAX - 1);
+    QByteArray list = "/music/" + QByteArray(3 * 1024 * 1024, 'x') + ".mp3\r\n/music/short.mp3\r\n";
+    for (int i = 0; i < 5; ++i) list += "/music/" + QByteArray(10 * 1024 * 1024, 'y') + ".mp3\n";
+    list += longest + "\r\n" + longest + "x\r";
+    WriteProgramFile("Corvanel.pls", list);
+    StartForm();
+    EXPECT_EQ(form->TrackPaths.Paths(), (std::vector<QByteArray>{"/music/short.mp3", longest}));
+    EXPECT_EQ(form->ListBox2->Count(), 2);
+    EXPECT_EQ(form->Label9->Caption(), "7 names skipped: not file names");
+    EXPECT_TRUE(dialogs->boxes.empty());
+    CloseForm();
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), "/music/short.mp3\r\n" + longest + "\r\n");
 }
 
 // The reader stops at a NUL: what follows is not part of the list, so the

@@ -121,7 +121,7 @@ TEST(PlaylistReader, FormatsAndTheirAwkwardCases) {
         ASSERT_TRUE(list.has_value());
         EXPECT_STREQ(Name(list->format), Name(c.format));
         EXPECT_EQ(list->entries, c.entries);
-        EXPECT_EQ(list->skipped, c.skipped);
+        EXPECT_EQ(int(list->skipped.size()), c.skipped);
     }
 }
 
@@ -134,10 +134,96 @@ TEST(PlaylistReader, WhatIsNoListIsRefused) {
         {"an MP3 with a tag", QByteArray("ID3\x03\0\0\0\0\0\x0a", 10) + "TIT2"},
         {"a FLAC file", QByteArray("fLaC\0\0\0\x22", 8)},
         {"an MP3 frame without a tag", QByteArray("\xff\xfb\x90\x64\0\0\0\0", 8)},
-        {"a text file naming no track", "Dear reader,\nthis is a letter.\n"},
         {"XML that is not XSPF", "<?xml version=\"1.0\"?><html><body>/m/a.mp3</body></html>"},
         {"an XSPF cut short", QByteArray(kXspfHead) + "<trackList><track><location>/m/a.mp3</location>"},
         {"an XSPF that is not well formed", QByteArray(kXspfHead) + "<trackList><track></trackList></playlist>"},
     };
     for (const auto& c : cases) EXPECT_FALSE(ReadPlaylist(c.content, "/lists").has_value()) << c.what;
+}
+
+// A text of which no line names a track is a list with nothing playable in
+// it, whatever its format: the reader counts its lines as it counts any
+// entry left out, and no format says "no list" of it.
+TEST(PlaylistReader, TextNamingNoTrackIsAListWithNothingPlayable) {
+    const struct {
+        const char* what;
+        QByteArray content;
+        int skipped;
+    } cases[] = {
+        {"a letter", "Dear reader,\nthis is a letter.\n", 2},
+        {"an M3U of pictures", "#EXTM3U\n/m/cover.jpg\n", 1},
+        {"an XSPF of notes",
+         QByteArray(kXspfHead) + "<trackList><track><location>/m/n.txt</location></track>"
+                                 "</trackList></playlist>",
+         1},
+        {"a PLS of a folder", "[playlist]\nFile1=/m/folder\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<PlaylistEntries> list = ReadPlaylist(c.content, "/lists");
+        ASSERT_TRUE(list.has_value());
+        EXPECT_TRUE(list->entries.empty());
+        EXPECT_EQ(int(list->skipped.size()), c.skipped);
+    }
+}
+
+TEST(PlaylistReader, TitlesGoWithTheirEntries) {
+    const struct {
+        const char* what;
+        QByteArray content;
+        Entries entries;
+        std::vector<QString> titles;
+    } cases[] = {
+        {"M3U: #EXTINF names the entry after it, over comments and blank lines",
+         "#EXTM3U\n#EXTINF:-1,Radio One\n#EXTVLCOPT:x=1\n\nhttp://r.example/one\n/m/untitled.mp3\n"
+         "#EXTINF:245,Artist - Song, Part 2\n/m/b.mp3\n",
+         {"http://r.example/one", "/m/untitled.mp3", "/m/b.mp3"},
+         {"Radio One", "", "Artist - Song, Part 2"}},
+        {"M3U: the title follows the first comma outside the attributes' quotes",
+         "#EXTM3U\n#extinf:-1 tvg-name=\"A, B\" group-title=\"x\",Station \"Q\"\nhttp://q.example/\n",
+         {"http://q.example/"},
+         {"Station \"Q\""}},
+        {"M3U: a title of an entry left out goes with it",
+         "#EXTM3U\n#EXTINF:-1,Picture\n/m/cover.jpg\n/m/a.mp3\n",
+         {"/m/a.mp3"},
+         {""}},
+        {"M3U: Latin-1 and control characters in a title",
+         "#EXTM3U\n#EXTINF:-1,Caf\xe9\x9b[2J Noir\n/m/a.mp3\n",
+         {"/m/a.mp3"},
+         {QString::fromUtf8("Caf\xc3\xa9 [2J Noir")}},
+        {"PLS: TitleN names FileN, in any order and letter case",
+         "[playlist]\nTITLE2=Second\nFile1=http://r.example/1\nFile2=/m/2.mp3\nTitle1= First \n"
+         "File3=/m/3.mp3\nTitle9=nobody's\n",
+         {"http://r.example/1", "/m/2.mp3", "/m/3.mp3"},
+         {"First", "Second", ""}},
+        {"XSPF: the track's <title>, for each of its locations; the list's own title is none",
+         QByteArray(kXspfHead) + "<title>My list</title><trackList>"
+                                 "<track><title>Caf\xc3\xa9 &amp; &lt;b&gt;</title><location>http://a/</location>"
+                                 "<location>http://b/</location></track>"
+                                 "<track><location>file:///m/c.ogg</location></track></trackList></playlist>",
+         {"http://a/", "http://b/", "/m/c.ogg"},
+         {QString::fromUtf8("Caf\xc3\xa9 & <b>"), QString::fromUtf8("Caf\xc3\xa9 & <b>"), ""}},
+        {"a title of a thousand characters is cut",
+         "#EXTM3U\n#EXTINF:-1," + QByteArray(1000, 'T') + "\n/m/a.mp3\n",
+         {"/m/a.mp3"},
+         {QString(256, 'T')}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<PlaylistEntries> list = ReadPlaylist(c.content, "/lists");
+        ASSERT_TRUE(list.has_value());
+        EXPECT_EQ(list->entries, c.entries);
+        EXPECT_EQ(list->titles, c.titles);
+    }
+}
+
+TEST(PlaylistReader, EntriesNoPathCanBeAreSkipped) {
+    const QByteArray huge = "/m/" + QByteArray(10 * 1024 * 1024, 'x') + ".mp3";
+    QByteArray m3u = "#EXTM3U\n";
+    for (int i = 0; i < 5; ++i) m3u += huge + "\n";
+    m3u += "/m/short.mp3\n/m/" + QByteArray(4000, 'y') + ".mp3\n";
+    const std::optional<PlaylistEntries> list = ReadPlaylist(m3u, "/lists");
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->entries, (Entries{"/m/short.mp3", "/m/" + QByteArray(4000, 'y') + ".mp3"}));
+    EXPECT_EQ(list->skipped, std::vector<TRefusal>(5, TRefusal::Unnamable));
 }

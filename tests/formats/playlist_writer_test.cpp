@@ -51,6 +51,6 @@ TEST(PlaylistWriter, WhatIsSavedReadsBackAsTheSameEntries) {
         ASSERT_TRUE(back.has_value());
         EXPECT_EQ(int(back->format), int(f));
         EXPECT_EQ(back->entries, absolute);
-        EXPECT_EQ(back->skipped, 0);
+        EXPECT_TRUE(back->skipped.empty());
     }
 }

@@ -32,12 +32,15 @@ desktop-file-validate "$desktop" > "$work/dfv.log" 2>&1 || fail "desktop-file-va
 [ ! -s "$work/dfv.log" ] || fail "desktop-file-validate says: $(cat "$work/dfv.log")"
 grep -qx 'Exec=corvanel %U' "$desktop" || fail "Exec line"
 grep -qx 'Categories=AudioVideo;Audio;Player;' "$desktop" || fail "Categories line"
-# Every extension the program takes (its --help lists them) has a type in
-# the shared MIME database that the entry names, so "Open with" offers it.
+# Every extension the program takes, of audio and of lists (its --help lists
+# them), has a type in the shared MIME database that the entry names, so
+# "Open with" offers it.
 mime=";$(sed -n 's/^MimeType=//p' "$desktop")"
 extensions=$("$p/bin/corvanel" --help | sed -n 's/^ *audio files: //p')
 [ -n "$extensions" ] || fail "--help lists no audio file extensions"
-for ext in $extensions; do
+lists=$("$p/bin/corvanel" --help | sed -n 's/^ *playlists: //p')
+[ -n "$lists" ] || fail "--help lists no playlist extensions"
+for ext in $extensions $lists; do
     types=$(grep -i ":\*\.$ext\$" /usr/share/mime/globs2 | cut -d: -f2)
     [ -n "$types" ] || fail "the MIME database knows no type for .$ext"
     named=

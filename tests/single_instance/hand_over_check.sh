@@ -3,6 +3,7 @@
 # settings and list beside itself), on one private session bus, offscreen:
 #   - a second start of copy A with files exits 0 at once, and A's list at
 #     exit holds them, made absolute against the second start's folder;
+#     names with control characters are refused, and printed escaped;
 #   - a start of copy B (another settings location) opens its own window;
 #   - without a session bus a second start of A opens its own window too;
 #   - a second start with a bad option exits 2 before looking for the bus.
@@ -50,11 +51,19 @@ a=$!
 pids+=("$a")
 wait_until 20 owned 1 || fail "copy A owns no name: $(cat "$work/a.log")"
 
-(cd "$work/music" && exec timeout 10 "$work/a/corvanel" one.mp3 sub/two.wav notes.txt) > "$work/second.out" 2> "$work/second.err"
+(cd "$work/music" && exec timeout 10 "$work/a/corvanel" one.mp3 sub/two.wav notes.txt "$(printf 'Song\nTitle.mp3')" \
+    "$(printf '\033]0;owned\a.mp3')") > "$work/second.out" 2> "$work/second.err"
 rc=$?
 [ $rc -eq 0 ] || fail "the second start of A ended with $rc: $(cat "$work/second.err")"
 grep -q "^corvanel: not an audio file the player takes: $work/music/notes.txt\$" "$work/second.err" ||
     fail "the refused name was not reported by the second start: $(cat "$work/second.err")"
+# Names no list could keep are refused by the running player, and printed
+# with their control characters escaped.
+grep -qxF "corvanel: not a name a file can have: $work/music/Song\nTitle.mp3" "$work/second.err" ||
+    fail "the name with a line break was not refused: $(cat -A "$work/second.err")"
+grep -qxF "corvanel: not a name a file can have: $work/music/\x1b]0;owned\x07.mp3" "$work/second.err" ||
+    fail "the name with an escape sequence was not refused escaped: $(cat -A "$work/second.err")"
+! grep -q $'\033' "$work/second.err" || fail "an escape reached the terminal: $(cat -A "$work/second.err")"
 "$work/a/corvanel" --bogus 2> /dev/null
 [ $? -eq 2 ] || fail "a bad option to a second start does not exit 2"
 
