@@ -2,12 +2,14 @@
 // it: its kind by type and first bytes, a station list's entries or an HLS
 // playlist's variants and segments, each address resolved against the
 // list's own. Checked beyond not crashing: nothing but an http or https
-// address ever comes out of the resolution.
+// address ever comes out of the resolution, and every duration that paces
+// reloads and retries is a sane number of seconds.
 //
 // Input layout: bytes up to the first LF are the content type, the rest is
 // the body.
 #include <strings.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -40,7 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& entry : xa::StationListEntries(body)) CheckAddress(entry);
     const xa::HlsPlaylist playlist = xa::ParseHlsPlaylist(body);
     if (const xa::HlsVariant* variant = xa::ChooseHlsVariant(playlist, 1'000'000)) CheckAddress(variant->uri);
-    for (const xa::HlsSegment& segment : playlist.segments) CheckAddress(segment.uri);
+    // Reloads and retries are paced by these: they must be usable numbers.
+    const auto sane = [](double seconds) {
+        return std::isfinite(seconds) && seconds > 0 && seconds <= xa::kHlsMaxTarget;
+    };
+    if (!sane(playlist.target_duration) || playlist.target_duration < xa::kHlsMinTarget) abort();
+    for (const xa::HlsSegment& segment : playlist.segments) {
+        CheckAddress(segment.uri);
+        if (!sane(segment.duration)) abort();
+    }
     if (!playlist.map_uri.empty()) CheckAddress(playlist.map_uri);
     return 0;
 }

@@ -43,7 +43,7 @@ extern "C" {
 #endif
 
 #define XA_API_VERSION_MAJOR 4
-#define XA_API_VERSION_MINOR 0
+#define XA_API_VERSION_MINOR 1
 
 /* The unread messages a player keeps that cannot be merged (see above). */
 #define XA_MESSAGE_SLOTS 256
@@ -95,10 +95,13 @@ enum {
                                    the server says it is gone, or another input
                                    or xa_stop() ends it */
     XA_CONNECTION_RESTORED = 2, /* a new connection after a loss plays (text: "") */
-    XA_CONNECTION_FAILED = 3    /* the stream cannot be had (text: why, e.g.
+    XA_CONNECTION_FAILED = 3,   /* the stream cannot be had (text: why, e.g.
                                    "Connection refused", "Server answered 404");
                                    comes before the input or player state that
                                    the failure leads to */
+    XA_CONNECTION_SKIPPED = 4   /* a part of the stream (an HLS segment) could not
+                                   be had and was left out; the stream plays on
+                                   (text: why, e.g. "Server answered 404") */
 };
 
 /* Property type codes. Only text properties exist so far. */

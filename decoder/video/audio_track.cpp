@@ -64,7 +64,7 @@ std::unique_ptr<AudioTrack> AudioTrack::Open(std::unique_ptr<xa::FileSource> sou
     track->rate_ = track->decoder_->Info().sample_rate;
     Playback& playback = *track->playback_;
     playback.renderer.SetRate(track->rate_);
-    playback.output = xa::MakeSdlOutput(playback.renderer);
+    playback.output = xa::MakeDeviceOutput(playback.renderer);
     playback.output->SetStreamLabel("video", xa::StreamTitle(track->decoder_->Info().tags, path));
     std::string error;
     const bool opened = playback.output->Open(track->rate_, &error);

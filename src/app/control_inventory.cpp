@@ -1,6 +1,7 @@
 // The window's controls with their design places, looks and texts. The
 // creation order is the stacking order: what is made later lies on top.
 #include "app/unit1.h"
+#include "model/time_text.h"
 #include "radio/radio_stations.h"
 
 namespace {
@@ -163,7 +164,7 @@ void TForm1::CreateControls() {
     DurationText = new TLabel(this);
     DurationText->SetBounds(214, 267, 44, 14);
     DurationText->SetAlignment(TAlignment::taRightJustify);
-    DurationText->SetCaption("00:00:00 ");
+    DurationText->SetCaption(kNoLengthText);
     for (TLabel* l : {Label9, Label8, DurationText}) {
         l->SetFont(statusFont);
         l->SetColor(clWhite);

@@ -28,7 +28,7 @@ TForm1::TForm1(const TForm1Setup& setup)
     XaudioPlayer->CapturePath = setup.CapturePath;
     if (setup.NoOutputDevice) XaudioPlayer->OutputMode = XA_OUTPUT_NONE;
     MediaPlayer1 = new TMediaPlayer(this);
-    PeakTimer = new TTimer(this);
+    PeakTimer = new TTimer(this, true);  // the readout only draws
     Vumeter1 = new TVumeter(this, XaudioPlayer);
     RxTrayIcon1 = new TRxTrayIcon(this);
     RxPopupMenu4 = new TPopupMenu(this);
@@ -46,6 +46,7 @@ TForm1::TForm1(const TForm1Setup& setup)
     SaveTrackListOnChange();
     OnClose = [this](TObject* sender) { FormClose(sender); };
     Guarded([this] { FormCreate(); });
+    NameControls();
     // The list first: what the user chose weighs more than how the window looked.
     SetSaveBeforeFatalEnd({[this] { SaveTrackList(); }, [this] { WriteSettings(); }});
 }
@@ -162,6 +163,7 @@ void TForm1::FormCreate() {
     // saved level, or its first report would move the bar away from it.
     Label20->SetCaption(VolumeText());
     Gauge2->SetProgress(VolumeSlider->Position());
+    State->TakeVolume(VolumeSlider->Position());
     Guarded([this] { XaudioPlayer->SetOutputVolume(-1, -1, VolumeSlider->Position()); });
 
     // 14.

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/desktop_remote.h"
 #include "app/unit1.h"
 #include "command_line/command_line.h"
 #include "command_line/open_arguments.h"
 #include "display_setup/display_choices.h"
 #include "file_locations/user_files.h"
-#include "mpris/mpris_service.h"
 #include "widgets/application.h"
 #include "widgets/termination.h"
 #include "radio/unit2.h"
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     Form1 = form;
     auto* urlStream = new TUrlStream(form);
     UrlStream = urlStream;
-    new MprisService(form);
+    ServeDesktopRemote(*form);
     form->show();
     CloseOnTerminationSignals(form);
     ReportUnattendedOnOutsideQuit(form);

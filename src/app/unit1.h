@@ -37,6 +37,7 @@
 class JumpBox;
 class ListSaver;
 class PlayerState;
+struct KeyWindow;
 class TIniFile;
 class TRxSlider;
 class TSlider;
@@ -91,6 +92,10 @@ public:
     // Shows the window where it was, also from the tray, raises it and asks
     // for the keyboard focus.
     void ComeToFront();
+    void SetContinuousPlay(bool on) override;
+    void ToggleShuffle() override;
+    void StepRepeat() override;
+    void OpenJumpBox() override;
 
     // Own fields.
     bool SliderDragging = false;
@@ -322,6 +327,7 @@ public:
 
     // Meters and memory load.
     void PeakTimerTimer(TObject* Sender);
+    void PaceDrawingToPlayback(bool playing);
     void OpenPeakMeter();
 
     // Volume, balance and wave level.
@@ -374,6 +380,9 @@ public:
     void FormDragEnd(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void FormMoved(TObject* Sender);
     void FormKeyDown(TObject* Sender, int& Key, TShiftState Shift);
+    // Where a key the window sees goes: what the focused control does with
+    // keys itself.
+    KeyWindow KeyTarget() const;
     void Image13MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void Image16MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void Panel18MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
@@ -392,7 +401,6 @@ public:
     // Shuffle, repeat and the jump box, on the "Opt" menu.
     void AddListeningItems();
     void ShowListeningChoices();
-    void ShowJumpBox();
     // Whether the end of a track leads on to a track: continuous play, or
     // one track repeating.
     bool TrackEndLeadsOn() const;
@@ -436,6 +444,8 @@ public:
 
 private:
     void CreateControls();
+    // Gives each control its designer name as its object name.
+    void NameControls();
     void CreateLevelSliders();
     void LoadSkin();
     void BindEvents();

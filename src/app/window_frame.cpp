@@ -7,6 +7,7 @@
 
 #include "app/unit1.h"
 #include "keyboard/key_commands.h"
+#include "model/player_state.h"
 #include "widgets/application.h"
 
 void TForm1::FormHitTest(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
@@ -121,7 +122,7 @@ void TForm1::BindFrameEvents() {
     OnMoved = [this](TObject* s) { FormMoved(s); };
     OnKeyDown = [this](TObject* s, int& key, TShiftState shift) {
         FormKeyDown(s, key, shift);
-        if (key != 0) RunKeyCommand(*this, key, shift);
+        if (key != 0 && RunKeyCommand(*this, *State, KeyTarget(), key, shift)) key = 0;
     };
 
     Image13->OnClick = [this](TObject* s) { Exit2Click(s); };

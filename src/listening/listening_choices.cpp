@@ -33,11 +33,11 @@ void TForm1::AddListeningItems() {
     RepeatList1 = RxPopupMenu2->Add(new TMenuItem(this, "Repeat List"));
     RepeatTrack1 = RxPopupMenu2->Add(new TMenuItem(this, "Repeat Track"));
     JumpToTrack1 = RxPopupMenu2->Add(new TMenuItem(this, "Jump to Track..."));
-    Shuffle1->OnClick = [this](TObject*) { ListeningChoice.SetShuffle(!ListeningChoice.Shuffle()); };
+    Shuffle1->OnClick = [this](TObject*) { ToggleShuffle(); };
     RepeatOff1->OnClick = [this](TObject*) { ListeningChoice.SetRepeat(Listening::Repeat::Off); };
     RepeatList1->OnClick = [this](TObject*) { ListeningChoice.SetRepeat(Listening::Repeat::List); };
     RepeatTrack1->OnClick = [this](TObject*) { ListeningChoice.SetRepeat(Listening::Repeat::Track); };
-    JumpToTrack1->OnClick = [this](TObject*) { ShowJumpBox(); };
+    JumpToTrack1->OnClick = [this](TObject*) { OpenJumpBox(); };
     QObject::connect(&ListeningChoice, &Listening::Changed, this, [this] { ShowListeningChoices(); });
     ShowListeningChoices();
 }
@@ -53,7 +53,16 @@ bool TForm1::TrackEndLeadsOn() const {
     return Image39->Tag() == 1 || ListeningChoice.RepeatMode() == Listening::Repeat::Track;
 }
 
-void TForm1::ShowJumpBox() {
+void TForm1::ToggleShuffle() { ListeningChoice.SetShuffle(!ListeningChoice.Shuffle()); }
+
+void TForm1::StepRepeat() { ListeningChoice.StepRepeat(); }
+
+void TForm1::SetContinuousPlay(bool on) {
+    // The switch's own command, so its look and the decoder follow.
+    if ((Image39->Tag() == 1) != on) Image39Click(Image39);
+}
+
+void TForm1::OpenJumpBox() {
     if (!JumpBox1) {
         JumpBox1 = new JumpBox(TrackPaths, this);
         QObject::connect(JumpBox1, &JumpBox::Chosen, this, [this](int row) {

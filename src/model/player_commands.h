@@ -40,6 +40,13 @@ public:
     virtual Appended AppendAndPlay(const std::vector<QByteArray>& names) = 0;
     // Opens a station's or any stream's address as the address field does.
     virtual void OpenStream(const QByteArray& address) = 0;
+    // Continuous play on or off, as its switch sets it.
+    virtual void SetContinuousPlay(bool on) = 0;
+    // The listening choices, as the "Opt" menu sets them: shuffle on or
+    // off, repeat one step on (off, the list, one track), the jump box.
+    virtual void ToggleShuffle() = 0;
+    virtual void StepRepeat() = 0;
+    virtual void OpenJumpBox() = 0;
 
 protected:
     PlayerCommands() = default;

@@ -12,6 +12,7 @@ void PlayerState::Set(T& field, const T& value, Change change) {
 }
 
 void PlayerState::Take(const xa_message& message) {
+    reading_ = true;
     switch (message.type) {
     case XA_MSG_INPUT_STATE: InputState(message.u.state); break;
     case XA_MSG_PLAYER_STATE: PlayerStateReport(message.u.state); break;
@@ -49,10 +50,19 @@ void PlayerState::Take(const xa_message& message) {
     if (const Changes what = std::exchange(pending_, {})) emit Changed(what);
 }
 
+void PlayerState::TakeAllRead() {
+    if (!std::exchange(reading_, false)) return;
+    emit Settled();
+}
+
 void PlayerState::InputState(int32_t state) {
     // A closed input is always followed by the report of the open that
     // replaced it; that report says what plays.
-    if (state == XA_INPUT_CLOSED) return;
+    if (state == XA_INPUT_CLOSED) {
+        replacing_ = true;
+        return;
+    }
+    replacing_ = false;
     pending_ |= TrackChanged;
     ++track_;
     endLeadsOn_ = false;
@@ -75,8 +85,9 @@ void PlayerState::PlayerStateReport(int32_t state) {
     switch (state) {
     case XA_PLAYER_STOPPED:
         endLeadsOn_ = false;
-        Set(playback_, Playback::Stopped, PlaybackChanged);
         Set(indicator_, Indicator::Stopped, IndicatorChanged);
+        // The track that follows says whether it plays.
+        if (!replacing_) Set(playback_, Playback::Stopped, PlaybackChanged);
         break;
     case XA_PLAYER_PLAYING:
         endLeadsOn_ = false;
@@ -153,9 +164,18 @@ void PlayerState::TakeOpen(const QByteArray& name) {
     openTitle_.clear();
 }
 
-void PlayerState::TakeSeek() { seekSent_ = true; }
+void PlayerState::TakeSeek(uint32_t offset) {
+    // The decoder seeks only within a known length, and passes over the
+    // rewind to the start while the next track waits behind the end.
+    if (!hasTrack_ || lengthMs_ <= 0 || (offset == 0 && endLeadsOn_)) return;
+    seekSent_ = true;
+}
 
-void PlayerState::TakeContinuousPlay(bool on) { continuous_ = on; }
+void PlayerState::TakeContinuousPlay(bool on) {
+    if (continuous_ == on) return;
+    continuous_ = on;
+    emit Changed(ContinuousPlayChanged);
+}
 
 void PlayerState::NameOpen(const QString& title) { openTitle_ = title; }
 

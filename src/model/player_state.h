@@ -48,6 +48,8 @@ public:
         TitleChanged = 1U << 8,
         FailureChanged = 1U << 9,
         LevelsChanged = 1U << 10,
+        // Continuous play was switched on or off.
+        ContinuousPlayChanged = 1U << 11,
     };
     Q_DECLARE_FLAGS(Changes, Change)
 
@@ -88,12 +90,18 @@ public:
 
     // A notification of the decoder; what it points to is read now only.
     void Take(const xa_message& message);
+    // Every notification sent so far has been read: what they changed
+    // together has settled (an open's length and tags came with it).
+    void TakeAllRead();
+    // Notifications were taken since everything was last read.
+    bool Reading() const { return reading_; }
     // The commands that shape what the notifications mean: an open was sent
     // (its reports name it), a seek (the next time told is a jump), the
     // choice of continuous play (an end then leads on to the next track).
     void TakeOpen(const QByteArray& name);
-    void TakeSeek();
+    void TakeSeek(uint32_t offset);
     void TakeContinuousPlay(bool on);
+    bool ContinuousPlay() const { return continuous_; }
     // The window names the input it just opened.
     void NameOpen(const QString& title);
     // The volume bar moved to a new level.
@@ -101,6 +109,7 @@ public:
 
 signals:
     void Changed(PlayerState::Changes what);
+    void Settled();
 
 private:
     void InputState(int32_t state);
@@ -137,6 +146,10 @@ private:
     // the place jumped.
     bool seekSent_ = false;
     bool firstTimeOfTrack_ = false;
+    // The decoder closed the input for an open that replaces it; the stop
+    // it reports with that is no stop of playback.
+    bool replacing_ = false;
+    bool reading_ = false;
     Changes pending_;
 };
 

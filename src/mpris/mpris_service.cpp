@@ -1,54 +1,52 @@
 #include "mpris/mpris_service.h"
 
+#include "model/listening.h"
+
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
-#include <QFile>
 #include <QDBusMessage>
-#include <QPointer>
+#include <QFile>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "app/unit1.h"
-#include "controls/slider.h"
+#include "model/player_commands.h"
+#include "model/player_state.h"
 #include "mpris/player_adaptor.h"
 #include "mpris/root_adaptor.h"
 #include "widgets/error_report.h"
-#include "xaudio/xaudio_player.h"
 
 namespace {
 
 const QString kObjectPath = "/org/mpris/MediaPlayer2";
 const QString kPlayerInterface = "org.mpris.MediaPlayer2.Player";
 
-// Runs `then` after whatever the slot ran so far, with the same arguments.
-template <class... Args, class Then>
-void After(std::function<void(Args...)>& slot, Then then) {
-    auto earlier = slot;
-    slot = [earlier, then](Args... args) {
-        if (earlier) earlier(args...);
-        then(args...);
-    };
-}
-
-// Runs `first` before the slot's handler: a handler may open a box, whose
-// nested loop would hold back what the desktop is told until it closes.
-template <class... Args, class First>
-void Before(std::function<void(Args...)>& slot, First first) {
-    auto later = slot;
-    slot = [later, first](Args... args) {
-        first(args...);
-        if (later) later(args...);
-    };
-}
-
 }  // namespace
 
-MprisService::MprisService(TForm1* form, QDBusConnection bus) : QObject(form), form_(form), bus_(std::move(bus)) {
+MprisService::MprisService(PlayerState& state, PlayerCommands& commands, const QAbstractItemModel& rows,
+                           Listening& listening, MprisWindow window, QObject* parent, QDBusConnection bus)
+    : QObject(parent),
+      state_(state),
+      commands_(commands),
+      rows_(rows),
+      listening_(listening),
+      window_(std::move(window)),
+      bus_(std::move(bus)) {
     new RootAdaptor(this, this);
     player_ = new PlayerAdaptor(this, this);
-    Follow();
-    state_.Volume = form_->VolumeSlider->Position() / 100.0;
+    connect(&state_, &PlayerState::Changed, this, [this](PlayerState::Changes what) {
+        if (what & PlayerState::Jumped) emit player_->Seeked(PositionMicroseconds());
+        // What one read of the decoder's notifications changes (a new
+        // track's name, length and tags) is told once, when all are read.
+        if (!state_.Reading()) Refresh();
+    });
+    connect(&state_, &PlayerState::Settled, this, &MprisService::Refresh);
+    // Rows come and go without a notification.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&rows_, signal, this, &MprisService::Refresh);
+    connect(&rows_, &QAbstractItemModel::modelReset, this, &MprisService::Refresh);
+    connect(&listening_, &Listening::Changed, this, &MprisService::Refresh);
     Refresh();
 
     if (!bus_.isConnected()) return;
@@ -70,99 +68,55 @@ MprisService::~MprisService() {
     bus_.unregisterObject(kObjectPath);
 }
 
-void MprisService::Follow() {
-    // The hooks outlive this object inside the window's slots; they check
-    // that it still exists. What a notification itself says is taken before
-    // the window's handler runs; the volume bar is read after it moved.
-    QPointer<MprisService> self(this);
-    TXaudioPlayer* player = form_->XaudioPlayer;
-    Before(player->OnNotifyPlayerState, [self](TObject*, int state) {
-        if (!self) return;
-        if (state == 0) self->status_ = "Stopped";
-        if (state == 1) self->status_ = "Playing";
-        if (state == 2) self->status_ = "Paused";
-        self->Refresh();
-    });
-    Before(player->OnNotifyOutputError, [self](TObject*, const QString&) {
-        if (!self) return;
-        self->status_ = "Stopped";
-        self->Refresh();
-    });
-    Before(player->OnNotifyInputState, [self](TObject*, int state) {
-        if (self) self->InputOpened(state);
-    });
-    Before(player->OnNotifyStreamDuration, [self](TObject*, uint32_t seconds) {
-        if (!self) return;
-        self->track_.DurationSeconds = seconds;
-        self->Refresh();
-    });
-    Before(player->OnNotifyStreamProperties, [self](TObject*, uint32_t count, PXA_Property items) {
-        if (!self) return;
-        self->track_.Properties.clear();
-        for (uint32_t i = 0; i < count; ++i)
-            if (items[i].type == XA_PROPERTY_TEXT)
-                self->track_.Properties.append({QString::fromUtf8(items[i].name), QString::fromUtf8(items[i].text)});
-        self->Refresh();
-    });
-    Before(player->OnNotifyInputTimecode, [self](TObject*, uint8_t h, uint8_t m, uint8_t s, uint8_t hundredths) {
-        if (!self) return;
-        self->positionUs_ = ((qlonglong(h) * 60 + m) * 60 + s) * 1000000 + qlonglong(hundredths) * 10000;
-        if (self->seekPending_) {
-            self->seekPending_ = false;
-            emit self->player_->Seeked(self->positionUs_);
-        }
-    });
-    After(player->OnNotifyOutputVolume, [self](TObject*, uint8_t, uint8_t, uint8_t) {
-        if (self) self->Refresh();
-    });
-    After(form_->VolumeSlider->OnChange, [self](TObject*) {
-        if (self) self->Refresh();
-    });
-    After(form_->SeekSlider->OnChange, [self](TObject*) {
-        if (self) self->seekPending_ = true;
-    });
-    // Rows come and go without a notification.
-    Playlist* rows = &form_->TrackPaths;
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(rows, signal, this, &MprisService::Refresh);
-    connect(rows, &QAbstractItemModel::modelReset, this, &MprisService::Refresh);
+qlonglong MprisService::PositionMicroseconds() const { return state_.HasTrack() ? state_.ElapsedMs() * 1000 : 0; }
+
+TrackFacts MprisService::Track() const {
+    TrackFacts track;
+    track.Serial = state_.Track();
+    track.Name = state_.Name();
+    track.RowText = state_.Title();
+    track.LengthMs = state_.LengthMs();
+    track.Properties = state_.StreamTags();
+    return track;
 }
 
-void MprisService::InputOpened(int state) {
-    hasTrack_ = state == 0;
-    positionUs_ = 0;
-    if (hasTrack_) {
-        ++track_.Serial;
-        track_.Name = form_->XaudioPlayer->InputName();
-        const QString title = form_->SongName->Caption();
-        track_.RowText = title.startsWith(TitlePrefix) ? title.mid(TitlePrefix.size()) : QString();
-        if (track_.RowText.isEmpty())
-            track_.RowText = QString::fromUtf8(track_.Name.mid(track_.Name.lastIndexOf('/') + 1));
-        track_.DurationSeconds = 0;
-        track_.Properties.clear();
+MprisPlayerState MprisService::State() const {
+    MprisPlayerState next;
+    switch (state_.State()) {
+    case PlayerState::Playback::Playing: next.PlaybackStatus = "Playing"; break;
+    case PlayerState::Playback::Paused: next.PlaybackStatus = "Paused"; break;
+    case PlayerState::Playback::Stopped:
+    case PlayerState::Playback::Ended: next.PlaybackStatus = "Stopped"; break;
     }
-    Refresh();
+    const bool hasTrack = state_.HasTrack();
+    if (hasTrack) next.Metadata = TrackMetadata(Track());
+    next.Volume = std::max(state_.Volume(), 0) / 100.0;
+    next.CanGoNext = next.CanGoPrevious = rows_.rowCount() > 0;
+    next.CanPlay = next.CanPause = hasTrack;
+    next.CanSeek = hasTrack && state_.LengthMs() > 0;
+    // What the end of a track leads to: the same track, the list again
+    // (continuous play with the list repeating), or nothing.
+    if (listening_.RepeatMode() == Listening::Repeat::Track) next.LoopStatus = "Track";
+    else if (state_.ContinuousPlay() && listening_.RepeatMode() == Listening::Repeat::List)
+        next.LoopStatus = "Playlist";
+    next.Shuffle = listening_.Shuffle();
+    return next;
 }
 
 void MprisService::Refresh() {
-    MprisPlayerState next;
-    next.PlaybackStatus = status_;
-    if (hasTrack_) next.Metadata = TrackMetadata(track_);
-    next.Volume = form_->VolumeSlider->Position() / 100.0;
-    next.CanGoNext = next.CanGoPrevious = form_->ListBox2->Count() > 0;
-    next.CanPlay = next.CanPause = hasTrack_;
-    next.CanSeek = hasTrack_ && track_.DurationSeconds > 0;
-
+    const MprisPlayerState next = State();
     QVariantMap changed;
-    if (next.PlaybackStatus != state_.PlaybackStatus) changed["PlaybackStatus"] = next.PlaybackStatus;
-    if (next.Metadata != state_.Metadata) changed["Metadata"] = next.Metadata;
-    if (next.Volume != state_.Volume) changed["Volume"] = next.Volume;
-    if (next.CanGoNext != state_.CanGoNext) changed["CanGoNext"] = next.CanGoNext;
-    if (next.CanGoPrevious != state_.CanGoPrevious) changed["CanGoPrevious"] = next.CanGoPrevious;
-    if (next.CanPlay != state_.CanPlay) changed["CanPlay"] = next.CanPlay;
-    if (next.CanPause != state_.CanPause) changed["CanPause"] = next.CanPause;
-    if (next.CanSeek != state_.CanSeek) changed["CanSeek"] = next.CanSeek;
-    state_ = next;
+    if (next.PlaybackStatus != told_.PlaybackStatus) changed["PlaybackStatus"] = next.PlaybackStatus;
+    if (next.Metadata != told_.Metadata) changed["Metadata"] = next.Metadata;
+    if (next.Volume != told_.Volume) changed["Volume"] = next.Volume;
+    if (next.CanGoNext != told_.CanGoNext) changed["CanGoNext"] = next.CanGoNext;
+    if (next.CanGoPrevious != told_.CanGoPrevious) changed["CanGoPrevious"] = next.CanGoPrevious;
+    if (next.CanPlay != told_.CanPlay) changed["CanPlay"] = next.CanPlay;
+    if (next.CanPause != told_.CanPause) changed["CanPause"] = next.CanPause;
+    if (next.CanSeek != told_.CanSeek) changed["CanSeek"] = next.CanSeek;
+    if (next.LoopStatus != told_.LoopStatus) changed["LoopStatus"] = next.LoopStatus;
+    if (next.Shuffle != told_.Shuffle) changed["Shuffle"] = next.Shuffle;
+    told_ = next;
     if (changed.isEmpty() || busName_.isEmpty()) return;
 
     QDBusMessage signal =
@@ -171,72 +125,79 @@ void MprisService::Refresh() {
     bus_.send(signal);
 }
 
+void MprisService::SetLoopStatus(const QString& status) {
+    Guarded([&] {
+        if (status == "Track") {
+            listening_.SetRepeat(Listening::Repeat::Track);
+        } else if (status == "Playlist") {
+            // The list comes round again only with continuous play.
+            listening_.SetRepeat(Listening::Repeat::List);
+            commands_.SetContinuousPlay(true);
+        } else if (status == "None") {
+            listening_.SetRepeat(Listening::Repeat::Off);
+        } else {
+            Fail(QStringLiteral("LoopStatus is None, Track or Playlist"));
+        }
+    });
+}
+
+void MprisService::SetShuffle(bool on) {
+    Guarded([&] { listening_.SetShuffle(on); });
+}
+
 void MprisService::Raise() {
-    form_->Restore1Click(form_);
-    form_->raise();
-    form_->activateWindow();
+    Guarded([this] { window_.Raise(); });
 }
 
 void MprisService::Quit() {
-    Guarded([this] { form_->Exit2Click(form_); });
+    Guarded([this] { window_.Quit(); });
 }
 
 void MprisService::Play() {
-    Guarded([this] { form_->GradBtn1Click(form_->GradBtn1); });
+    Guarded([this] { commands_.Play(); });
 }
 
 void MprisService::Pause() {
-    Guarded([this] { form_->GradBtn2Click(form_->GradBtn2); });
+    Guarded([this] { commands_.Pause(); });
 }
 
 void MprisService::PlayPause() {
-    if (status_ == "Playing") Pause();
+    if (state_.IsPlaying()) Pause();
     else Play();
 }
 
 void MprisService::Stop() {
-    Guarded([this] { form_->GradBtn3Click(form_->GradBtn3); });
+    Guarded([this] { commands_.Stop(); });
 }
 
 void MprisService::Next() {
-    Guarded([this] { form_->GradBtn4Click(form_->GradBtn4); });
+    Guarded([this] { commands_.Next(); });
 }
 
 void MprisService::Previous() {
-    Guarded([this] { form_->GradBtn5Click(form_->GradBtn5); });
-}
-
-void MprisService::SeekTo(qlonglong positionUs) {
-    const qlonglong lengthMs = qlonglong(track_.DurationSeconds) * 1000;
-    // The seek bar's own command, in milliseconds of the stream's length.
-    form_->XaudioPlayer->InputSeek(int(positionUs / 1000), int(lengthMs));
-    seekPending_ = true;
+    Guarded([this] { commands_.Previous(); });
 }
 
 void MprisService::SeekBy(qlonglong offsetUs) {
-    if (!state_.CanSeek) return;
-    const qlonglong lengthUs = qlonglong(track_.DurationSeconds) * 1000000;
-    const qlonglong target = std::max<qlonglong>(0, positionUs_ + offsetUs);
-    if (target > lengthUs) {
+    if (!State().CanSeek) return;
+    const qlonglong target = std::max<qlonglong>(0, PositionMicroseconds() + offsetUs);
+    if (target > state_.LengthMs() * 1000) {
         Next();
         return;
     }
-    SeekTo(target);
+    Guarded([&] { commands_.SeekTo(target / 1000); });
 }
 
 void MprisService::SetPosition(const QString& trackId, qlonglong positionUs) {
-    if (!state_.CanSeek || trackId != TrackIdPath(track_.Serial)) return;
-    if (positionUs < 0 || positionUs > qlonglong(track_.DurationSeconds) * 1000000) return;
-    SeekTo(positionUs);
+    if (!State().CanSeek || trackId != TrackIdPath(state_.Track())) return;
+    if (positionUs < 0 || positionUs > state_.LengthMs() * 1000) return;
+    Guarded([&] { commands_.SeekTo(positionUs / 1000); });
 }
 
 void MprisService::SetVolume(double volume) {
     if (!std::isfinite(volume)) return;
-    const int position = int(std::lround(std::clamp(volume, 0.0, 1.0) * 100));
-    form_->VolumeSlider->SetPosition(position);
-    // What the volume bar runs when a drag ends there.
-    form_->VolumeChange(form_->VolumeSlider);
-    Refresh();
+    const int percent = int(std::lround(std::clamp(volume, 0.0, 1.0) * 100));
+    Guarded([&] { commands_.SetVolume(percent); });
 }
 
 void MprisService::Fail(const QString& message) {
@@ -247,9 +208,7 @@ void MprisService::OpenUri(const QString& uri) {
     const QUrl url(uri);
     const QString scheme = url.scheme();
     if (scheme == "http" || scheme == "https") {
-        // What the stream-address dialog does with an address.
-        form_->XaudioPlayer->InputOpen(uri.toUtf8());
-        form_->ShowStreamInformation();
+        Guarded([&] { commands_.OpenStream(uri.toUtf8()); });
         return;
     }
     if (scheme != "file" || !url.isLocalFile()) {
@@ -257,6 +216,6 @@ void MprisService::OpenUri(const QString& uri) {
         return;
     }
     bool appended = false;
-    Guarded([&] { appended = form_->AppendAndPlay({QFile::encodeName(url.toLocalFile())}).Any; });
+    Guarded([&] { appended = commands_.AppendAndPlay({QFile::encodeName(url.toLocalFile())}).Any; });
     if (!appended) Fail(QString("Cannot open \"%1\": not an audio file the playlist takes").arg(uri));
 }

@@ -1,19 +1,22 @@
 #pragma once
 // The player on the session bus as MPRIS 2.2 sees it: the object
 // /org/mpris/MediaPlayer2 under the name org.mpris.MediaPlayer2.corvanel.
-// It follows the window's notifications (after the window's own handlers
-// have run) and drives the window through the handlers a click runs, so the
-// desktop and the window never disagree.
+// It tells what the player's state says and asks the player's commands for
+// what the desktop wants, so the desktop and the window never disagree.
+#include <QAbstractItemModel>
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 #include "mpris/track_metadata.h"
 
+class Listening;
 class PlayerAdaptor;
-class TForm1;
+class PlayerCommands;
+class PlayerState;
 
 // The player's properties that changes are signalled for.
 struct MprisPlayerState {
@@ -25,21 +28,33 @@ struct MprisPlayerState {
     bool CanPlay = false;
     bool CanPause = false;
     bool CanSeek = false;
+    // What follows the end of a track, as MPRIS names it, and the order.
+    QString LoopStatus = "None";
+    bool Shuffle = false;
+};
+
+// What the root interface's methods do to the window.
+struct MprisWindow {
+    std::function<void()> Raise;
+    std::function<void()> Quit;
 };
 
 class MprisService : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
     // Registers on the bus; a name already held (by another instance) is
-    // followed by ".instance" and the process id.
-    explicit MprisService(TForm1* form, QDBusConnection bus = QDBusConnection::sessionBus());
+    // followed by ".instance" and the process id. `rows` is the playlist.
+    MprisService(PlayerState& state, PlayerCommands& commands, const QAbstractItemModel& rows, Listening& listening,
+                 MprisWindow window, QObject* parent, QDBusConnection bus = QDBusConnection::sessionBus());
     ~MprisService() override;
 
     // The bus name held; empty when no session bus could be reached.
     QString BusName() const { return busName_; }
 
-    const MprisPlayerState& State() const { return state_; }
-    qlonglong PositionMicroseconds() const { return positionUs_; }
+    // The properties as they are now; what was last signalled may lag
+    // behind while the decoder's notifications are being read.
+    MprisPlayerState State() const;
+    qlonglong PositionMicroseconds() const;
 
     void Raise();
     void Quit();
@@ -53,25 +68,23 @@ public:
     void SetPosition(const QString& trackId, qlonglong positionUs);
     void SetVolume(double volume);
     void OpenUri(const QString& uri);
+    void SetLoopStatus(const QString& status);
+    void SetShuffle(bool on);
 
 private:
-    void Follow();
-    void InputOpened(int state);
-    // Recomputes the properties and signals the ones that changed.
+    TrackFacts Track() const;
+    // Recomputes the properties and signals the ones that changed, in one
+    // signal.
     void Refresh();
-    void SeekTo(qlonglong positionUs);
     void Fail(const QString& message);
 
-    TForm1* form_;
+    PlayerState& state_;
+    PlayerCommands& commands_;
+    const QAbstractItemModel& rows_;
+    Listening& listening_;
+    MprisWindow window_;
     QDBusConnection bus_;
     QString busName_;
     PlayerAdaptor* player_ = nullptr;
-
-    QString status_ = "Stopped";
-    bool hasTrack_ = false;
-    TrackFacts track_;
-    qlonglong positionUs_ = 0;
-    // A seek was asked for; the next time code is where it landed.
-    bool seekPending_ = false;
-    MprisPlayerState state_;
+    MprisPlayerState told_;
 };

@@ -13,6 +13,10 @@ double PlayerAdaptor::Volume() const { return service_->State().Volume; }
 
 void PlayerAdaptor::SetVolume(double volume) { service_->SetVolume(volume); }
 
+void PlayerAdaptor::SetRate(double rate) {
+    if (rate == 0.0) service_->Pause();
+}
+
 qlonglong PlayerAdaptor::Position() const { return service_->PositionMicroseconds(); }
 
 bool PlayerAdaptor::CanGoNext() const { return service_->State().CanGoNext; }
@@ -24,6 +28,14 @@ bool PlayerAdaptor::CanPlay() const { return service_->State().CanPlay; }
 bool PlayerAdaptor::CanPause() const { return service_->State().CanPause; }
 
 bool PlayerAdaptor::CanSeek() const { return service_->State().CanSeek; }
+
+QString PlayerAdaptor::LoopStatus() const { return service_->State().LoopStatus; }
+
+void PlayerAdaptor::SetLoopStatus(const QString& status) { service_->SetLoopStatus(status); }
+
+bool PlayerAdaptor::Shuffle() const { return service_->State().Shuffle; }
+
+void PlayerAdaptor::SetShuffle(bool on) { service_->SetShuffle(on); }
 
 void PlayerAdaptor::Next() { service_->Next(); }
 

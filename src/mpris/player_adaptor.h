@@ -23,14 +23,16 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool CanPause READ CanPause)
     Q_PROPERTY(bool CanSeek READ CanSeek)
     Q_PROPERTY(bool CanControl READ CanControl)
+    Q_PROPERTY(QString LoopStatus READ LoopStatus WRITE SetLoopStatus)
+    Q_PROPERTY(bool Shuffle READ Shuffle WRITE SetShuffle)
 
 public:
     PlayerAdaptor(QObject* object, MprisService* service);
 
     QString PlaybackStatus() const;
-    // The player plays at one speed only.
+    // The player plays at one speed only; a rate of 0 is a pause.
     double Rate() const { return 1.0; }
-    void SetRate(double) {}
+    void SetRate(double rate);
     QVariantMap Metadata() const;
     double Volume() const;
     void SetVolume(double volume);
@@ -41,6 +43,10 @@ public:
     bool CanPause() const;
     bool CanSeek() const;
     bool CanControl() const { return true; }
+    QString LoopStatus() const;
+    void SetLoopStatus(const QString& status);
+    bool Shuffle() const;
+    void SetShuffle(bool on);
 
 public slots:
     void Next();

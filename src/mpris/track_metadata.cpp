@@ -1,9 +1,10 @@
 #include "mpris/track_metadata.h"
 
 #include <QDBusObjectPath>
-#include <QUrl>
 
 namespace {
+
+bool IsStream(const QByteArray& name) { return name.startsWith("http://") || name.startsWith("https://"); }
 
 QString Property(const TrackFacts& facts, const char* name) {
     // File tags come in the case their format stores them ("title",
@@ -14,8 +15,17 @@ QString Property(const TrackFacts& facts, const char* name) {
 }
 
 QString Url(const QByteArray& name) {
-    if (name.startsWith("http://") || name.startsWith("https://")) return QString::fromUtf8(name);
-    return QUrl::fromLocalFile(QString::fromUtf8(name)).toString(QUrl::FullyEncoded);
+    if (IsStream(name)) return QString::fromUtf8(name);
+    // The name's own bytes, percent-encoded: one that is not UTF-8 names
+    // the file the file system has, not a replacement character.
+    return "file://" + QString::fromLatin1(name.toPercentEncoding("/!$&'()*+,;=:@"));
+}
+
+// A stream the window named by nothing goes by its address, a file by its
+// name.
+QString FallbackTitle(const QByteArray& name) {
+    if (IsStream(name)) return QString::fromUtf8(name);
+    return QString::fromUtf8(name.mid(name.lastIndexOf('/') + 1));
 }
 
 }  // namespace
@@ -25,12 +35,13 @@ QString TrackIdPath(int serial) { return QString("/org/corvanel/Player/Track/%1"
 QVariantMap TrackMetadata(const TrackFacts& facts) {
     QVariantMap map;
     map["mpris:trackid"] = QVariant::fromValue(QDBusObjectPath(TrackIdPath(facts.Serial)));
-    if (facts.DurationSeconds > 0) map["mpris:length"] = qlonglong(facts.DurationSeconds) * 1000000;
+    if (facts.LengthMs > 0) map["mpris:length"] = qlonglong(facts.LengthMs) * 1000;
 
     const QString station = Property(facts, "Station");
     QString title = Property(facts, "title");
     if (title.isEmpty()) title = station;
     if (title.isEmpty()) title = facts.RowText;
+    if (title.isEmpty()) title = FallbackTitle(facts.Name);
     map["xesam:title"] = title;
 
     const QString artist = Property(facts, "artist");

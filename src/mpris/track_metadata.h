@@ -13,10 +13,11 @@ struct TrackFacts {
     int Serial = 0;
     // The name the input was opened with: a path or an address.
     QByteArray Name;
-    // What the window names the track when its tags do not.
+    // What the window named the track by when it opened it (a row's text,
+    // a station's name); empty when it named it by nothing.
     QString RowText;
-    // Seconds; 0 while unknown (and for live streams).
-    uint32_t DurationSeconds = 0;
+    // Milliseconds; 0 while unknown (and for live streams).
+    int64_t LengthMs = 0;
     // The stream properties as reported, name and text.
     QList<QPair<QString, QString>> Properties;
 };
@@ -26,5 +27,6 @@ QString TrackIdPath(int serial);
 
 // The map for org.mpris.MediaPlayer2.Player.Metadata: track id, length
 // when known, title (a tag title, else for a station its stream title or
-// name, else the row's text), artist and album where reported, and the URL.
+// name, else the row's text, else the address or the file's name), artist
+// and album where reported, and the URL.
 QVariantMap TrackMetadata(const TrackFacts& facts);

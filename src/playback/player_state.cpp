@@ -1,6 +1,7 @@
 // What the window shows of the decoder's input and player states, and the
 // end of a stream.
 #include "app/unit1.h"
+#include "model/time_text.h"
 #include "xaudio/xaudio_player.h"
 
 void TForm1::SetTransportColors(bool active) {
@@ -22,6 +23,9 @@ void TForm1::XaudioPlayerNotifyInputState(TObject*, int State) {
     }
     if (State == 0) {
         failedTrackOpens_ = 0;
+        // A length is told only for an input that has one: the last one's
+        // would stay on a station.
+        DurationText->SetCaption(kNoLengthText);
         XaudioPlayer->Play();
         Label8->SetCaption(QString("  %1/%2").arg(TrackPaths.Current() + 1).arg(TrackPaths.Count()));
         PeakTimer->SetEnabled(true);
@@ -50,6 +54,7 @@ void TForm1::XaudioPlayerNotifyInputState(TObject*, int State) {
 }
 
 void TForm1::XaudioPlayerNotifyPlayerState(TObject*, int State) {
+    PaceDrawingToPlayback(State == XA_PLAYER_PLAYING);
     switch (State) {
     case 0:
         Image32->AssignPicture(Image35->Picture());

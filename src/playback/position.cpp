@@ -2,11 +2,8 @@
 #include "app/unit1.h"
 #include "controls/slider.h"
 #include "model/player_state.h"
+#include "model/time_text.h"
 #include "xaudio/xaudio_player.h"
-
-namespace {
-QString TimeText(unsigned h, unsigned m, unsigned s) { return QString::asprintf("%.2u:%.2u:%.2u", h, m, s); }
-}  // namespace
 
 void TForm1::XaudioPlayerNotifyInputPosition(TObject*, uint32_t Offset, uint32_t Range) {
     if (SliderDragging) return;
@@ -27,7 +24,7 @@ void TForm1::XaudioPlayerNotifyInputTimecode(TObject*, uint8_t Hours, uint8_t Mi
 }
 
 void TForm1::XaudioPlayerNotifyStreamDuration(TObject*, uint32_t Duration) {
-    DurationText->SetCaption(TimeText(Duration / 3600, (Duration % 3600) / 60, Duration % 60));
+    DurationText->SetCaption(LengthText(Duration));
 }
 
 void TForm1::SliderChange(TObject*) {

@@ -1,6 +1,7 @@
 // The playlist's tracks and moving between them.
 #include "app/unit1.h"
 #include "list_saving/list_saver.h"
+#include "model/player_state.h"
 #include "name_intake/long_lines.h"
 #include "name_intake/refused_names.h"
 #include "playlist/list_file.h"
@@ -14,6 +15,7 @@ void TForm1::PlayTrackAt(int Index) {
     // The selection follows the current track wherever it was browsed to.
     ListBox2->SetItemIndex(Index);
     XaudioPlayer->InputOpen(TrackPaths.Path(Index));
+    State->NameOpen(TrackPaths.Text(Index));
     trackOpen_ = XaudioPlayer->InputOpens();
 }
 

@@ -11,7 +11,8 @@
 void TForm1::AddStationReason(const QString& line) {
     TListBoxModel& items = TextListBox1->Items();
     const int last = items.Count() - 1;
-    if (last >= 0 && (items.Text(last).startsWith("Error: ") || items.Text(last).startsWith("Reconnecting: ")))
+    if (last >= 0 && (items.Text(last).startsWith("Error: ") || items.Text(last).startsWith("Reconnecting: ") ||
+                      items.Text(last).startsWith("Skipped: ")))
         items.Delete(last);
     items.Add(line);
 }
@@ -44,6 +45,14 @@ void TForm1::XaudioPlayerNotifyConnection(TObject*, int State, const QString& Re
         RxTrayIcon1->SetHint(Reason);
         AddStationReason("Error: " + Reason);
         break;
+    case XA_CONNECTION_SKIPPED:
+        // The sound goes on past the hole; the status line says why there was one.
+        Label9->SetCaption("Skipped: " + Reason);
+        Label9->SetHint(Reason);
+        Label9->SetShowHint(true);
+        RxTrayIcon1->SetHint("Corvanel Playing (skipped: " + Reason + ")");
+        AddStationReason("Skipped: " + Reason);
+        break;
     default: break;
     }
 }
@@ -53,7 +62,8 @@ void TForm1::XaudioPlayerNotifyConnection(TObject*, int State, const QString& Re
 // that the window never claims to play a station whose sound ran out.
 void TForm1::FollowStationSound(uint8_t Code) {
     if (!OpenedInputConnected) return;
-    if (Code == XA_PROGRESS_UNDERFLOW && Label9->Caption() == "Corvanel Playing...") {
+    const bool playing = Label9->Caption() == "Corvanel Playing..." || Label9->Caption().startsWith("Skipped: ");
+    if (Code == XA_PROGRESS_UNDERFLOW && playing) {
         Label9->SetCaption("Waiting for the station...");
         RxTrayIcon1->SetHint("Waiting for the station");
     } else if (Code == XA_PROGRESS_RECOVERED && Label9->Caption() == "Waiting for the station...") {

@@ -1,13 +1,17 @@
 // Opening stations and typed addresses, and the stream information list.
 #include "app/unit1.h"
 #include "controls/slider.h"
+#include "model/player_state.h"
 #include "radio/radio_stations.h"
 #include "radio/unit2.h"
 #include "xaudio/xaudio_player.h"
 
 void TForm1::ListBox1Click(TObject*) {
     const int i = ListBox1->ItemIndex();
-    if (i >= 0 && i < int(RadioStations.size())) XaudioPlayer->InputOpen(RadioStations[size_t(i)].Address.toUtf8());
+    if (i >= 0 && i < int(RadioStations.size())) {
+        XaudioPlayer->InputOpen(RadioStations[size_t(i)].Address.toUtf8());
+        State->NameOpen(RadioStations[size_t(i)].Name);
+    }
     StreamParametersText->Hide();
     Label1->Show();
     SeekSlider->SetPosition(200);

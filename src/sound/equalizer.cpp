@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "app/unit1.h"
+#include "model/equalizer_record.h"
 #include "widgets/rx_slider.h"
 #include "xaudio/xaudio_player.h"
 
@@ -18,10 +19,6 @@ const Band kBands[8] = {
     {&TForm1::RxSlider4, "1khz"},  {&TForm1::RxSlider5, "3khz"},  {&TForm1::RxSlider6, "8khz"},
     {&TForm1::RxSlider7, "12khz"}, {&TForm1::RxSlider8, "16khz"},
 };
-
-// The record's left-half entries each band fills: band k covers entries
-// kFirstEntry[k] up to kFirstEntry[k + 1] - 1; the last range is RxSlider9's.
-const int kFirstEntry[10] = {0, 1, 2, 3, 4, 5, 7, 11, 19, 32};
 
 struct Preset {
     TImage* TForm1::*button;
@@ -42,12 +39,10 @@ void TForm1::UpdateEqualizer() {
         XaudioPlayer->SetCodecEqualizer(nullptr);
         return;
     }
-    XA_EqualizerInfo info{};
-    for (int band = 0; band < 9; ++band) {
-        const int value = band < 8 ? ((*this).*kBands[band].slider)->Value() : RxSlider9->Value();
-        for (int e = kFirstEntry[band]; e < kFirstEntry[band + 1]; ++e) info.left[e] = int8_t(value);
-    }
-    std::copy(std::begin(info.left), std::end(info.left), std::begin(info.right));
+    std::array<int, 9> levels{};
+    for (int band = 0; band < 8; ++band) levels[size_t(band)] = ((*this).*kBands[band].slider)->Value();
+    levels[8] = RxSlider9->Value();
+    const XA_EqualizerInfo info = EqualizerRecord(levels);
     XaudioPlayer->SetCodecEqualizer(&info);
 }
 

@@ -54,9 +54,11 @@ void EndOnFatalError(const QString& message) {
     static bool ending = false;
     if (!ending) {
         ending = true;
+        const bool saving = !SaveBeforeFatalEnd().empty();
         const QStringList failures = RunSaveSteps();
         QString text = ErrorBoxText(message) + "\nThe program ends";
-        text += failures.isEmpty() ? "; the playlist and the settings were saved." : ".\n" + failures.join('\n');
+        if (!saving) text += '.';
+        else text += failures.isEmpty() ? "; the playlist and the settings were saved." : ".\n" + failures.join('\n');
         std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
                      text.toLocal8Bit().constData());
         std::fflush(stderr);

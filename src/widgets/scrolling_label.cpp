@@ -9,12 +9,19 @@ constexpr int kStepMs = 50;
 constexpr int kGap = 40;  // pixels between the end of the text and its next start
 }  // namespace
 
-TxLabel::TxLabel(QWidget* parent) : TControl(parent), steps_([this] { Step(); }) {}
+TxLabel::TxLabel(QWidget* parent) : TControl(parent), steps_([this] { Step(); }, true) {}
 
 void TxLabel::Run(bool on) {
     if (on == steps_.Running()) return;
-    if (on) steps_.Start(kStepMs);
+    if (on) steps_.Start(kStepMs * stride_);
     else steps_.Stop();
+}
+
+void TxLabel::SetSmooth(bool v) {
+    const int stride = v ? 1 : 2;
+    if (stride == stride_) return;
+    stride_ = stride;
+    if (steps_.Running()) steps_.Start(kStepMs * stride_);
 }
 
 void TxLabel::FontChanged() {
@@ -55,7 +62,7 @@ void TxLabel::Step() {
         offset_ = 0;
         Run(false);
     } else {
-        offset_ = (offset_ + 1) % (textWidth_ + kGap);
+        offset_ = (offset_ + stride_) % (textWidth_ + kGap);
     }
     update();
 }

@@ -12,6 +12,9 @@ public:
 
     // Pixels the text has moved; exposed so tests can see it run.
     int Offset() const { return offset_; }
+    // Smooth (the default): a pixel a step; otherwise the same speed in
+    // steps of two pixels, half as many wake-ups.
+    void SetSmooth(bool v);
     // A transparent label draws only its text over what lies beneath.
     void SetTransparent(bool v) {
         transparent_ = v;
@@ -32,5 +35,6 @@ private:
     QImage text_;
     int textWidth_ = 0;
     int offset_ = 0;
+    int stride_ = 1;  // pixels a step
     bool transparent_ = true;
 };

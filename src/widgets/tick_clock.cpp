@@ -1,6 +1,8 @@
 #include "tick_clock.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <algorithm>
 #include <climits>
 #include <numeric>
@@ -33,6 +35,44 @@ TickClock::TickClock(QObject* owner) : QObject(owner) {
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+    // A window shown again sends an expose first: the clock learns of it
+    // before anything is painted.
+    if (owner) owner->installEventFilter(this);
+}
+
+bool TickClock::AnyWindowExposed() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return true;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [](const QWindow* w) { return w->isExposed(); });
+}
+
+bool TickClock::AllOnlyDraw() const {
+    return std::all_of(members_.begin(), members_.end(), [](const Member& m) { return m.onlyDraws; });
+}
+
+bool TickClock::eventFilter(QObject* watched, QEvent* event) {
+    if (unseen_ && event->type() == QEvent::Expose && watched->isWindowType() &&
+        static_cast<QWindow*>(watched)->isExposed())
+        Resume();
+    return false;
+}
+
+void TickClock::Resume() {
+    unseen_ = false;
+    Retune();
+    // What was left undrawn is drawn now, as the window is painted.
+    std::vector<const void*> drawing;
+    for (Member& m : members_) {
+        if (!m.onlyDraws) continue;
+        m.left = m.period;
+        drawing.push_back(m.id);
+    }
+    for (const void* id : drawing) {
+        const auto it = Lookup(id);
+        if (it == members_.end()) continue;
+        const std::function<void()> fire = it->fire;
+        fire();
+    }
 }
 
 std::vector<TickClock::Member>::iterator TickClock::Lookup(const void* id) {
@@ -52,7 +92,7 @@ bool TickClock::Fits(int period, const void* except) const {
     return true;
 }
 
-bool TickClock::Join(const void* member, int periodMs, std::function<void()> fire) {
+bool TickClock::Join(const void* member, int periodMs, std::function<void()> fire, bool onlyDraws) {
     const long long units = std::max<long long>(periodMs * kUnitsPerMs, kFrameUnits);
     if (periodMs <= 0 || units > INT_MAX || !Fits(int(units), member)) {
         Leave(member);
@@ -60,8 +100,8 @@ bool TickClock::Join(const void* member, int periodMs, std::function<void()> fir
     }
     const int period = int(units);
     const auto it = Lookup(member);
-    if (it == members_.end()) members_.push_back({member, period, period, std::move(fire)});
-    else *it = {member, period, period, std::move(fire)};
+    if (it == members_.end()) members_.push_back({member, period, period, std::move(fire), onlyDraws});
+    else *it = {member, period, period, std::move(fire), onlyDraws};
     Retune();
     return true;
 }
@@ -81,6 +121,8 @@ void TickClock::Retune() {
         base_ = 0;
         return;
     }
+    if (unseen_ && !AllOnlyDraw()) unseen_ = false;
+    if (unseen_) return;
     if (base == base_ && timer_.isActive()) return;
     base_ = base;
     ticks_ = 0;
@@ -96,6 +138,13 @@ void TickClock::Arm() {
 }
 
 void TickClock::Tick() {
+    const bool seen = AnyWindowExposed();
+    if (!seen && AllOnlyDraw()) {
+        // Nothing to do but draw, and nobody to see it: no more wake-ups
+        // until a window is exposed again.
+        unseen_ = true;
+        return;
+    }
     // A thread held up for several ticks fires its members once, as Qt's
     // own periodic timers do.
     const long long passed = since_.nsecsElapsed() * kUnitsPerMs / 1'000'000 / base_;
@@ -107,7 +156,7 @@ void TickClock::Tick() {
         m.left -= base_;
         if (m.left > 0) continue;
         m.left = m.period;
-        due.push_back(m.id);
+        if (seen || !m.onlyDraws) due.push_back(m.id);
     }
     for (const void* id : due) {
         const auto it = Lookup(id);
@@ -117,7 +166,7 @@ void TickClock::Tick() {
     }
 }
 
-ClockedTimer::ClockedTimer(std::function<void()> fire) : fire_(std::move(fire)) {
+ClockedTimer::ClockedTimer(std::function<void()> fire, bool onlyDraws) : fire_(std::move(fire)), onlyDraws_(onlyDraws) {
     QObject::connect(&own_, &QTimer::timeout, [this] { fire_(); });
 }
 
@@ -128,7 +177,7 @@ ClockedTimer::~ClockedTimer() {
 void ClockedTimer::Start(int periodMs) {
     own_.stop();
     running_ = true;
-    if (!TickClock::Get().Join(this, periodMs, fire_)) own_.start(periodMs);
+    if (!TickClock::Get().Join(this, periodMs, fire_, onlyDraws_)) own_.start(periodMs);
 }
 
 void ClockedTimer::Stop() {

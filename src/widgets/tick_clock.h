@@ -5,8 +5,12 @@
 // almost all wake-ups. Nothing the thread draws reaches the eye faster than
 // the screen refreshes, so no member ticks more often than once a frame
 // (60 a second): the memory readout's 10 ms timer ticks once a frame, and the
-// scrolling title's 50 ms steps ride on every third of those ticks.
+// scrolling title's 50 ms steps ride on every third of those ticks. Members
+// that only change what is drawn do not tick while no window of the
+// application is exposed (hidden into the tray, unmapped); they tick once
+// the moment one is again, before it is painted.
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -24,8 +28,11 @@ public:
     // while joined. False, and nothing joined, when the period shares no
     // wake-ups with the members' (the caller then keeps a timer of its
     // own). Joining again changes the period.
-    bool Join(const void* member, int periodMs, std::function<void()> fire);
+    bool Join(const void* member, int periodMs, std::function<void()> fire, bool onlyDraws = false);
     void Leave(const void* member);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit TickClock(QObject* owner);
@@ -34,7 +41,11 @@ private:
         int period;  // in the clock's units
         int left;    // units until it fires
         std::function<void()> fire;
+        bool onlyDraws;
     };
+    static bool AnyWindowExposed();
+    bool AllOnlyDraw() const;
+    void Resume();
     std::vector<Member>::iterator Lookup(const void* id);
     bool Fits(int period, const void* except) const;
     void Retune();
@@ -46,13 +57,16 @@ private:
     QElapsedTimer since_;  // from the base's first tick
     long long ticks_ = 0;  // ticks since then
     int base_ = 0;         // units between ticks
+    bool unseen_ = false;  // stopped: nothing but drawing, and no window to see it
 };
 
 // A periodic call on the clock where its period fits, else on a timer of
 // its own.
 class ClockedTimer {
 public:
-    explicit ClockedTimer(std::function<void()> fire);
+    // onlyDraws: the calls change nothing but what is drawn, so they may
+    // rest while no window is seen.
+    explicit ClockedTimer(std::function<void()> fire, bool onlyDraws = false);
     ~ClockedTimer();
     ClockedTimer(const ClockedTimer&) = delete;
     ClockedTimer& operator=(const ClockedTimer&) = delete;
@@ -64,6 +78,7 @@ public:
 
 private:
     const std::function<void()> fire_;
+    const bool onlyDraws_;
     QTimer own_;
     bool running_ = false;
 };

@@ -2,7 +2,7 @@
 
 #include "error_report.h"
 
-TTimer::TTimer(QObject* owner) : QObject(owner), run_([this] { Fire(OnTimer, this); }) {}
+TTimer::TTimer(QObject* owner, bool onlyDraws) : QObject(owner), run_([this] { Fire(OnTimer, this); }, onlyDraws) {}
 
 void TTimer::SetInterval(int ms) {
     if (ms == interval_) return;

@@ -6,7 +6,10 @@
 
 class TTimer : public QObject {
 public:
-    explicit TTimer(QObject* owner);
+    explicit TTimer(QObject* owner) : TTimer(owner, false) {}
+    // onlyDraws: its OnTimer changes nothing but what is drawn, so it rests
+    // while no window is seen (TickClock).
+    TTimer(QObject* owner, bool onlyDraws);
 
     int Interval() const { return interval_; }
     void SetInterval(int ms);

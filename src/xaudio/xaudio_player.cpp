@@ -110,7 +110,7 @@ int TXaudioPlayer::Stop() {
 int TXaudioPlayer::InputSeek(int Offset, int Range) {
     Start();
     if (Range <= 0) return XA_ERR_INVALID;
-    if (State) State->TakeSeek();
+    if (State) State->TakeSeek(uint32_t(std::max(Offset, 0)));
     return Library->input_seek(Player, static_cast<uint32_t>(std::max(Offset, 0)), static_cast<uint32_t>(Range));
 }
 
@@ -150,7 +150,10 @@ int TXaudioPlayer::SetContinuousPlay(bool On) {
 // of it first, as the next read, in a nested loop, ends its life.
 void TXaudioPlayer::DeliverNext() {
     const xa_message* next = Player ? Library->next_message(Player) : nullptr;
-    if (!next) return;
+    if (!next) {
+        if (State) State->TakeAllRead();
+        return;
+    }
     // Before the handler runs: an event loop run by the handler delivers
     // further messages only once a new event wakes it.
     Inbox->Wake();
@@ -169,7 +172,11 @@ void TXaudioPlayer::DeliverNext() {
         OutputErrorPending = false;
         Call(OnNotifyInputState, sender, int(m.u.state));
         break;
-    case XA_MSG_PLAYER_STATE: Call(OnNotifyPlayerState, sender, int(m.u.state)); break;
+    case XA_MSG_PLAYER_STATE:
+        // A device lost while playing and found again is no open without one.
+        OutputErrorPending = false;
+        Call(OnNotifyPlayerState, sender, int(m.u.state));
+        break;
     case XA_MSG_INPUT_POSITION: Call(OnNotifyInputPosition, sender, m.u.position.offset, m.u.position.range); break;
     case XA_MSG_INPUT_TIMECODE:
         Call(OnNotifyInputTimecode, sender, m.u.timecode.hours, m.u.timecode.minutes, m.u.timecode.seconds,

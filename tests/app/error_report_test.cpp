@@ -1,6 +1,7 @@
 // An error raised in any handler is shown in one box and the program goes
 // on; one raised inside Qt's own code ends it once what it holds is saved.
 #include <QCoreApplication>
+#include <cstdio>
 #include <new>
 
 #include "controls/slider.h"
@@ -97,4 +98,28 @@ TEST_F(ErrorReport, AnErrorInsideQtEndsTheProgramWithTheListAndSettingsSaved) {
     // What the ended program wrote before it ended.
     EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/m/a.mp3\r\n/m/b.mp3\r\n"));
     EXPECT_TRUE(ReadProgramFile("Corvanel.ini").contains("Vol=37")) << ReadProgramFile("Corvanel.ini").toStdString();
+}
+
+TEST(FatalError, WithNothingToSaveTheMessageClaimsNoSave) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    SetSaveBeforeFatalEnd({});
+    // No box: nobody would answer it here.
+    ReportErrorsUnattended(true);
+    EXPECT_EXIT(EndOnFatalError("std::bad_alloc"), ::testing::ExitedWithCode(1),
+                "std::bad_alloc.\nThe program ends.\n");
+    ReportErrorsUnattended(false);
+}
+
+TEST(FatalError, WhatCouldNotBeSavedIsSaidAndTheOtherStepsStillRun) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    ReportErrorsUnattended(true);
+    EXPECT_EXIT(
+        {
+            SetSaveBeforeFatalEnd({[] { throw Exception("Cannot create file /x/Corvanel.pls"); },
+                                   [] { std::fputs("settings written\n", stderr); }});
+            EndOnFatalError("std::bad_alloc");
+        },
+        ::testing::ExitedWithCode(1),
+        "settings written\n.*std::bad_alloc.\nThe program ends.\nCannot create file /x/Corvanel.pls.\n");
+    ReportErrorsUnattended(false);
 }

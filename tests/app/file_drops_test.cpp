@@ -136,6 +136,21 @@ TEST_F(FileDrops, AfterAStopADropPlaysAgain) {
               std::vector<std::string>{"input_open " + (root + "/single.mp3").toStdString()});
 }
 
+TEST_F(FileDrops, WhileAStationRefillsADropOnlyAppends) {
+    StartForm();
+    InjectPlayerState(1);
+    xa_message underflow{};
+    underflow.type = XA_MSG_PROGRESS;
+    underflow.u.progress.code = XA_PROGRESS_UNDERFLOW;
+    underflow.u.progress.text = "Buffer underflow";
+    Inject(underflow);
+    ASSERT_EQ(form->Image32->Picture().Bitmap(), form->Image37->Picture().Bitmap());
+    Commands();
+    ASSERT_TRUE(DropAt({40, 30}, UriList({Local("single.mp3")})));
+    EXPECT_EQ(form->TrackPaths.Paths(), std::vector<QByteArray>{root + "/single.mp3"});
+    EXPECT_TRUE(CommandsMatching("input_open").empty());
+}
+
 // Every way in from outside the window, Open Files and the second start
 // too, appends by one recipe: the same rows, the same status line and view
 // label, and the first track played unless the way in keeps what plays.

@@ -81,6 +81,36 @@ TEST_F(Keyboard, SpacePlaysOrPausesAsTheIndicatorShows) {
     }
 }
 
+TEST_F(Keyboard, SpacePausesAStationThatRefillsAndPlaysATrackThatEnded) {
+    struct Case {
+        const char* what;
+        std::vector<xa_message> reports;
+        const char* command;
+    };
+    xa_message underflow{};
+    underflow.type = XA_MSG_PROGRESS;
+    underflow.u.progress.code = XA_PROGRESS_UNDERFLOW;
+    underflow.u.progress.text = "Buffer underflow";
+    xa_message playing{};
+    playing.type = XA_MSG_PLAYER_STATE;
+    playing.u.state = XA_PLAYER_PLAYING;
+    xa_message ended = playing;
+    ended.u.state = XA_PLAYER_EOS;
+    const Case cases[] = {
+        {"a station refills: it still plays", {playing, underflow}, "pause"},
+        {"the track ended, continuous play off", {playing, ended}, "play"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const xa_message& m : c.reports) Inject(m);
+        Commands();
+        Press(Qt::Key_Space);
+        EXPECT_EQ(Commands(), std::vector<std::string>{c.command});
+    }
+    // The window keeps its look at the end, as it always had it.
+    EXPECT_EQ(form->Image32->Picture().Bitmap(), form->Image33->Picture().Bitmap());
+}
+
 TEST_F(Keyboard, LeftAndRightSeekFiveSecondsWithinTheTrack) {
     struct Case {
         uint32_t length;
@@ -88,21 +118,35 @@ TEST_F(Keyboard, LeftAndRightSeekFiveSecondsWithinTheTrack) {
         Qt::Key key;
         std::vector<std::string> commands;
     };
+    // In milliseconds of the track's length.
     const Case cases[] = {
-        {100, 10, Qt::Key_Right, {"input_seek 15 100"}},
-        {100, 10, Qt::Key_Left, {"input_seek 5 100"}},
-        {100, 2, Qt::Key_Left, {"input_seek 0 100"}},
-        {100, 98, Qt::Key_Right, {"input_seek 100 100"}},
-        {0, 10, Qt::Key_Right, {}},  // a station: no length, no seek
+        {100, 10, Qt::Key_Right, {"input_seek 15000 100000"}},
+        {100, 10, Qt::Key_Left, {"input_seek 5000 100000"}},
+        {100, 2, Qt::Key_Left, {"input_seek 0 100000"}},
+        {100, 98, Qt::Key_Right, {"input_seek 100000 100000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.elapsed);
-        form->DurationText->SetCaption("00:00:00 ");
+        InjectInputState(XA_INPUT_OPEN);
         Report(c.length, c.elapsed);
         Commands();
         Press(c.key);
         EXPECT_EQ(Commands(), c.commands);
     }
+}
+
+TEST_F(Keyboard, AStationOpenedAfterAFileIsNotSought) {
+    InjectInputState(XA_INPUT_OPEN);
+    Report(100, 10);
+    form->Edit1->SetText("http://127.0.0.1:8000/live.mp3");
+    InjectInputState(XA_INPUT_OPEN);
+    xa_message t{};
+    t.type = XA_MSG_INPUT_TIMECODE;
+    t.u.timecode = {0, 0, 20, 0};
+    Inject(t);
+    Commands();
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Left}) Press(k);
+    EXPECT_TRUE(Commands().empty());
 }
 
 TEST_F(Keyboard, UpAndDownMoveTheVolumeBar) {
@@ -114,7 +158,8 @@ TEST_F(Keyboard, UpAndDownMoveTheVolumeBar) {
     for (const Case& c :
          {Case{50, Qt::Key_Up, 55}, Case{50, Qt::Key_Down, 45}, Case{98, Qt::Key_Up, 100}, Case{3, Qt::Key_Down, 0}}) {
         SCOPED_TRACE(c.before);
-        form->VolumeSlider->SetPosition(c.before);
+        form->SetVolume(c.before);
+        Commands();
         Press(c.key);
         EXPECT_EQ(form->VolumeSlider->Position(), c.after);
         EXPECT_EQ(form->Label20->Caption(), QString("Volume: %1%").arg(c.after));

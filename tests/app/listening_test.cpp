@@ -125,3 +125,20 @@ TEST_F(ListeningChoices, TheJumpBoxPlaysTheRowTyped) {
     EXPECT_EQ(form->SongName->Caption(), TitlePrefix + "7. 7.mp3");
     EXPECT_EQ(form->ListBox2->ItemIndex(), 6);
 }
+
+TEST_F(ListeningChoices, SShufflesRStepsTheRepeatAndJOpensTheJumpBox) {
+    StartWithTracks(3);
+    QTest::keyClick(form.get(), Qt::Key_S);
+    EXPECT_TRUE(form->Shuffle1->Checked());
+    QTest::keyClick(form.get(), Qt::Key_S);
+    EXPECT_FALSE(form->Shuffle1->Checked());
+    // From the list: one track, off, the list again.
+    for (TMenuItem* TForm1::*ticked : {&TForm1::RepeatTrack1, &TForm1::RepeatOff1, &TForm1::RepeatList1}) {
+        QTest::keyClick(form.get(), Qt::Key_R);
+        EXPECT_TRUE(((*form).*ticked)->Checked());
+    }
+    QTest::keyClick(form.get(), Qt::Key_J);
+    auto* box = form->findChild<JumpBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+}

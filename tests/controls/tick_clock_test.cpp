@@ -4,6 +4,7 @@
 // pace.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QWindow>
 #include <climits>
 #include <gtest/gtest.h>
 
@@ -19,11 +20,30 @@ void Spin(int ms) {
     while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
+// A window on the screen: what only draws ticks while one is seen.
+void ShowAndAwaitExposure(QWidget& window) {
+    window.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Counts what it paints.
+class PaintedWindow : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
 TEST(TickClock, TheTitlesStepsFallOnTheReadoutsTicks) {
     QWidget window;
     TxLabel title(&window);
     title.setGeometry(0, 0, 40, 13);
     title.SetCaption("A title far wider than the forty pixels it has");
+    ShowAndAwaitExposure(window);
     TTimer readout(nullptr);
     readout.SetInterval(10);
     int ticks = 0;
@@ -54,6 +74,57 @@ TEST(TickClock, TheTitlesStepsFallOnTheReadoutsTicks) {
     EXPECT_GE(steps, 8);
     EXPECT_LE(steps, 13);
     EXPECT_EQ(loneSteps, 0);
+}
+
+TEST(TickClock, WhatOnlyDrawsRestsWhileNoWindowIsSeenAndDrawsAtOnceWhenOneIs) {
+    PaintedWindow window;
+    window.resize(60, 20);
+    TxLabel title(&window);
+    title.setGeometry(0, 0, 40, 13);
+    title.SetCaption("A title far wider than the forty pixels it has");
+    TTimer readout(nullptr, true);
+    readout.SetInterval(10);
+    int readouts = 0;
+    int paintsAtReadout = 0;
+    readout.OnTimer = [&](TObject*) {
+        ++readouts;
+        paintsAtReadout = window.paints;
+    };
+    TTimer work(nullptr);
+    work.SetInterval(10);
+    int works = 0;
+    work.OnTimer = [&](TObject*) { ++works; };
+    ShowAndAwaitExposure(window);
+    readout.SetEnabled(true);
+    work.SetEnabled(true);
+    Spin(200);
+    EXPECT_GT(readouts, 5);
+    EXPECT_GT(title.Offset(), 0);
+
+    // Hidden: the title and the readout rest; other work goes on.
+    window.hide();
+    Spin(50);
+    const int hiddenReadouts = readouts;
+    const int hiddenOffset = title.Offset();
+    const int hiddenWorks = works;
+    Spin(300);
+    EXPECT_EQ(readouts, hiddenReadouts);
+    EXPECT_EQ(title.Offset(), hiddenOffset);
+    EXPECT_GE(works - hiddenWorks, 10);
+    // With nothing but drawing left, nothing at all fires.
+    work.SetEnabled(false);
+    Spin(200);
+    EXPECT_EQ(readouts, hiddenReadouts);
+
+    // Shown again: the readout is brought up to date before the window
+    // is painted, then ticks at its pace.
+    window.paints = 0;
+    ShowAndAwaitExposure(window);
+    EXPECT_EQ(readouts, hiddenReadouts + 1);
+    EXPECT_EQ(paintsAtReadout, 0);
+    Spin(200);
+    EXPECT_GT(readouts, hiddenReadouts + 5);
+    EXPECT_GT(title.Offset(), hiddenOffset);
 }
 
 TEST(TickClock, OnlyPeriodsThatShareWakeUpsJoin) {

@@ -2,6 +2,8 @@
 // frame go, every other byte stays, however the bytes are cut into chunks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,16 +15,18 @@ using Bytes = std::vector<uint8_t>;
 
 // A tag of fewer than 128 bytes after its header: the size is syncsafe.
 Bytes Id3Tag(size_t body) {
-    Bytes tag{'I', 'D', '3', 4, 0, 0, 0, 0, 0, uint8_t(body)};
-    tag.resize(10 + body, 0x55);
+    Bytes tag(10 + body, 0x55);
+    const uint8_t header[10] = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, uint8_t(body)};
+    std::copy(std::begin(header), std::end(header), tag.begin());
     return tag;
 }
 
 // An MPEG-1 layer III frame of 128 kbps at 44.1 kHz: 417 bytes.
 Bytes Mp3Frame(uint8_t fill, const char* tag = nullptr) {
-    Bytes frame{0xFF, 0xFB, 0x90, 0x64};
-    frame.resize(417, fill);
-    if (tag) frame.insert(frame.begin() + 36, tag, tag + 4), frame.resize(417);
+    Bytes frame(417, fill);
+    const uint8_t header[4] = {0xFF, 0xFB, 0x90, 0x64};
+    std::copy(std::begin(header), std::end(header), frame.begin());
+    if (tag) std::copy(tag, tag + 4, frame.begin() + 36);
     return frame;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "generated_mp3.h"
+#include "http/hls_playlist.h"
 #include "http/http_source.h"
 #include "radio_server.h"
 #include "source_recorder.h"
@@ -298,6 +300,120 @@ TEST_F(StationConnectionTest, HlsPlaylistsPlayTheirSegmentsInOrder) {
           "application/vnd.apple.mpegurl");
     auto local = Open(server_.Url("/hls/local.m3u8"));
     EXPECT_TRUE(ReadUpTo(*local, 1 << 20).bytes.empty()) << "a local segment is never read";
+}
+
+// A segment that fails is tried again a few times within its duration, then
+// left out, and said so; the list plays on with the next one.
+TEST_F(StationConnectionTest, HlsSegmentThatFailsIsTriedAgainThenLeftOut) {
+    std::string expected;
+    for (int i = 0; i < 4; ++i) {
+        const std::string segment(9000, static_cast<char>('a' + i));
+        Serve("/hls/seg" + std::to_string(i) + ".ts", segment, "video/mp2t");
+        if (i != 1) expected += segment;
+    }
+    server_.SetRoute("/hls/seg1.ts", {.status = 404});
+    server_.SetRoutes("/hls/seg2.ts",
+                      {{.status = 503}, {.body = std::string(9000, 'c'), .content_type = "video/mp2t"}});
+    std::string list = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n";
+    for (int i = 0; i < 4; ++i) list += "#EXTINF:1.0,\nseg" + std::to_string(i) + ".ts\n";
+    Serve("/hls/holes.m3u8", list + "#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl");
+
+    auto source = Open(server_.Url("/hls/holes.m3u8"));
+    const ReadResult read = ReadUpTo(*source, 1 << 20);
+    EXPECT_EQ(read.last, 0) << "the list ends as a finished one does";
+    EXPECT_TRUE(std::string(read.bytes.begin(), read.bytes.end()) == expected)
+        << read.bytes.size() << " bytes, " << expected.size() << " expected";
+    EXPECT_EQ(recorder_->Connections(), (Notices{{XA_CONNECTION_SKIPPED, "Server answered 404"}}));
+    const std::vector<std::string> requests = server_.Requests();
+    const auto count = [&](const std::string& path) {
+        return std::count_if(requests.begin(), requests.end(),
+                             [&](const std::string& r) { return r.rfind("GET " + path + " ", 0) == 0; });
+    };
+    EXPECT_EQ(count("/hls/seg1.ts"), 3) << "a bounded number of tries";
+    EXPECT_EQ(count("/hls/seg2.ts"), 2) << "a passing fault costs no sound";
+}
+
+// Lists that would be followed without end, and a live list that stops
+// moving, end the stream with a reason.
+TEST_F(StationConnectionTest, HlsListsThatGoNowhereEndWithAReason) {
+    Serve("/hls/seg0.ts", std::string(9000, 'a'), "video/mp2t");
+    Serve("/hls/self.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nself.m3u8\n",
+          "application/vnd.apple.mpegurl");
+    Serve("/hls/selfmaster.m3u8", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=64000\nselfmaster.m3u8\n",
+          "application/vnd.apple.mpegurl");
+    Serve("/hls/stuck.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nseg0.ts\n",
+          "application/vnd.apple.mpegurl");
+    const struct {
+        const char* path;
+        std::string reason;
+        size_t bytes;
+    } cases[] = {
+        {"/hls/self.m3u8", "The playlist lists itself", 0},
+        {"/hls/selfmaster.m3u8", "Playlists nested too deeply", 0},
+        // Three target durations, longer than the stall timeout here.
+        {"/hls/stuck.m3u8", "No new segment for 3 s", 9000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto source = Open(server_.Url(c.path), kQuickStall);
+        const ReadResult read = ReadUpTo(*source, 1 << 20);
+        EXPECT_FALSE(read.timed_out);
+        EXPECT_EQ(read.last, -1);
+        EXPECT_EQ(read.bytes.size(), c.bytes);
+        EXPECT_EQ(recorder_->Connections(), (Notices{{XA_CONNECTION_FAILED, c.reason}}));
+        EXPECT_FALSE(source->Continue());
+    }
+}
+
+// Whatever a live list says its target duration is, its reloads come at a
+// sane pace: an empty live list is reloaded every half of the default.
+TEST_F(StationConnectionTest, HlsReloadsArePacedWhateverTheTargetDuration) {
+    const std::vector<std::string> written = {"nan", "inf", "0", "-1", "1e9", ""};
+    std::vector<std::string> paths;
+    std::vector<std::unique_ptr<xa::ByteSource>> sources;
+    for (size_t i = 0; i < written.size(); ++i) {
+        paths.push_back("/hls/bad" + std::to_string(i) + ".m3u8");
+        Serve(paths.back(), "#EXTM3U\n#EXT-X-TARGETDURATION:" + written[i] + "\n#EXT-X-MEDIA-SEQUENCE:1\n",
+              "application/vnd.apple.mpegurl");
+        sources.push_back(Open(server_.Url(paths.back())));
+    }
+    // When each list was asked for the first and the second time.
+    std::vector<std::vector<Clock::time_point>> asked(paths.size());
+    const Clock::time_point deadline = Clock::now() + kPatience;
+    const auto done = [&] {
+        return std::all_of(asked.begin(), asked.end(), [](const auto& times) { return times.size() >= 2; });
+    };
+    while (!done() && Clock::now() < deadline) {
+        const std::vector<std::string> requests = server_.Requests();
+        for (size_t i = 0; i < paths.size(); ++i) {
+            const auto count = size_t(std::count_if(requests.begin(), requests.end(), [&](const std::string& r) {
+                return r.rfind("GET " + paths[i] + " ", 0) == 0;
+            }));
+            while (asked[i].size() < count) asked[i].push_back(Clock::now());
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    for (size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE("EXT-X-TARGETDURATION:" + written[i]);
+        ASSERT_GE(asked[i].size(), 2u) << "a live list is reloaded";
+        const auto gap = asked[i][1] - asked[i][0];
+        EXPECT_GE(gap, std::chrono::duration<double>(xa::kHlsDefaultTarget / 2) - 100ms);
+        EXPECT_LT(gap, std::chrono::duration<double>(xa::kHlsDefaultTarget));
+    }
+}
+
+// Station lists that point back at themselves cost a bounded number of
+// fetches, then say why nothing plays.
+TEST_F(StationConnectionTest, StationListsThatPointAtThemselvesCostABoundedNumberOfFetches) {
+    std::string list = "[playlist]\nNumberOfEntries=100\n";
+    for (int i = 1; i <= 100; ++i) list += "File" + std::to_string(i) + "=" + server_.Url("/fan.pls") + "\n";
+    Serve("/fan.pls", list, "audio/x-scpls");
+    auto source = Open(server_.Url("/fan.pls"));
+    const ReadResult read = ReadUpTo(*source, 1 << 20);
+    EXPECT_FALSE(read.timed_out);
+    EXPECT_TRUE(read.bytes.empty());
+    EXPECT_EQ(recorder_->Connections(), (Notices{{XA_CONNECTION_FAILED, "Too many addresses in the playlists"}}));
+    EXPECT_LE(server_.Requests().size(), 64u);
 }
 
 }  // namespace

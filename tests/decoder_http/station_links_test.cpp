@@ -115,6 +115,42 @@ TEST(HlsPlaylist, MediaPlaylistGivesItsSegmentsWithTheirNumbers) {
     EXPECT_EQ(finished.segments.at(0).sequence, 0u);
 }
 
+// Reloads are paced by the target duration, so it is always a sane number
+// of seconds, whatever the list says; a segment without a usable duration
+// of its own lasts a target duration.
+TEST(HlsPlaylist, TargetDurationIsAlwaysSane) {
+    const struct {
+        const char* written;  // nullptr: no EXT-X-TARGETDURATION at all
+        double target;
+    } cases[] = {
+        {nullptr, xa::kHlsDefaultTarget},
+        {"nan", xa::kHlsDefaultTarget},
+        {"inf", xa::kHlsDefaultTarget},
+        {"-inf", xa::kHlsDefaultTarget},
+        {"0", xa::kHlsDefaultTarget},
+        {"-5", xa::kHlsDefaultTarget},
+        {"1e9", xa::kHlsDefaultTarget},
+        {"abc", xa::kHlsDefaultTarget},
+        {"", xa::kHlsDefaultTarget},
+        {"0.001", xa::kHlsMinTarget},
+        {"4", 4},
+        {"10", 10},
+        {"60", xa::kHlsMaxTarget},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written ? c.written : "(none)");
+        std::string text = "#EXTM3U\n";
+        if (c.written) text += std::string("#EXT-X-TARGETDURATION:") + c.written + "\n";
+        text += "#EXTINF:nan,\na.ts\n#EXTINF:2.5,\nb.ts\nc.ts\n";
+        const xa::HlsPlaylist list = xa::ParseHlsPlaylist(text);
+        EXPECT_DOUBLE_EQ(list.target_duration, c.target);
+        ASSERT_EQ(list.segments.size(), 3u);
+        EXPECT_DOUBLE_EQ(list.segments[0].duration, c.target);
+        EXPECT_DOUBLE_EQ(list.segments[1].duration, 2.5);
+        EXPECT_DOUBLE_EQ(list.segments[2].duration, c.target);
+    }
+}
+
 TEST(HlsPlaylist, MasterPlaylistGivesTheBestVariantThatFits) {
     const xa::HlsPlaylist master = xa::ParseHlsPlaylist(
         "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=64000,CODECS=\"mp4a.40.5\"\nlow/index.m3u8\n"

@@ -45,6 +45,31 @@ std::string ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// An HLS list of 2 s segments made by the ffmpeg tool from a tone, served
+// under /<name>/; returns the segments' file names in order.
+std::vector<std::string> ServeHls(radio_test::RadioServer& server, const std::string& name, int seconds) {
+    const std::string folder = xa_test::TestMedia::Folder() + "/" + name;
+    std::filesystem::create_directories(folder);
+    if (!test_media::Generate(test_media::Sine(660, 44100, seconds),
+                              {"-ac", "2", "-c:a", "aac", "-b:a", "128k", "-f", "hls", "-hls_time", "2",
+                               "-hls_list_size", "0", "-hls_segment_filename", folder + "/part%d.ts"},
+                              folder + "/index.m3u8"))
+        return {};
+    std::vector<std::string> segments;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string file = entry.path().filename().string();
+        const bool segment = file.ends_with(".ts");
+        if (segment) segments.push_back(file);
+        server.SetRoute("/" + name + "/" + file,
+                        {.body = ReadFile(entry.path().string()),
+                         .content_type = segment ? "video/mp2t" : "application/vnd.apple.mpegurl"});
+    }
+    std::sort(segments.begin(), segments.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    return segments;
+}
+
 class StationPlaybackTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -169,6 +194,57 @@ TEST_F(StationPlaybackTest, HlsPlaylistOfTransportStreamSegmentsPlays) {
         const std::vector<float> part(left.begin() + std::ptrdiff_t(at), left.begin() + std::ptrdiff_t(at + 4410));
         EXPECT_GT(xa_test::Rms(part), rms / 2) << "at " << at / 44100.0 << " s";
     }
+}
+
+// One segment of a 30 s list answers 404: the player plays on past it, the
+// tone heard before and after, with at most that segment's 2 s missing and
+// the hole said.
+TEST_F(StationPlaybackTest, HlsPlaysOnPastAMissingSegment) {
+    const std::vector<std::string> segments = ServeHls(server_, "holed", 30);
+    ASSERT_GE(segments.size(), 15u);
+    server_.SetRoute("/holed/" + segments[5], {.status = 404});
+    xa_test::TestPlayer p;
+    ASSERT_TRUE(p.Open(server_.Url("/holed/index.m3u8")));
+    ASSERT_TRUE(p.PlayToEnd());
+    const std::vector<Message> all = p.recorder().All();
+    const auto said = std::find_if(all.begin(), all.end(), [](const Message& m) {
+        return m.type == XA_MSG_CONNECTION && m.state == XA_CONNECTION_SKIPPED;
+    });
+    ASSERT_NE(said, all.end()) << "the hole is said";
+    EXPECT_EQ(said->text, "Server answered 404");
+    EXPECT_TRUE(std::none_of(all.begin(), all.end(), [](const Message& m) {
+        return m.type == XA_MSG_CONNECTION && m.state == XA_CONNECTION_FAILED;
+    }));
+    p.Delete();
+    const Audio out = xa_test::ReadWav(p.capture_path());
+    EXPECT_GE(out.Frames() / 44100.0, 30.0 - 2.0 - 0.3) << "at most the segment is missing";
+    EXPECT_LE(out.Frames() / 44100.0, 30.3);
+    // The tone before the hole (0-10 s) and after it (10-28 s in the output).
+    for (const auto& [from, to] : {std::pair{0.5, 9.5}, std::pair{11.0, 27.0}}) {
+        SCOPED_TRACE(from);
+        std::vector<float> part = out.Channel(0, size_t(from * 44100));
+        part.resize(size_t((to - from) * 44100));
+        EXPECT_NEAR(xa_test::ZeroCrossingFrequency(part, out.rate), 660.0, 2.0);
+        EXPECT_GT(xa_test::ToneAmplitude(part, 660.0, out.rate), xa_test::Rms(part));
+    }
+}
+
+// A live list that cannot be read again ends the stream with its reason,
+// and the player says it ended.
+TEST_F(StationPlaybackTest, HlsWhoseListIsGoneEndsThePlayer) {
+    const std::vector<std::string> segments = ServeHls(server_, "gone", 4);
+    ASSERT_GE(segments.size(), 2u);
+    std::string live = "#EXTM3U\n#EXT-X-TARGETDURATION:2\n";
+    for (const std::string& segment : segments) live += "#EXTINF:2.0,\n" + segment + "\n";
+    server_.SetRoutes("/gone/live.m3u8",
+                      {{.body = live, .content_type = "application/vnd.apple.mpegurl"}, {.status = 404}});
+    xa_test::TestPlayer p;
+    ASSERT_TRUE(p.Open(server_.Url("/gone/live.m3u8")));
+    xa_play(p.get());
+    const auto failed = WaitFor(p, MessageRecorder::State(XA_MSG_CONNECTION, XA_CONNECTION_FAILED));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->text, "Server answered 404");
+    EXPECT_TRUE(WaitFor(p, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_EOS)));
 }
 
 // Packed MP3 segments as ffmpeg's segment muxer writes them, each with an

@@ -3,6 +3,8 @@
 set(rules
   "model|#include [<\"](Qt)?(Widgets/|Gui/)?Q(Widget|Application|Gui|Pixmap|Image|Painter|Window)"
   "model|#include \"(app|widgets|controls|xaudio|xavideo)/"
+  "mpris|#include \"app/"
+  "keyboard|#include \"app/"
   "file_drops|#include \"app/"
   "command_line|#include \"app/"
   "single_instance|#include \"app/")

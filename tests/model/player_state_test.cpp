@@ -172,9 +172,10 @@ TEST_F(PlayerStateTest, AJumpIsTheTimeToldAfterASeekOrAnOpenAtAPlace) {
         SCOPED_TRACE(c.what);
         PlayerState fresh;
         fresh.Take(Opened());
+        fresh.Take(Duration(200));
         fresh.Take(Time(0, 1));
         if (c.open) fresh.Take(Opened());
-        if (c.seek) fresh.TakeSeek();
+        if (c.seek) fresh.TakeSeek(1);
         PlayerState::Changes what;
         QObject::connect(&fresh, &PlayerState::Changed, [&](PlayerState::Changes w) { what |= w; });
         fresh.Take(c.time);

@@ -5,6 +5,7 @@
 
 #include "bus_client.h"
 #include "form_fixture.h"
+#include "app/desktop_remote.h"
 #include "mpris/mpris_service.h"
 #include "xaudio/xaudio_player.h"
 
@@ -21,7 +22,7 @@ protected:
         WriteProgramFile("Corvanel.pls", ProgramPath("one.mp3") + "\r\n" + ProgramPath("two.mp3") + "\r\n" +
                                              ProgramPath("Three Song.wav") + "\r\n");
         StartForm();
-        service = new MprisService(form.get());
+        service = ServeDesktopRemote(*form);
         ASSERT_EQ(service->BusName(), kMprisName);
         client = std::make_unique<BusClient>();
     }

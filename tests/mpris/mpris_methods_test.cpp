@@ -1,6 +1,7 @@
 // Every method runs what the window's own button or command runs.
 #include <QUrl>
 
+#include "command_line/open_arguments.h"
 #include "controls/slider.h"
 #include "mpris_fixture.h"
 
@@ -148,6 +149,52 @@ TEST_F(Methods, OpenUriPlaysFilesAndStations) {
     EXPECT_EQ(form->SongName->Caption(), TitlePrefix + "4. new song.mp3");
     // Appended as every other way in appends: the playlist's view label says so.
     EXPECT_EQ(form->Label6->FontColor(), clLime);
+}
+
+TEST_F(Methods, AStreamOpenedAfterAFileIsShownAndToldAsTheTypedAddressIs) {
+    const QString address = "http://127.0.0.1:8000/untitled";
+    struct Seen {
+        QString field, title, length, trackTitle;
+        bool informationShown = false;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto openAfterAFile = [&](const std::function<void()>& open) {
+        form->ListBox2->SetItemIndex(0);
+        form->ListBox2DblClick(form->ListBox2);
+        ReportOpen({}, 60);
+        open();
+        ReportOpen({}, 0);
+        client->Barrier();
+        return Seen{form->Edit1->Text(), form->SongName->Caption(), form->DurationText->Caption(),
+                    client->Get(kPlayer, "Metadata").toMap().value("xesam:title").toString(),
+                    form->TextListBox1->Visible()};
+    };
+    const Seen typed = openAfterAFile([&] { form->Edit1->SetText(address); });
+    EXPECT_EQ(typed.trackTitle, address);
+    EXPECT_EQ(typed.length, "00:00:00 ");
+    form->Edit1->SetText("");
+    const Seen overTheBus = openAfterAFile([&] { client->Call(kPlayer, "OpenUri", {address}); });
+    EXPECT_EQ(overTheBus, typed);
+    form->Edit1->SetText("");
+    const Seen fromTheCommandLine = openAfterAFile([&] { OpenArguments(*form, {address.toUtf8()}); });
+    EXPECT_EQ(fromTheCommandLine, typed);
+}
+
+TEST_F(Methods, AtTheEndOfATrackTheDesktopHearsStoppedAndPlayStartsItAgain) {
+    ReportOpen({}, 100);
+    InjectPlayerState(XA_PLAYER_PLAYING);
+    EXPECT_EQ(AwaitChange("PlaybackStatus").toString(), "Playing");
+    client->changes.clear();
+    InjectPlayerState(XA_PLAYER_EOS);
+    EXPECT_EQ(AwaitChange("PlaybackStatus").toString(), "Stopped");
+    for (const char* method : {"PlayPause", "Play"}) {
+        SCOPED_TRACE(method);
+        Commands();
+        client->Call(kPlayer, method);
+        EXPECT_EQ(Commands(), std::vector<std::string>{"play"});
+    }
+    InjectPlayerState(XA_PLAYER_PLAYING);
+    EXPECT_EQ(client->Get(kPlayer, "PlaybackStatus").toString(), "Playing");
 }
 
 TEST_F(Methods, RaiseBringsTheWindowBackFromTheTray) {

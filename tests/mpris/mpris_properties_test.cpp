@@ -128,6 +128,44 @@ TEST_F(Properties, MetadataComesFromTheTagsElseTheRowOrStation) {
     }
 }
 
+TEST_F(Properties, TheUrlPercentEncodesTheNamesOwnBytes) {
+    struct Case {
+        QByteArray file;
+        const char* encoded;
+    };
+    const Case cases[] = {
+        {"caf\xe9.mp3", "caf%E9.mp3"},  // Latin-1, not UTF-8
+        {"caf\xc3\xa9.mp3", "caf%C3%A9.mp3"},
+        {"Three Song.wav", "Three%20Song.wav"},
+        {"a#b?c%.mp3", "a%23b%3Fc%25.mp3"},
+    };
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QString folderUrl = QUrl::fromLocalFile(dir.path()).toString(QUrl::FullyEncoded);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoded);
+        form->XaudioPlayer->InputOpen(folder + "/" + c.file);
+        ReportOpen({}, 10);
+        EXPECT_EQ(client->Get(kPlayer, "Metadata").toMap().value("xesam:url").toString(), folderUrl + "/" + c.encoded);
+    }
+}
+
+TEST_F(Properties, RateZeroActsAsPause) {
+    ReportOpen({}, 10);
+    InjectPlayerState(XA_PLAYER_PLAYING);
+    struct Case {
+        double rate;
+        std::vector<std::string> commands;
+    };
+    for (const Case& c : {Case{0.0, {"pause"}}, Case{1.0, {}}}) {
+        SCOPED_TRACE(c.rate);
+        Commands();
+        const QDBusMessage reply = client->Set(kPlayer, "Rate", c.rate);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        EXPECT_EQ(Commands(), c.commands);
+        EXPECT_DOUBLE_EQ(client->Get(kPlayer, "Rate").toDouble(), 1.0);
+    }
+}
+
 TEST_F(Properties, AFailedOpenLeavesNoTrack) {
     ReportOpen({{"title", "Sine Song"}}, 10);
     EXPECT_TRUE(client->Get(kPlayer, "CanPlay").toBool());
@@ -204,10 +242,10 @@ namespace {
 TEST_F(Properties, ASecondInstanceTakesTheInstanceName) {
     QDBusConnection second = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "second-instance");
     {
-        MprisService other(form.get(), second);
+        const std::unique_ptr<MprisService> other(ServeDesktopRemote(*form, second));
         const QString expected =
             QString("org.mpris.MediaPlayer2.corvanel.instance%1").arg(QCoreApplication::applicationPid());
-        EXPECT_EQ(other.BusName(), expected);
+        EXPECT_EQ(other->BusName(), expected);
         EXPECT_TRUE(client->Names().contains(expected));
         EXPECT_EQ(service->BusName(), kMprisName);
     }

@@ -37,7 +37,7 @@ protected:
         TForm1Setup setup;
         setup.XaudioPath = XAUDIO_PATH;
         ShowForm(setup);
-        service = new MprisService(form.get());
+        service = ServeDesktopRemote(*form);
         ASSERT_EQ(service->BusName(), kMprisName);
     }
     bool WaitFor(const std::function<bool()>& done) { return BusClient::WaitFor(done, 15000); }

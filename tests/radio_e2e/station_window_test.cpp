@@ -187,6 +187,39 @@ TEST_F(LinkWindow, HlsPlaylistPlays) {
     EXPECT_NEAR(xa_test::ZeroCrossingFrequency(left, out.rate), kToneHz, 3.0);
 }
 
+// A segment that cannot be had: the status line says it was skipped and
+// why, the tray hint too, and the station plays on after it.
+TEST_F(LinkWindow, HlsSegmentLeftOutIsSaidAndTheStationPlaysOn) {
+    const std::string folder = ProgramPath("hls").toStdString();
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(test_media::Generate(test_media::Sine(660, 44100, 10),
+                                     {"-ac", "2", "-c:a", "aac", "-b:a", "128k", "-f", "hls", "-hls_time", "2",
+                                      "-hls_list_size", "0", "-hls_segment_filename", folder + "/part%d.ts"},
+                                     folder + "/index.m3u8"));
+    radio_test::RadioServer server;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        server.SetRoute("/hls/" + name,
+                        {.body = ReadFile(entry.path().string()),
+                         .content_type = name.ends_with(".ts") ? "video/mp2t" : "application/vnd.apple.mpegurl"});
+    }
+    server.SetRoute("/hls/part1.ts", {.status = 404});
+    server.Start();
+    StartWindow();
+    Type(server.Url("/hls/index.m3u8"));
+    ASSERT_TRUE(WaitUntil([&] { return form->Label9->Caption() == "Skipped: Server answered 404"; }))
+        << form->Label9->Caption().toStdString();
+    EXPECT_EQ(form->RxTrayIcon1->Hint(), "Corvanel Playing (skipped: Server answered 404)");
+    EXPECT_TRUE(Listed("Skipped: Server answered 404")) << ListedLines();
+    // The segments after the hole are fetched and played.
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<std::string> requests = server.Requests();
+        return std::any_of(requests.begin(), requests.end(),
+                           [](const std::string& r) { return r.rfind("GET /hls/part3.ts ", 0) == 0; });
+    }));
+    EXPECT_FALSE(Listed("Error: Server answered 404")) << ListedLines();
+}
+
 // A station behind a self-signed certificate: the hint says which
 // certificate problem stopped it.
 TEST_F(LinkWindow, UntrustedCertificateIsNamed) {

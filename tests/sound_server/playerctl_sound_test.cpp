@@ -8,6 +8,7 @@
 
 #include "ffmpeg_media.h"
 #include "form_fixture.h"
+#include "app/desktop_remote.h"
 #include "mpris/mpris_service.h"
 #include "widgets/application.h"
 #include "private_bus.h"
@@ -58,7 +59,7 @@ TEST_F(HeardThroughPulseAudio, PauseSilencesAndPlayResumes) {
     TForm1Setup setup;
     setup.XaudioPath = XAUDIO_PATH;
     ShowForm(setup);
-    auto* service = new MprisService(form.get());
+    auto* service = ServeDesktopRemote(*form);
     ASSERT_FALSE(service->BusName().isEmpty());
     const auto showing = [&](TImage* TForm1::*picture) {
         return form->Image32->Picture().Bitmap() == ((*form).*picture)->Picture().Bitmap();

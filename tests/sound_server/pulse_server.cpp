@@ -46,14 +46,19 @@ PulseServer::PulseServer() {
     setenv("HOME", (folder_ + "/home").c_str(), 1);
     setenv("PULSE_RUNTIME_PATH", (runtime + "/pulse").c_str(), 1);
     unsetenv("PULSE_SERVER");
+    Start();
+}
+
+bool PulseServer::Start() {
     if (!Run("pulseaudio -n --daemonize=yes --exit-idle-time=-1 --load=module-native-protocol-unix "
              "--load='module-null-sink sink_name=test_sink rate=44100 channels=2'"))
-        return;
+        return false;
     for (int i = 0; i < 100 && !running_; ++i) {
         running_ = Run("pactl info");
         if (!running_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (!running_) return;
+    if (!running_) return false;
+    answered_at_ = std::chrono::steady_clock::now();
     Run("pactl set-default-sink test_sink");
     // pacat --latency-msec=20 fed from /dev/zero.
     posix_spawn_file_actions_t actions;
@@ -65,18 +70,35 @@ PulseServer::PulseServer() {
     if (posix_spawnp(&pid, "pacat", &actions, nullptr, argv, environ) == 0) keeper_ = pid;
     posix_spawn_file_actions_destroy(&actions);
     std::this_thread::sleep_for(std::chrono::seconds(2));
+    return true;
+}
+
+namespace {
+void EndServer(int& keeper, bool& running, int signal) {
+    if (keeper > 0) {
+        kill(keeper, SIGTERM);
+        waitpid(keeper, nullptr, 0);
+        keeper = 0;
+    }
+    if (!running) return;
+    running = false;
+    std::ifstream pidFile(std::string(getenv("PULSE_RUNTIME_PATH")) + "/pid");
+    int pid = 0;
+    if (!(pidFile >> pid) || pid <= 0) return;
+    kill(pid, signal);
+    // Gone when the process is: its socket and pid file go with a restart.
+    for (int i = 0; i < 200 && kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+}  // namespace
+
+void PulseServer::Kill() {
+    EndServer(keeper_, running_, SIGKILL);
+    std::error_code ignored;
+    std::filesystem::remove(std::string(getenv("PULSE_RUNTIME_PATH")) + "/pid", ignored);
 }
 
 PulseServer::~PulseServer() {
-    if (keeper_ > 0) {
-        kill(keeper_, SIGTERM);
-        waitpid(keeper_, nullptr, 0);
-    }
-    if (running_) {
-        std::ifstream pidFile(std::string(getenv("PULSE_RUNTIME_PATH")) + "/pid");
-        int pid = 0;
-        if (pidFile >> pid && pid > 0) kill(pid, SIGTERM);
-    }
+    EndServer(keeper_, running_, SIGTERM);
     if (!folder_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);

@@ -3,6 +3,7 @@
 // sink made the default, and a low-latency stream kept on it so that the
 // idle sink does not sleep while a new stream starts. The process's
 // environment points libpulse (and so SDL) at it.
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,12 @@ public:
     PulseServer();
     ~PulseServer();
     bool Running() const { return running_; }
+    // The server dies as a crash would end it, and a new one starts in
+    // the same folders, as after a restart of the desktop's sound.
+    void Kill();
+    bool Start();
+    // When the last start first answered.
+    std::chrono::steady_clock::time_point AnsweredAt() const { return answered_at_; }
 
     // The properties of every sink input, as `pactl list sink-inputs` shows them.
     static std::vector<std::map<std::string, std::string>> SinkInputs();
@@ -20,4 +27,5 @@ private:
     std::string folder_;
     bool running_ = false;
     int keeper_ = 0;
+    std::chrono::steady_clock::time_point answered_at_;
 };

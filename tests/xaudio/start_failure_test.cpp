@@ -55,11 +55,12 @@ TEST_F(StartFailure, WrongInterfaceVersionIsReportedWithBothVersions) {
         int major, minor;
         const char* message;
     } cases[] = {
-        {3, 8, "Xaudio DLL API Mismatch\rExpected 4.0, Got 3.8"},
-        {4, 1, "Xaudio DLL API Mismatch\rExpected 4.0, Got 4.1"},
-        {5, 0, "Xaudio DLL API Mismatch\rExpected 4.0, Got 5.0"},
-        {2, 0, "Xaudio DLL API Mismatch\rExpected 4.0, Got 2.0"},
-        {-1, 12, "Xaudio DLL API Mismatch\rExpected 4.0, Got -1.12"},
+        {3, 8, "Xaudio DLL API Mismatch\rExpected 4.1, Got 3.8"},
+        {4, 2, "Xaudio DLL API Mismatch\rExpected 4.1, Got 4.2"},
+        {4, 0, "Xaudio DLL API Mismatch\rExpected 4.1, Got 4.0"},
+        {5, 0, "Xaudio DLL API Mismatch\rExpected 4.1, Got 5.0"},
+        {2, 0, "Xaudio DLL API Mismatch\rExpected 4.1, Got 2.0"},
+        {-1, 12, "Xaudio DLL API Mismatch\rExpected 4.1, Got -1.12"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -130,7 +131,8 @@ TEST_F(StartFailure, EveryCommandRetriesTheStartAndRaisesTheSameErrorWhileItFail
         const char* message;
     } causes[] = {
         {"version", [](TXaudioPlayer&) { fake_xa_set_version(3, 8); },
-         [](TXaudioPlayer&) { fake_xa_set_version(4, 0); }, "Xaudio DLL API Mismatch\rExpected 4.0, Got 3.8"},
+         [](TXaudioPlayer&) { fake_xa_set_version(XA_API_VERSION_MAJOR, XA_API_VERSION_MINOR); },
+         "Xaudio DLL API Mismatch\rExpected 4.1, Got 3.8"},
         {"refused", [](TXaudioPlayer&) { fake_xa_set_refuse_start(1); },
          [](TXaudioPlayer&) { fake_xa_set_refuse_start(0); }, "Cannot Start Xaudio Player"},
         {"path", [](TXaudioPlayer& p) { p.XaudioPath = "/nonexistent/libxaudio.so"; },

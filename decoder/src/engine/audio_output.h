@@ -1,7 +1,7 @@
 #pragma once
-// Where rendered frames go: the desktop's device (SDL) or nowhere (frames
-// pulled as fast as they decode, for captures and tests). Driven by the
-// input thread only.
+// Where rendered frames go: the desktop's device (the sound server's own
+// client, or SDL) or nowhere (frames pulled as fast as they decode, for
+// captures and tests). Driven by the input thread only.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -19,11 +19,22 @@ public:
     virtual size_t Render(float* out, size_t count) = 0;
 };
 
-// Frames the SDL output asks of the renderer at a time (46 ms at 44.1 kHz):
+// Frames a device output holds ahead of what is heard (46 ms at 44.1 kHz):
 // a control change is heard within one device buffer. Half of it doubled
 // the wake-ups of the sound server's client loop (1.5 % of a core against
 // 0.7 % measured on PulseAudio) for a gain nobody hears.
 constexpr int kSdlDeviceFrames = 2048;
+
+// What an output tells of its device going and coming back by itself;
+// called on the output's own thread.
+class OutputListener {
+public:
+    virtual void OutputLost(const std::string& why) = 0;
+    virtual void OutputBack() = 0;
+
+protected:
+    ~OutputListener() = default;
+};
 
 class AudioOutput {
 public:
@@ -37,6 +48,9 @@ public:
     // Starts or stops pulling from the renderer; what is buffered stays.
     virtual void Start() = 0;
     virtual void Pause() = 0;
+    // Nothing plays until the next Open: the device is given back, so the
+    // sound server and the card can rest.
+    virtual void Close() { Pause(); }
     // Frames the output takes ahead of what is heard: its own buffer.
     virtual size_t AheadFrames() const { return 0; }
     // The thread driving the output is about to end: drop what the output
@@ -49,8 +63,11 @@ public:
         (void)role;
         (void)title;
     }
+    virtual void SetListener(OutputListener* listener) { (void)listener; }
 };
 
+// The sound server's own client where one answers, else SDL's device.
+std::unique_ptr<AudioOutput> MakeDeviceOutput(FrameProducer& producer);
 std::unique_ptr<AudioOutput> MakeSdlOutput(FrameProducer& producer);
 std::unique_ptr<AudioOutput> MakeNullOutput(Renderer& renderer, FrameFifo& fifo);
 

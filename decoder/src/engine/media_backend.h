@@ -17,13 +17,15 @@
 namespace xa {
 
 struct MediaBackend {
-    static constexpr TableVersion kVersion{2, 0};
+    // 3: the device output chooses the sound server's client, and outputs
+    // close and report a lost device.
+    static constexpr TableVersion kVersion{3, 0};
     TableVersion version;
     // Null when nothing decodable is found, with *error set when a part of
     // the media half that was needed could not be loaded. The source
     // outlives the decoder.
     std::unique_ptr<Decoder> (*open_decoder)(ByteSource* source, std::string* error);
-    std::unique_ptr<AudioOutput> (*make_sdl_output)(FrameProducer& producer);
+    std::unique_ptr<AudioOutput> (*make_device_output)(FrameProducer& producer);
     // A source that connects in the background; null with *error only when
     // the network part cannot be loaded.
     std::unique_ptr<ByteSource> (*open_http_source)(const std::string& url, SourceListener* listener,

@@ -155,7 +155,10 @@ void Player::ReportEqualizer() {
 
 bool Player::EnsureBackend() {
     if (!backend_ && !(backend_ = LoadMediaBackend(&backend_error_))) return false;
-    if (!output_) output_ = backend_->make_sdl_output(renderer_);
+    if (!output_) {
+        output_ = backend_->make_device_output(renderer_);
+        output_->SetListener(this);
+    }
     return true;
 }
 
@@ -234,7 +237,7 @@ void Player::Handle(Command& c) {
         break;
     case Command::kStop:
         if (!decoder_ || state_ == XA_PLAYER_STOPPED) break;
-        output_->Pause();
+        output_->Close();
         sounding_ = false;
         SetState(XA_PLAYER_STOPPED);
         if (info_.live) LeaveStation();
@@ -514,6 +517,11 @@ bool Player::Rejoin() {
     return true;
 }
 
+void Player::OutputLost(const std::string& why) { notifier_.PostText(XA_MSG_OUTPUT_ERROR, why); }
+
+// Only a heard stream is brought back, so the player plays.
+void Player::OutputBack() { notifier_.PostState(XA_MSG_PLAYER_STATE, XA_PLAYER_PLAYING); }
+
 void Player::TakeLaterDuration() {
     const double seconds = decoder_->TakeLaterDuration();
     if (seconds <= 0 || info_.live) return;
@@ -541,7 +549,8 @@ void Player::FollowPlayback(const FrameFifo::Progress& progress) {
     if (progress.drained) {
         // The last place reached, even when playback outran the reports.
         if (progress.played > reported_played_) ReportPosition(time());
-        output_->Pause();
+        // Nothing follows: the device goes, as at a stop.
+        output_->Close();
         sounding_ = false;
         at_end_ = true;
         end_told_ = false;

@@ -32,7 +32,7 @@ namespace xa {
 
 class ReadAhead;
 
-class Player {
+class Player final : private OutputListener {
 public:
     Player(int output, const char* capture_path, xa_wakeup_fn wakeup, void* user);
     ~Player();
@@ -104,6 +104,8 @@ private:
     bool SteersOutputOnly(const Command& command) const;
     // On the output's thread.
     void OnSoundRanDry();
+    void OutputLost(const std::string& why) override;
+    void OutputBack() override;
 
     // Locks: mu_ (command queue) and source_mu_ (the source a command may
     // cancel) are never held together; the fifo, the chain and the notifier
@@ -113,7 +115,10 @@ private:
     // source lock held. The only other nesting is SDL's device lock, held
     // by SDL around the output callback, above the fifo's, the chain's and
     // (when the sound runs dry) source_mu_ with the source's own; no
-    // thread calls SDL holding any of ours. The host's wake-up function
+    // thread calls SDL holding any of ours. The sound server's client
+    // (media/pulse_output.cpp) renders under its loop's lock, taken by the
+    // input thread around its calls too, above the same locks and the
+    // notifier's, which its device's loss and return are posted through. The host's wake-up function
     // runs with none of them held but, for a message posted from inside a
     // read, the source's own.
     Notifier notifier_;

@@ -1,6 +1,9 @@
 #include "http/hls_playlist.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace xa {
 namespace {
@@ -37,6 +40,15 @@ std::string Attribute(std::string_view list, std::string_view name) {
     return {};
 }
 
+// A duration in seconds as written, or nullopt when it is no usable one.
+std::optional<double> Seconds(std::string_view text) {
+    const std::string digits(text);
+    char* end = nullptr;
+    const double value = strtod(digits.c_str(), &end);
+    if (end == digits.c_str() || !std::isfinite(value) || value <= 0 || value > kHlsMaxTarget) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 HlsPlaylist ParseHlsPlaylist(std::string_view text) {
@@ -44,6 +56,8 @@ HlsPlaylist ParseHlsPlaylist(std::string_view text) {
     uint64_t sequence = 0;
     bool next_is_variant = false;
     uint64_t bandwidth = 0;
+    std::optional<double> target;
+    double next_duration = 0;  // of the next segment; 0 for none said
     while (!text.empty()) {
         const size_t end = text.find('\n');
         const std::string_view line = TrimLine(text.substr(0, end));
@@ -54,7 +68,10 @@ HlsPlaylist ParseHlsPlaylist(std::string_view text) {
             playlist.master = true;
             bandwidth = strtoull(Attribute(line.substr(18), "BANDWIDTH").c_str(), nullptr, 10);
         } else if (line.starts_with("#EXT-X-TARGETDURATION:")) {
-            playlist.target_duration = strtod(std::string(line.substr(22)).c_str(), nullptr);
+            target = Seconds(line.substr(22));
+        } else if (line.starts_with("#EXTINF:")) {
+            const std::string_view value = line.substr(8);
+            next_duration = Seconds(value.substr(0, value.find(','))).value_or(0);
         } else if (line.starts_with("#EXT-X-MEDIA-SEQUENCE:")) {
             sequence = strtoull(std::string(line.substr(22)).c_str(), nullptr, 10);
         } else if (line.starts_with("#EXT-X-ENDLIST")) {
@@ -68,9 +85,14 @@ HlsPlaylist ParseHlsPlaylist(std::string_view text) {
                 playlist.variants.push_back({std::string(line), bandwidth});
                 next_is_variant = false;
             } else {
-                playlist.segments.push_back({std::string(line), sequence++});
+                playlist.segments.push_back({std::string(line), sequence++, next_duration});
             }
+            next_duration = 0;
         }
+    }
+    playlist.target_duration = target ? std::max(*target, kHlsMinTarget) : kHlsDefaultTarget;
+    for (HlsSegment& segment : playlist.segments) {
+        if (segment.duration <= 0) segment.duration = playlist.target_duration;
     }
     return playlist;
 }

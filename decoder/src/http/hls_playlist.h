@@ -9,6 +9,14 @@
 
 namespace xa {
 
+// Reloads are paced by the target duration: the floor keeps a list that
+// asks for less from being fetched many times a second; no standard
+// packager writes more than the ceiling, so more is taken as a fault; the
+// default is what RFC 8216's authors recommend to packagers (6 s).
+constexpr double kHlsMinTarget = 1;
+constexpr double kHlsMaxTarget = 60;
+constexpr double kHlsDefaultTarget = 6;
+
 struct HlsVariant {
     std::string uri;
     uint64_t bandwidth = 0;  // bits per second; 0 when not given
@@ -17,16 +25,21 @@ struct HlsVariant {
 struct HlsSegment {
     std::string uri;
     uint64_t sequence = 0;  // media sequence number
+    double duration = 0;    // seconds, from EXTINF; the target duration when it gives none that is usable
 };
 
 struct HlsPlaylist {
     bool master = false;
     std::vector<HlsVariant> variants;  // of a master playlist
     std::vector<HlsSegment> segments;  // of a media playlist, in order
-    double target_duration = 0;        // seconds
-    bool ended = false;                // EXT-X-ENDLIST: no segment will be added
-    bool encrypted = false;            // an EXT-X-KEY other than METHOD=NONE
-    std::string map_uri;               // EXT-X-MAP: the segments' initialisation section
+    // Seconds, always finite and within [kHlsMinTarget, kHlsMaxTarget]: a
+    // missing value, or one that is not a number, not above 0 or beyond
+    // the range, gives kHlsDefaultTarget; a positive one below it is
+    // raised to the floor.
+    double target_duration = kHlsDefaultTarget;
+    bool ended = false;      // EXT-X-ENDLIST: no segment will be added
+    bool encrypted = false;  // an EXT-X-KEY other than METHOD=NONE
+    std::string map_uri;     // EXT-X-MAP: the segments' initialisation section
 };
 
 HlsPlaylist ParseHlsPlaylist(std::string_view text);

@@ -38,8 +38,23 @@ namespace {
 constexpr size_t kSteadyBytes = 16 * 1024;
 // A list naming a list naming the stream is as deep as stations go.
 constexpr int kMaxLinkDepth = 3;
+// Station lists name a few mirrors; lists that point at each other would
+// otherwise cost (entries ^ depth) fetches. Bounded per list and per go.
+constexpr int kMaxEntriesTried = 16;
+constexpr int kMaxLinkFetches = 64;
+constexpr const char* kTooManyLinks = "Too many addresses in the playlists";
 // Variants above this are video; a radio takes the best audio below it.
 constexpr uint64_t kMaxHlsBandwidth = 1'000'000;
+// A failed segment is fetched at most this often, with pauses that keep
+// the tries within its duration, so a passing fault costs no sound and a
+// lasting one little more than the segment.
+constexpr int kSegmentTries = 3;
+constexpr std::chrono::milliseconds kMinSegmentRetryPause{100};
+constexpr std::chrono::milliseconds kMaxSegmentRetryPause{2000};
+// A live list that brings no new segment over this many target durations
+// (or the stall timeout, when longer) has stopped: packagers add one every
+// target duration.
+constexpr double kStuckTargets = 3;
 
 using Clock = std::chrono::steady_clock;
 
@@ -79,6 +94,9 @@ private:
     // Plays the address, following station lists and playlists to a stream.
     Outcome PlayLink(const std::string& url, int depth);
     Outcome PlayHls(const std::string& url, const std::string& text);
+    // A segment, tried again a few times within its duration when it fails
+    // before any of its bytes came.
+    Outcome FetchSegment(const std::string& address, double duration);
     bool Cancelled() const { return buffer_.Cancelled(); }
     void Report(int code);
     void ReportConnection(int state, const std::string& reason);
@@ -93,6 +111,7 @@ private:
 
     const std::string url_;
     SourceListener* const listener_;
+    const HttpTimeouts timeouts_;
     StreamBuffer buffer_;
     HttpTransfer transfer_;
 
@@ -107,6 +126,8 @@ private:
     bool properties_due_ = false;  // the set goes out even if unchanged
     size_t steady_bytes_ = 0;      // audio taken in since the reader may take bytes
     bool audio_seen_ = false;
+    size_t segment_bytes_ = 0;  // body bytes of the HLS segment being fetched
+    int link_fetches_ = 0;      // addresses fetched this go on the way to the stream
     std::optional<IcyStream> icy_;
     PackedAudioStart packed_;    // the start of the HLS segment being fetched
     std::vector<uint8_t> kept_;  // what of a segment's chunk is played
@@ -118,7 +139,7 @@ private:
 };
 
 StationSession::StationSession(const std::string& url, SourceListener* listener, const HttpTimeouts& timeouts)
-    : url_(url), listener_(listener), transfer_(buffer_, *this, timeouts) {
+    : url_(url), listener_(listener), timeouts_(timeouts), transfer_(buffer_, *this, timeouts) {
     thread_ = std::thread(&StationSession::Run, this);
 }
 
@@ -172,6 +193,7 @@ void StationSession::ResetForAttempt() {
     buffer_.Restart();
     connected_ = request_sent_ = prebuffered_ = full_reported_ = underflow_reported_ = false;
     served_ = audio_seen_ = false;
+    link_fetches_ = 0;
     steady_bytes_ = 0;
     title_.clear();
     stream_url_.clear();
@@ -181,6 +203,8 @@ void StationSession::ResetForAttempt() {
 }
 
 Outcome StationSession::PlayLink(const std::string& url, int depth) {
+    if (link_fetches_ >= kMaxLinkFetches) return {.final = true, .reason = kTooManyLinks};
+    ++link_fetches_;
     Outcome outcome = transfer_.Fetch(url, FetchMode::kSniff);
     if (Cancelled() || transfer_.Mode() != FetchMode::kDocument || !outcome.closed) return outcome;
     if (depth >= kMaxLinkDepth) return {.final = true, .reason = "Playlists nested too deeply"};
@@ -191,9 +215,12 @@ Outcome StationSession::PlayLink(const std::string& url, int depth) {
     Outcome last{.final = true, .reason = "No stream address in the playlist"};
     // The first entry that plays is the station; the next is tried only
     // when one fails before playing.
+    int tried = 0;
     for (const std::string& entry : entries) {
         const std::optional<std::string> address = ResolveLink(base, entry);
         if (!address) continue;
+        if (tried++ == kMaxEntriesTried || link_fetches_ >= kMaxLinkFetches)
+            return {.final = true, .reason = kTooManyLinks};
         last = PlayLink(*address, depth + 1);
         if (Cancelled() || served_ || audio_seen_) break;
     }
@@ -211,6 +238,9 @@ Outcome StationSession::PlayHls(const std::string& url, const std::string& text)
         if (!fetched.closed) return fetched;
         list_url = transfer_.FetchedUrl();
         list = ParseHlsPlaylist(transfer_.Document());
+        // A variant is a media playlist; one that is a master again (itself,
+        // say) would be followed without end.
+        if (list.master) return {.final = true, .reason = "Playlists nested too deeply"};
     }
     if (list.encrypted) return {.final = true, .reason = "Encrypted HLS streams are not supported"};
     if (!list.map_uri.empty()) {
@@ -226,33 +256,82 @@ Outcome StationSession::PlayHls(const std::string& url, const std::string& text)
         const size_t start = list.ended || list.segments.size() <= 3 ? 0 : list.segments.size() - 3;
         next = list.segments[start].sequence;
     }
+    Clock::time_point moved = Clock::now();
+    std::chrono::duration<double> skipped_run{0};
     for (;;) {
         const Clock::time_point loaded = Clock::now();
         bool added = false;
         for (const HlsSegment& segment : list.segments) {
             if (segment.sequence < next) continue;
             const std::optional<std::string> address = ResolveLink(list_url, segment.uri);
+            if (address && (*address == list_url || *address == url))
+                return {.final = true, .reason = "The playlist lists itself"};
             if (address) {
-                Outcome fetched = transfer_.Fetch(*address, FetchMode::kSegment);
-                if (Cancelled() || !fetched.closed) return fetched;
+                Outcome fetched = FetchSegment(*address, segment.duration);
+                if (Cancelled()) return fetched;
+                if (fetched.closed) {
+                    skipped_run = {};
+                } else {
+                    // The sound goes on with the next segment; only a run of
+                    // failures as long as a stall ends the stream.
+                    skipped_run += std::chrono::duration<double>(segment.duration);
+                    if (skipped_run >= timeouts_.stall) return fetched;
+                    ReportConnection(XA_CONNECTION_SKIPPED, fetched.reason);
+                }
             }
             next = segment.sequence + 1;
             added = true;
         }
         // A finished list is like a file: its end is no reason to reconnect.
         if (list.ended) return {.closed = true, .final = true, .reason = {}};
+        if (added) moved = Clock::now();
+        // A live list that has stopped moving for this long is a stalled
+        // station: its sound has run out and no more will come.
+        const auto still = std::max<Clock::duration>(
+            timeouts_.stall, std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(kStuckTargets * list.target_duration)));
+        if (Clock::now() - moved > still) {
+            return {.final = true,
+                    .reason = "No new segment for " +
+                              std::to_string(std::chrono::duration_cast<std::chrono::seconds>(still).count()) + " s"};
+        }
         // Reloaded a target duration after a load that brought new segments,
         // half of one after a load that did not (RFC 8216, 6.3.4).
-        const double target = std::max(list.target_duration, 1.0);
+        const double target = list.target_duration;
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::duration<double>(added ? target : target / 2) - (Clock::now() - loaded));
         if (!buffer_.Pause(std::max(wait, std::chrono::milliseconds(0)))) return {};
         Outcome fetched = transfer_.Fetch(list_url, FetchMode::kDocument);
-        if (Cancelled() || !fetched.closed) return fetched;
+        if (Cancelled()) return fetched;
+        if (!fetched.closed) {
+            // A reload that fails is tried again at the same pace, as long
+            // as the list could still be moving.
+            if (fetched.final || Clock::now() - moved > still) return fetched;
+            continue;
+        }
         list_url = transfer_.FetchedUrl();
         list = ParseHlsPlaylist(transfer_.Document());
+        if (list.master) return {.final = true, .reason = "Playlists nested too deeply"};
         // Fallen behind a list that dropped what was not fetched yet.
         if (!list.segments.empty() && next < list.segments.front().sequence) next = list.segments.front().sequence;
+    }
+}
+
+Outcome StationSession::FetchSegment(const std::string& address, double duration) {
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(duration));
+    const auto pause = std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::duration<double>(duration / (kSegmentTries + 1))),
+                                  kMinSegmentRetryPause, kMaxSegmentRetryPause);
+    Outcome fetched;
+    for (int tries = 1;; ++tries) {
+        segment_bytes_ = 0;
+        fetched = transfer_.Fetch(address, FetchMode::kSegment);
+        // Part of a segment is played already: fetching it again would
+        // play that part twice.
+        if (Cancelled() || fetched.closed || segment_bytes_ > 0) return fetched;
+        if (tries == kSegmentTries || Clock::now() + pause >= deadline) return fetched;
+        if (!buffer_.Pause(pause)) return {};
     }
 }
 
@@ -352,6 +431,7 @@ size_t StationSession::OnBody(const uint8_t* body, size_t size) {
     });
     if (intake.too_big) return 0;
     if (!intake.taken) return kPause;
+    segment_bytes_ += size;
     if (segment) packed_ = std::move(*segment);
     if (audio) audio_seen_ = true;
     if (intake.serving) steady_bytes_ += audio_bytes;

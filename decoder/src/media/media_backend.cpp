@@ -14,7 +14,7 @@ std::unique_ptr<ByteSource> OpenHttp(const std::string& url, SourceListener* lis
 }  // namespace
 
 const MediaBackend& LinkedMediaBackend() {
-    static const MediaBackend backend{MediaBackend::kVersion, &OpenDecoderFor, &MakeSdlOutput, &OpenHttp};
+    static const MediaBackend backend{MediaBackend::kVersion, &OpenDecoderFor, &MakeDeviceOutput, &OpenHttp};
     return backend;
 }
 

@@ -154,7 +154,8 @@ public:
     }
 
     bool Open(int rate, std::string* error) override {
-        if (device_ && rate == rate_) return true;
+        // A device the server dropped (it restarted) plays nothing again.
+        if (device_ && rate == rate_ && SDL_GetAudioDeviceStatus(device_->id) != SDL_AUDIO_STOPPED) return true;
         FinishPreparing();
         CloseDevice();
         if (!sdl_ && !(sdl_ = AcquireSdlAudio(error))) return false;
@@ -189,6 +190,7 @@ public:
     void Pause() override {
         if (device_) SDL_PauseAudioDevice(device_->id, 1);
     }
+    void Close() override { CloseDevice(); }
     size_t AheadFrames() const override { return device_ ? ahead_ : 0; }
     // SDL keeps its error text per thread; our threads end before SDL does.
     void ThreadEnding() override { SDL_TLSCleanup(); }
