@@ -12,13 +12,37 @@ constexpr int kSeekStepMs = 5000;
 constexpr int kVolumeStep = 5;
 
 constexpr int kReturn = 13, kSpace = 32, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kDelete = 46;
+constexpr int kPlus = '+', kMinus = '-';
+
+void StepVolume(PlayerCommands& commands, const PlayerState& state, int step) {
+    commands.SetVolume(std::clamp(std::max(state.Volume(), 0) + step, 0, 100));
+}
+
+// The volume keys that every control leaves to the window: + and - (typed
+// with Shift on many keyboards, or on the keypad) but in the address field,
+// and Ctrl+Up and Ctrl+Down everywhere.
+bool RunVolumeKey(PlayerCommands& commands, const PlayerState& state, const KeyWindow& window, int key,
+                  TShiftState shift) {
+    const bool ctrl = shift & ssCtrl;
+    if ((key == kPlus || key == kMinus) && !ctrl && window.Focused != KeyWindow::Focus::TextField) {
+        StepVolume(commands, state, key == kPlus ? kVolumeStep : -kVolumeStep);
+        return true;
+    }
+    if ((key == kUp || key == kDown) && ctrl && !(shift & ssShift)) {
+        StepVolume(commands, state, key == kUp ? kVolumeStep : -kVolumeStep);
+        return true;
+    }
+    return false;
+}
 
 }  // namespace
 
 bool RunKeyCommand(PlayerCommands& commands, const PlayerState& state, const KeyWindow& window, int key,
                    TShiftState shift) {
     using Focus = KeyWindow::Focus;
-    if (shift & (ssCtrl | ssAlt | ssShift)) return false;
+    if (shift & ssAlt) return false;
+    if (RunVolumeKey(commands, state, window, key, shift)) return true;
+    if (shift & (ssCtrl | ssShift)) return false;
     const Focus focus = window.Focused;
     if (focus == Focus::TextField) return false;
     const bool takesUpDown = focus == Focus::Slider || focus == Focus::List || focus == Focus::Playlist;
@@ -46,7 +70,7 @@ bool RunKeyCommand(PlayerCommands& commands, const PlayerState& state, const Key
     case kUp:
     case kDown:
         if (takesUpDown) return false;
-        commands.SetVolume(std::clamp(std::max(state.Volume(), 0) + (key == kUp ? kVolumeStep : -kVolumeStep), 0, 100));
+        StepVolume(commands, state, key == kUp ? kVolumeStep : -kVolumeStep);
         break;
     case kDelete:
         if (!window.RemoveSelectedRow) return false;

@@ -2,11 +2,12 @@
 // The keys of skinned players: z previous, x play, c pause, v stop, b next,
 // s shuffle, r repeat (off, the list, one track), j the jump box,
 // space play or pause, Left and Right seek 5 s, Up and Down the volume,
-// Delete removes the playlist's selected row, Return plays it. Each asks
-// the player's command a click runs. They are seen before the focused
-// control (the window's key preview) and leave it the keys it uses itself:
-// every key to the address field, the arrows to a focused slider, Up and
-// Down to a focused list box.
+// Delete removes the playlist's selected row, Return plays it; + and - and
+// Ctrl+Up and Ctrl+Down set the volume in every view. Each asks the
+// player's command a click runs. They are seen before the focused control
+// (the window's key preview) and leave it the keys it uses itself: every
+// key but Ctrl+Up and Ctrl+Down to the address field, the arrows to a
+// focused slider, Up and Down to a focused list box.
 #include <functional>
 
 #include "widgets/events.h"

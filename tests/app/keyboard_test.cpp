@@ -167,6 +167,60 @@ TEST_F(Keyboard, UpAndDownMoveTheVolumeBar) {
     }
 }
 
+TEST_F(Keyboard, PlusMinusAndCtrlArrowsSetTheVolumeInEveryView) {
+    struct View {
+        const char* name;
+        void (TForm1::*show)(TObject*);
+        std::function<QWidget*()> focused;  // the control that has the focus there
+    };
+    const View views[] = {
+        {"playlist, its list focused", &TForm1::Label6Click, [&] { return form->ListBox2->View(); }},
+        {"control, a band slider focused", &TForm1::Label2Click, [&] { return form->RxSlider3; }},
+        {"radio, the station list focused", &TForm1::Label3Click, [&] { return form->ListBox1->View(); }},
+        {"stream information, its list focused", &TForm1::Label3Click,
+         [&] {
+             form->ShowStreamInformation();
+             return form->TextListBox1->View();
+         }},
+    };
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int step;
+    };
+    const Key keys[] = {{Qt::Key_Plus, Qt::ShiftModifier, 5},
+                        {Qt::Key_Minus, Qt::NoModifier, -5},
+                        {Qt::Key_Plus, Qt::NoModifier, 5},
+                        {Qt::Key_Up, Qt::ControlModifier, 5},
+                        {Qt::Key_Down, Qt::ControlModifier, -5}};
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        (form.get()->*v.show)(form.get());
+        QWidget* focused = v.focused();
+        focused->setFocus();
+        ASSERT_TRUE(focused->hasFocus());
+        for (const Key& k : keys) {
+            SCOPED_TRACE(k.key);
+            form->SetVolume(50);
+            Commands();
+            Press(k.key, k.modifiers);
+            EXPECT_EQ(form->VolumeSlider->Position(), 50 + k.step);
+            EXPECT_EQ(Commands(), std::vector<std::string>{"set_output_volume -1 -1 " + std::to_string(50 + k.step)});
+        }
+    }
+    // The address field takes + and - as text; Ctrl+Up still sets the volume.
+    form->Label3Click(form->Label3);
+    form->Edit1->Line()->setFocus();
+    form->SetVolume(50);
+    Commands();
+    form->Edit1->Line()->setText("http://");
+    Press(Qt::Key_Plus, Qt::ShiftModifier);
+    EXPECT_EQ(form->Edit1->Text(), "http://+");
+    EXPECT_EQ(form->VolumeSlider->Position(), 50);
+    Press(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(form->VolumeSlider->Position(), 55);
+}
+
 TEST_F(Keyboard, ThePlaylistTakesItsNavigationAndReturnPlaysTheRow) {
     form->ListBox2->View()->setFocus();
     form->ListBox2->SetItemIndex(0);
