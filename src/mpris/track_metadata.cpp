@@ -39,6 +39,7 @@ QVariantMap TrackMetadata(const TrackFacts& facts) {
 
     const QString station = Property(facts, "Station");
     QString title = Property(facts, "title");
+    if (title.isEmpty()) title = facts.ListTitle;
     if (title.isEmpty()) title = station;
     if (title.isEmpty()) title = facts.RowText;
     if (title.isEmpty()) title = FallbackTitle(facts.Name);
