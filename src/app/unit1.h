@@ -38,6 +38,7 @@
 class JumpBox;
 class ListSaver;
 class PlayerState;
+struct SavedFile;
 struct KeyWindow;
 class TIniFile;
 class TRxSlider;
@@ -300,6 +301,8 @@ public:
     void SaveTrackList();
     // Writes the list file soon after each change of the playlist too.
     void SaveTrackListOnChange();
+    // The list file and the titles file beside it, as they are to be now.
+    std::vector<SavedFile> SavedListFiles() const;
 
     // Adding files and the action row.
     void FilesClick(TObject* Sender);
