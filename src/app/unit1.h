@@ -39,6 +39,7 @@ class JumpBox;
 class KnownTracks;
 class ListSaver;
 class PlayerState;
+struct SavedFile;
 struct KeyWindow;
 class TIniFile;
 class TRxSlider;
@@ -307,6 +308,8 @@ public:
     void SaveTrackList();
     // Writes the list file soon after each change of the playlist too.
     void SaveTrackListOnChange();
+    // The list file and the titles file beside it, as they are to be now.
+    std::vector<SavedFile> SavedListFiles() const;
 
     // Adding files and the action row.
     void FilesClick(TObject* Sender);
