@@ -92,6 +92,7 @@ TrackFacts MprisService::Track() const {
     track.Serial = state_.Track();
     track.Name = state_.Name();
     track.RowText = state_.Title();
+    track.ListTitle = state_.ListTitle();
     track.LengthMs = state_.LengthMs();
     track.Properties = state_.StreamTags();
     track.File = file_;

@@ -48,6 +48,7 @@ QVariantMap TrackMetadata(const TrackFacts& facts) {
 
     const QString station = Property(facts, "Station");
     QString title = reported("title", file.Title);
+    if (title.isEmpty()) title = facts.ListTitle;
     if (title.isEmpty()) title = station;
     if (title.isEmpty()) title = facts.RowText;
     if (title.isEmpty()) title = FallbackTitle(facts.Name);

@@ -19,6 +19,8 @@ struct TrackFacts {
     // What the window named the track by when it opened it (a row's text,
     // a station's name); empty when it named it by nothing.
     QString RowText;
+    // The title the track's list gave it; empty where none did.
+    QString ListTitle;
     // Milliseconds; 0 while unknown (and for live streams).
     int64_t LengthMs = 0;
     // The stream properties as reported, name and text.
@@ -31,9 +33,10 @@ struct TrackFacts {
 QString TrackIdPath(int serial);
 
 // The map for org.mpris.MediaPlayer2.Player.Metadata: track id, length
-// when known, title (a tag title, else for a station its stream title or
-// name, else the row's text, else the address or the file's name), artist
-// and album where reported, and the URL. What the decoder did not report
-// comes from the file's own reading: tags, album artist, track number,
-// length and the picture as a file URL.
+// when known, title (a tag title, else for a station its stream title,
+// else the title its list gave it, else a station's name, else the row's
+// text, else the address or the file's name), artist and album where
+// reported, and the URL. What the decoder did not report comes from the
+// file's own reading: tags, album artist, track number, length and the
+// picture as a file URL.
 QVariantMap TrackMetadata(const TrackFacts& facts);
