@@ -67,7 +67,9 @@ void ShownRows::AskWaiting() {
 QString ShownRows::Text(int row) const {
     if (!fromTags_) return rows_.Text(row);
     const std::optional<FileFacts> facts = Facts(row);
-    const QString named = facts ? ArtistTitle(*facts) : QString();
+    QString named = facts ? ArtistTitle(*facts) : QString();
+    // Without a title in the file, the one its list gave it, then its name.
+    if (named.isEmpty()) named = rows_.ListTitle(row);
     if (named.isEmpty()) return rows_.Text(row);
     return QString::number(rows_.Number(row)) + ". " + named;
 }

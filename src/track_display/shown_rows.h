@@ -2,7 +2,7 @@
 // The playlist's rows as the window shows them: as the list names them (the
 // default: the number and the file name), or from the files' tags, "N.
 // Artist - Title" with the length beside it. A row whose file has no title
-// keeps the list's name for it. The rows a view asks for are asked of the
+// takes the title its list gave it, else the list's name for it. The rows a view asks for are asked of the
 // files first; what they tell later is shown in one repaint, not one for
 // each file.
 #include <QIdentityProxyModel>

@@ -1,6 +1,6 @@
 // Tracks named from their files' tags: off unless chosen on the Opt menu;
 // then the rows read "N. Artist - Title" with the length at the right edge,
-// falling back to the list's name of a row whose file has no title, the
+// falling back to the list's title or name of a row whose file has no title, the
 // title line and the tray hint follow, and the choice is kept.
 #include <QTest>
 
@@ -50,8 +50,11 @@ TEST_F(TrackNames, RowsAreNamedByTheListUntilChosenThenFromTheTagsAtOnce) {
         // No title: the list's name for it, and still its length.
         {"2. untagged.flac", "2. untagged.flac", "1:05"},
         {"3. missing.mp3", "3. missing.mp3", ""},
+        // No title in the file: the one its list gave it.
+        {"4. untagged.flac", "4. From The List", "1:05"},
     };
-    for (int i = 0; i < 3; ++i) {
+    form->TrackPaths.Append({ProgramPath("untagged.flac")}, ExtrasWithTitles({"From The List"}));
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(Row(i), rows[i].byName);
         EXPECT_EQ(Row(i, ShownRows::LengthRole), "");
     }
@@ -59,13 +62,13 @@ TEST_F(TrackNames, RowsAreNamedByTheListUntilChosenThenFromTheTagsAtOnce) {
     EXPECT_TRUE(form->ArtistTitle1->Checked());
     AwaitTags();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Row(1, ShownRows::LengthRole) == "1:05"; }, 10000));
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Row(i), rows[i].byTags);
         EXPECT_EQ(Row(i, ShownRows::LengthRole), rows[i].length);
     }
     Choose();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Row(i), rows[i].byName);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Row(i), rows[i].byName);
 }
 
 TEST_F(TrackNames, TheChoiceIsKeptInTheSettingsFile) {
