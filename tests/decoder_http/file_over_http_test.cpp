@@ -11,6 +11,7 @@
 #include "http/http_source.h"
 #include "radio_server.h"
 #include "source_recorder.h"
+#include "xaudio.h"
 
 namespace {
 
@@ -83,6 +84,34 @@ TEST_F(FileOverHttpTest, SeeksFetchTheFileAgainFromTheirByte) {
                   (std::vector<std::string>{"", "Range: bytes=400001-", "Range: bytes=10-", "Range: bytes=599997-"}));
         EXPECT_TRUE(recorder_.Connections().empty()) << "no failure said";
     }
+}
+
+// A connection that breaks off within the file is taken up again from the
+// byte reached; one that cannot be had again ends the file with the reason.
+TEST_F(FileOverHttpTest, ALostConnectionIsTakenUpFromTheByteReached) {
+    const RadioRoute cut{.close_after = 250000, .body = file_, .ranges = true};
+    server_.SetRoutes("/cut.mp3", {cut, cut, {.body = file_, .ranges = true}});
+    auto source = xa::OpenHttpSource(server_.Url("/cut.mp3"), &recorder_, kLongTimeouts);
+    const ReadResult all = ReadUpTo(*source, SIZE_MAX);
+    EXPECT_EQ(all.last, 0);
+    EXPECT_TRUE(all.bytes == From(0)) << all.bytes.size() << " bytes";
+    const std::vector<std::string> requests = server_.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_NE(requests[1].find("Range: bytes=250000-"), std::string::npos);
+    EXPECT_NE(requests[2].find("Range: bytes=500000-"), std::string::npos);
+    EXPECT_TRUE(recorder_.Connections().empty());
+
+    server_.SetRoutes("/gone.mp3", {{.close_after = 100000, .body = file_, .ranges = true}, {.status = 503}});
+    auto gone = xa::OpenHttpSource(server_.Url("/gone.mp3"), &recorder_, kLongTimeouts);
+    const ReadResult part = ReadUpTo(*gone, SIZE_MAX);
+    EXPECT_EQ(part.last, -1);
+    EXPECT_TRUE(part.bytes == From(0, 100000));
+    EXPECT_EQ(recorder_.Connections(),
+              (std::vector<std::pair<int, std::string>>{{XA_CONNECTION_FAILED, "Server answered 503"}}));
+    // The file is still there to seek in once the server is back.
+    server_.SetRoute("/gone.mp3", {.body = file_, .ranges = true});
+    ASSERT_TRUE(gone->Seek(300000));
+    EXPECT_TRUE(ReadUpTo(*gone, 1000).bytes == From(300000, 1000));
 }
 
 // What is no file stays the stream it is today: no size, no seek.

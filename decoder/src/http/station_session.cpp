@@ -58,6 +58,9 @@ constexpr std::chrono::milliseconds kMaxSegmentRetryPause{2000};
 // (or the stall timeout, when longer) has stopped: packagers add one every
 // target duration.
 constexpr double kStuckTargets = 3;
+// A file's lost connection is taken up again this many times in a row
+// from the same byte, at the reconnect pace, before the failure is told.
+constexpr int kFileResumes = 3;
 
 using Clock = std::chrono::steady_clock;
 
@@ -141,6 +144,7 @@ private:
     size_t segment_bytes_ = 0;   // body bytes of the HLS segment being fetched
     bool file_ = false;          // the stream is a file that is fetched by ranges
     int64_t range_from_ = 0;     // the byte the fetch of a file asked to start at
+    int64_t reached_ = 0;        // the file's byte the next one taken in is
     int64_t skip_ = 0;           // body bytes before it still to come (a server that sent more)
     bool end_reported_ = false;  // of a file or a finished list, which may be played to the end again
     int link_fetches_ = 0;       // addresses fetched this go on the way to the stream
@@ -411,17 +415,30 @@ Outcome StationSession::FetchSegment(const std::string& address, double duration
 }
 
 Outcome StationSession::ServeFile(const std::string& address, Outcome outcome) {
+    const auto fetch_from = [&](int64_t from) {
+        // At the end there is nothing to fetch: the reader gets the end.
+        if (from >= buffer_.FileSize()) return Outcome{.closed = true, .reason = {}};
+        range_from_ = reached_ = from;
+        skip_ = 0;
+        return transfer_.Fetch(address, FetchMode::kStream, from);
+    };
+    int resumes = 0;
+    int64_t resumed_at = -1;
     for (;;) {
         if (Cancelled()) return outcome;
         if (const std::optional<int64_t> from = buffer_.TakeSeek()) {
-            // At the end there is nothing to fetch: the reader gets the end.
-            if (*from >= buffer_.FileSize()) {
-                outcome = {.closed = true, .reason = {}};
-                continue;
-            }
-            range_from_ = *from;
-            skip_ = 0;
-            outcome = transfer_.Fetch(address, FetchMode::kStream, *from);
+            outcome = fetch_from(*from);
+            resumes = 0;
+            continue;
+        }
+        // A connection lost within the file (a server that closed it while
+        // the player was paused, say) is taken up again from the byte
+        // reached, a few times for each place, and the reader never knows.
+        if (!outcome.closed && !outcome.final && !outcome.moved && resumes < kFileResumes) {
+            if (reached_ != resumed_at) resumes = 0;
+            resumed_at = reached_;
+            if (!buffer_.Pause(ReconnectDelay(resumes++))) continue;
+            outcome = fetch_from(reached_);
             continue;
         }
         if (!EndUntilSeek(outcome)) return outcome;
@@ -562,6 +579,7 @@ size_t StationSession::OnBody(const uint8_t* body, size_t size) {
     if (intake.too_big) return 0;
     if (!intake.taken) return kPause;
     skip_ -= static_cast<int64_t>(skipped);
+    reached_ += static_cast<int64_t>(length);
     segment_bytes_ += size;
     if (segment) packed_ = std::move(*segment);
     if (audio) audio_seen_ = true;

@@ -280,7 +280,9 @@ void RadioServer::Serve(int fd) {
             answer += "Content-Range: bytes " + std::to_string(from) + "-" + std::to_string(body.size() - 1) + "/" +
                       std::to_string(body.size()) + "\r\n";
         answer += "Content-Length: " + std::to_string(body.size() - from) + "\r\n\r\n";
-        if (SendText(fd, answer, running)) SendText(fd, std::string_view(body).substr(from), running);
+        // A connection that breaks off: fewer bytes than it said.
+        const size_t count = route.close_after ? std::min(*route.close_after, body.size() - from) : body.size() - from;
+        if (SendText(fd, answer, running)) SendText(fd, std::string_view(body).substr(from, count), running);
         return;
     }
     if (route.status != 200) {

@@ -61,7 +61,7 @@ struct RadioRoute {
     // With stall_after: how long the silence lasts before the stream goes
     // on; 0 until the client leaves.
     std::chrono::milliseconds stall_for{0};
-    // After this many audio bytes close the connection.
+    // After this many audio bytes close the connection (also of a body).
     std::optional<size_t> close_after{};
     // Pseudo-random bytes (the same for every connection) instead of the audio.
     bool garbage = false;
