@@ -6,8 +6,8 @@
 #include "name_intake/refused_names.h"
 #include "playlist/list_file.h"
 #include "playlist_formats/list_titles_file.h"
-#include "widgets/safe_file.h"
 #include "track_display/shown_rows.h"
+#include "widgets/safe_file.h"
 #include "xaudio/xaudio_player.h"
 
 void TForm1::PlayTrackAt(int Index) {
