@@ -72,6 +72,7 @@ void PlayerState::InputState(int32_t state) {
     Set(hasTrack_, state == XA_INPUT_OPEN, TrackChanged);
     Set(name_, state == XA_INPUT_OPEN ? openName_ : QByteArray(), TrackChanged);
     Set(title_, state == XA_INPUT_OPEN ? openTitle_ : QString(), TitleChanged);
+    Set(listTitle_, state == XA_INPUT_OPEN ? openListTitle_ : QString(), TitleChanged);
     // A length is told only when one is known: the last track's goes here.
     Set(lengthMs_, int64_t(0), LengthChanged);
     Set(elapsedMs_, int64_t(0), ElapsedChanged);
@@ -163,6 +164,7 @@ void PlayerState::Properties(const xa_message& message) {
 void PlayerState::TakeOpen(const QByteArray& name) {
     openName_ = name;
     openTitle_.clear();
+    openListTitle_.clear();
 }
 
 void PlayerState::TakeSeek(uint32_t offset) {
@@ -178,7 +180,10 @@ void PlayerState::TakeContinuousPlay(bool on) {
     emit Changed(ContinuousPlayChanged);
 }
 
-void PlayerState::NameOpen(const QString& title) { openTitle_ = title; }
+void PlayerState::NameOpen(const QString& title, const QString& listTitle) {
+    openTitle_ = title;
+    openListTitle_ = listTitle;
+}
 
 void PlayerState::TakeVolume(int percent) {
     if (volume_ == percent) return;
