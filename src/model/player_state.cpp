@@ -18,6 +18,7 @@ void PlayerState::Take(const xa_message& message) {
     case XA_MSG_PLAYER_STATE: PlayerStateReport(message.u.state); break;
     case XA_MSG_INPUT_TIMECODE: Timecode(message); break;
     case XA_MSG_STREAM_DURATION: Set(lengthMs_, int64_t(message.u.duration) * 1000, LengthChanged); break;
+    case XA_MSG_STREAM_LENGTH: Set(lengthMs_, int64_t(message.u.length_ms), LengthChanged); break;
     case XA_MSG_STREAM_PARAMETERS:
         Set(parameters_,
             StreamParameters{message.u.parameters.frequency, message.u.parameters.bitrate,
