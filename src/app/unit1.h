@@ -33,6 +33,7 @@
 #include "model/player_commands.h"
 #include "model/listening.h"
 #include "model/playlist.h"
+#include "model/window_size.h"
 #include "replay_gain/replay_gain_choice.h"
 
 class JumpBox;
@@ -97,6 +98,7 @@ public:
     void ToggleShuffle() override;
     void StepRepeat() override;
     void OpenJumpBox() override;
+    void ToggleDoubleSize() override;
 
     // Own fields.
     bool SliderDragging = false;
@@ -110,6 +112,8 @@ public:
     Playlist TrackPaths;
     // Shuffle and repeat, which the play order of TrackPaths follows.
     Listening ListeningChoice;
+    // The window as designed or at double size.
+    WindowSize WindowSizeChoice;
 
     // Visible controls on the window, bottom to top.
     TImage* Image2;
@@ -421,6 +425,14 @@ public:
     // go on where it was; false for the usual start.
     bool ResumeWhereLeft();
     TMenuItem* ResumeAtStart1 = nullptr;
+    // Double size, on the "Opt" menu.
+    void AddDoubleSizeItem();
+    void ShowWindowSize();
+    void ReadWindowSizeSettings(const TIniFile& ini);
+    void WriteWindowSizeSettings(TIniFile& ini) const;
+    TMenuItem* DoubleSize1 = nullptr;
+    // Centred on the primary screen, a quarter of the room left above it.
+    void PlaceAtStart();
     void FillCredits();
     // A move by hand: whether one runs, and where the window's top-left
     // corner lies from the mouse.

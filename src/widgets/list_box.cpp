@@ -53,13 +53,13 @@ namespace {
 // Rows exactly as high as the list box asks, whatever the font says.
 class FixedRowDelegate : public QStyledItemDelegate {
 public:
-    FixedRowDelegate(QObject* parent, const int* height) : QStyledItemDelegate(parent), height_(height) {}
+    FixedRowDelegate(QObject* parent, const TListBox* box) : QStyledItemDelegate(parent), box_(box) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), *height_};
+        return {QStyledItemDelegate::sizeHint(option, index).width(), box_->ItemHeight() * box_->Scale()};
     }
 
 private:
-    const int* height_;
+    const TListBox* box_;
 };
 }  // namespace
 
@@ -101,7 +101,7 @@ TListBox::TListBox(QWidget* parent) : TControl(parent), view_(new RowView(this, 
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->setItemDelegate(new FixedRowDelegate(view_, &itemHeight_));
+    view_->setItemDelegate(new FixedRowDelegate(view_, this));
     SetBorderless(true);
     QObject::connect(view_, &QAbstractItemView::clicked, this, [this] { Click(); });
     QObject::connect(view_, &QAbstractItemView::doubleClicked, this, [this] { DblClick(); });
@@ -142,8 +142,15 @@ void TListBox::FontChanged() {
     ApplyLook();
 }
 
+void TListBox::ScaleChanged() {
+    // The rows are laid out again at their new height; the selection and
+    // the current row stay.
+    ApplyLook();
+    view_->doItemsLayout();
+}
+
 void TListBox::ApplyLook() {
-    view_->setFont(font());
+    view_->setFont(DrawnFont());
     QPalette pal = view_->palette();
     pal.setColor(QPalette::Base, ToQColor(Color()));
     pal.setColor(QPalette::Text, ToQColor(FontColor()));
