@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <functional>
 
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 int TListBoxModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
@@ -61,6 +63,20 @@ public:
 private:
     const TListBox* box_;
 };
+
+// The application's style with scroll bars as much wider as the window's
+// scale makes the rows beside them.
+class ScaledBarStyle : public QProxyStyle {
+public:
+    explicit ScaledBarStyle(const TListBox* box) : box_(box) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_ScrollBarExtent ? value * box_->Scale() : value;
+    }
+
+private:
+    const TListBox* box_;
+};
 }  // namespace
 
 namespace {
@@ -102,6 +118,10 @@ TListBox::TListBox(QWidget* parent) : TControl(parent), view_(new RowView(this, 
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view_->setItemDelegate(new FixedRowDelegate(view_, this));
+    auto* barStyle = new ScaledBarStyle(this);
+    barStyle->setParent(view_);
+    view_->verticalScrollBar()->setStyle(barStyle);
+    view_->horizontalScrollBar()->setStyle(barStyle);
     SetBorderless(true);
     QObject::connect(view_, &QAbstractItemView::clicked, this, [this] { Click(); });
     QObject::connect(view_, &QAbstractItemView::doubleClicked, this, [this] { DblClick(); });
@@ -143,9 +163,10 @@ void TListBox::FontChanged() {
 }
 
 void TListBox::ScaleChanged() {
-    // The rows are laid out again at their new height; the selection and
-    // the current row stay.
+    // The rows are laid out again at their new height and the scroll bars
+    // at their new width; the selection and the current row stay.
     ApplyLook();
+    for (QScrollBar* bar : {view_->verticalScrollBar(), view_->horizontalScrollBar()}) bar->updateGeometry();
     view_->doItemsLayout();
 }
 

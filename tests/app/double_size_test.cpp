@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -66,6 +67,11 @@ protected:
 
 TEST_F(DoubleSize, EveryNamedControlIsAtTwiceItsPlaceAndSizeAndComesBackExactly) {
     StartWithTracks();
+    // The station list has more rows than room: its scroll bar shows.
+    form->Label3Click(form->Label3);
+    QScrollBar* bar = form->ListBox1->View()->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QRect barPlace = bar->geometry();
     // Every view's controls, the hidden ones included, are in the table.
     const std::map<QString, QRect> single = NamedPlaces();
     ASSERT_GE(single.size(), 90u);
@@ -80,6 +86,7 @@ TEST_F(DoubleSize, EveryNamedControlIsAtTwiceItsPlaceAndSizeAndComesBackExactly)
     EXPECT_EQ(form->size(), QSize(540, 634));
     EXPECT_EQ(QSize(form->ClientWidth(), form->ClientHeight()), QSize(270, 317));
     EXPECT_EQ(form->ListBox2->ItemIndex(), 1);
+    EXPECT_EQ(bar->geometry(), QRect(barPlace.topLeft() * 2, barPlace.size() * 2));
     const std::map<QString, QRect> doubled = NamedPlaces();
     ASSERT_EQ(doubled.size(), single.size());
     for (const auto& [name, place] : single) {
@@ -93,6 +100,7 @@ TEST_F(DoubleSize, EveryNamedControlIsAtTwiceItsPlaceAndSizeAndComesBackExactly)
     form->DoubleSize1->Click();
     EXPECT_FALSE(form->DoubleSize1->Checked());
     EXPECT_EQ(NamedPlaces(), single);
+    EXPECT_EQ(bar->geometry(), barPlace);
     EXPECT_EQ(form->pos(), corner);
 }
 
