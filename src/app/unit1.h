@@ -37,6 +37,7 @@
 #include "replay_gain/replay_gain_choice.h"
 
 class JumpBox;
+class KnownTracks;
 class ListSaver;
 class PlayerState;
 struct KeyWindow;
@@ -59,6 +60,9 @@ struct TForm1Setup {
     // Extra decoder start options for tests: a capture file and no device.
     QByteArray CapturePath;
     bool NoOutputDevice = false;
+    // Where what is read of the tracks' files is kept; empty for the user's
+    // cache folder.
+    QByteArray TrackCacheDir;
     // Decides whether the settings and the list stay beside the program.
     TFolderCheck ProgramDirWritable = FolderIsWritable;
 };
@@ -114,6 +118,9 @@ public:
     Listening ListeningChoice;
     // The window as designed or at double size.
     WindowSize WindowSizeChoice;
+    // What the tracks' files say (tags, lengths, pictures), read without
+    // playing them: the program's one reader of them.
+    KnownTracks* FileTags = nullptr;
 
     // Visible controls on the window, bottom to top.
     TImage* Image2;
