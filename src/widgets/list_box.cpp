@@ -68,7 +68,12 @@ private:
 // scale makes the rows beside them.
 class ScaledBarStyle : public QProxyStyle {
 public:
-    explicit ScaledBarStyle(const TListBox* box) : box_(box) {}
+    explicit ScaledBarStyle(const TListBox* box) : box_(box) {
+        // Its base is a copy of the application's style made as its child
+        // and named after that style; only designer names mark the window's
+        // objects.
+        baseStyle()->setObjectName(QString());
+    }
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
         const int value = QProxyStyle::pixelMetric(metric, option, widget);
         return metric == PM_ScrollBarExtent ? value * box_->Scale() : value;
