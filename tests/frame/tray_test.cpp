@@ -165,9 +165,9 @@ TEST_F(Tray, MenuItemsInOrder) {
     QStringList opt;
     for (TMenuItem* item : form->RxPopupMenu2->Items()) opt << item->Caption();
     // The menu's own three, then the listening choices and ReplayGain added after them.
-    EXPECT_EQ(opt,
-              (QStringList{"Minimizar", "Exit", "Author", "-", "Shuffle", "No Repeat", "Repeat List", "Repeat Track",
-                           "Jump to Track...", "Resume at Start", "Artist - Title from Tags", "-", "ReplayGain"}));
+    EXPECT_EQ(opt, (QStringList{"Minimizar", "Exit", "Author", "-", "Shuffle", "No Repeat", "Repeat List",
+                                "Repeat Track", "Jump to Track...", "Resume at Start", "Artist - Title from Tags", "-",
+                                "ReplayGain", "Tag Charset"}));
 }
 
 TEST_F(Tray, TransportItemsSendTheButtonsCommands) {
