@@ -40,6 +40,7 @@ class KnownTracks;
 class ListSaver;
 class ShownRows;
 class PlayerState;
+struct SavedFile;
 struct KeyWindow;
 class TIniFile;
 class TRxSlider;
@@ -308,6 +309,8 @@ public:
     void SaveTrackList();
     // Writes the list file soon after each change of the playlist too.
     void SaveTrackListOnChange();
+    // The list file and the titles file beside it, as they are to be now.
+    std::vector<SavedFile> SavedListFiles() const;
 
     // Adding files and the action row.
     void FilesClick(TObject* Sender);

@@ -167,6 +167,43 @@ TEST_F(TrackList, EditsAreWrittenToTheListFileWhileThePlayerRuns) {
     EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray());
 }
 
+// The list file keeps the paths alone; the titles lists gave the rows wait
+// beside it for the next start, and a list without any leaves no such file.
+TEST_F(TrackList, ListTitlesComeBackAtTheNextStart) {
+    StartWithList("/a.mp3\r\n");
+    EXPECT_EQ(ReadProgramFile("Corvanel.titles"), "<missing>");
+    auto* saver = form->findChild<ListSaver*>();
+    ASSERT_NE(saver, nullptr);
+    QSignalSpy written(saver, &ListSaver::Written);
+    form->TrackPaths.Append({"http://r.example/one", "/b.mp3"}, ExtrasWithTitles({"Radio One", "Bee"}));
+    ASSERT_TRUE(written.wait(5000));
+    const QByteArray titles = "2\tRadio One\thttp://r.example/one\n3\tBee\t/b.mp3\n";
+    EXPECT_EQ(ReadProgramFile("Corvanel.titles"), titles);
+    CloseForm();
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/a.mp3\r\nhttp://r.example/one\r\n/b.mp3\r\n"));
+    EXPECT_EQ(ReadProgramFile("Corvanel.titles"), titles);
+
+    StartForm();
+    EXPECT_EQ(Rows(), (QStringList{"1. a.mp3", "2. Radio One", "3. b.mp3"}));
+    EXPECT_EQ(form->TrackPaths.ListTitles(), (std::vector<QString>{"", "Radio One", "Bee"}));
+    form->Label6Click(form.get());
+    form->ListBox2->SetItemIndex(0);
+    form->Del->Click();
+    CloseForm();
+    EXPECT_EQ(ReadProgramFile("Corvanel.titles"), "1\tRadio One\thttp://r.example/one\n2\tBee\t/b.mp3\n");
+
+    // A list changed where its titles file was not: no title on a row
+    // whose path is not the one it was given for.
+    WriteProgramFile("Corvanel.pls", "http://r.example/other\r\n/b.mp3\r\n");
+    StartForm();
+    EXPECT_EQ(form->TrackPaths.ListTitles(), (std::vector<QString>{"", "Bee"}));
+    form->Label6Click(form.get());
+    form->ClearClick(form.get());
+    CloseForm();
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray());
+    EXPECT_EQ(ReadProgramFile("Corvanel.titles"), "<missing>");
+}
+
 TEST_F(TrackList, ListWithNulStopsThere) {
     StartWithList(QByteArray("/a.mp3\r\n/b\0.mp3\r\n/c.mp3\r\n", 24));
     EXPECT_EQ(Rows(), (QStringList{"1. a.mp3", "2. b"}));
