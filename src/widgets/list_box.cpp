@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <functional>
 
+#include <QApplication>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -52,16 +54,41 @@ void TListBoxModel::Clear() {
 }
 
 namespace {
-// Rows exactly as high as the list box asks, whatever the font says.
+// Rows exactly as high as the list box asks, whatever the font says, and
+// the right-edge text where the model gives one.
 class FixedRowDelegate : public QStyledItemDelegate {
 public:
-    FixedRowDelegate(QObject* parent, const TListBox* box) : QStyledItemDelegate(parent), box_(box) {}
+    FixedRowDelegate(QObject* parent, const TListBox* box, const int* rightTextRole)
+        : QStyledItemDelegate(parent), box_(box), rightTextRole_(rightTextRole) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return {QStyledItemDelegate::sizeHint(option, index).width(), box_->ItemHeight() * box_->Scale()};
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QString right = *rightTextRole_ < 0 ? QString() : index.data(*rightTextRole_).toString();
+        if (right.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, item.widget) + 1;
+        const int rightWidth = item.fontMetrics.horizontalAdvance(right) + 2 * margin;
+        // Elided here to leave the right edge free; the style then draws it whole.
+        item.text =
+            item.fontMetrics.elidedText(item.text, item.textElideMode, item.rect.width() - rightWidth - 2 * margin);
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+        const bool selected = item.state & QStyle::State_Selected;
+        painter->save();
+        painter->setFont(item.font);
+        painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(item.rect.adjusted(0, 0, -margin, 0), Qt::AlignRight | Qt::AlignVCenter, right);
+        painter->restore();
     }
 
 private:
     const TListBox* box_;
+    const int* rightTextRole_;
 };
 
 // The application's style with scroll bars as much wider as the window's
@@ -122,7 +149,7 @@ TListBox::TListBox(QWidget* parent) : TControl(parent), view_(new RowView(this, 
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->setItemDelegate(new FixedRowDelegate(view_, this));
+    view_->setItemDelegate(new FixedRowDelegate(view_, this, &rightTextRole_));
     auto* barStyle = new ScaledBarStyle(this);
     barStyle->setParent(view_);
     view_->verticalScrollBar()->setStyle(barStyle);
@@ -158,6 +185,11 @@ void TListBox::SetItemIndex(int index) {
 void TListBox::SetItemHeight(int h) {
     itemHeight_ = h;
     view_->reset();
+}
+
+void TListBox::SetRightTextRole(int role) {
+    rightTextRole_ = role;
+    view_->viewport()->update();
 }
 
 void TListBox::SetBorderless(bool v) { view_->setFrameShape(v ? QFrame::NoFrame : QFrame::StyledPanel); }
