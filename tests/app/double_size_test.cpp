@@ -67,6 +67,9 @@ protected:
 
 TEST_F(DoubleSize, EveryNamedControlIsAtTwiceItsPlaceAndSizeAndComesBackExactly) {
     StartWithTracks();
+    // The memory readout fits its width to the machine's load as it moves;
+    // held still here.
+    form->PeakTimer->SetEnabled(false);
     // The station list has more rows than room: its scroll bar shows.
     form->Label3Click(form->Label3);
     QScrollBar* bar = form->ListBox1->View()->verticalScrollBar();
