@@ -67,8 +67,8 @@ protected:
 
 TEST_F(DoubleSize, EveryNamedControlIsAtTwiceItsPlaceAndSizeAndComesBackExactly) {
     StartWithTracks();
-    // The memory readout fits its width to the machine's load as it moves;
-    // held still here.
+    // The memory readout follows the machine's load, and its label is as
+    // wide as its text: held still, so only the scale changes places.
     form->PeakTimer->SetEnabled(false);
     // The station list has more rows than room: its scroll bar shows.
     form->Label3Click(form->Label3);
