@@ -5,7 +5,8 @@
 // station list (PLS, M3U, XSPF) plays the first of its http(s) entries
 // that plays, nested up to three lists deep; one that answers with an HLS
 // playlist plays its segments one after the other (the best variant up to
-// 1 Mbit/s of a master playlist; a live one reloaded as RFC 8216 says).
+// 1 Mbit/s of a master playlist; a live one reloaded as RFC 8216 says;
+// segments encrypted with AES-128 decrypted with their key).
 //
 // Read() hands out audio bytes only. It returns 0 once the server closed
 // the stream cleanly and everything buffered was read, and -1 on failure

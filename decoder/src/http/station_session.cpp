@@ -25,6 +25,7 @@
 #include "http/icy_text.h"
 #include "http/link_address.h"
 #include "http/packed_audio_start.h"
+#include "http/segment_cipher.h"
 #include "http/station_links.h"
 #include "http/stream_buffer.h"
 #include "xaudio.h"
@@ -75,6 +76,12 @@ void InitCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Where a segment's key is and the IV it was encrypted with.
+struct SegmentKey {
+    std::string address;
+    SegmentCipher::Block iv{};
+};
+
 class StationSession final : public ByteSource, private TransferSink {
 public:
     StationSession(const std::string& url, SourceListener* listener, const HttpTimeouts& timeouts);
@@ -96,7 +103,15 @@ private:
     Outcome PlayHls(const std::string& url, const std::string& text);
     // A segment, tried again a few times within its duration when it fails
     // before any of its bytes came.
-    Outcome FetchSegment(const std::string& address, double duration);
+    Outcome FetchSegment(const std::string& address, double duration, const std::optional<SegmentKey>& key);
+    // One try at a segment (or the initialisation section), decrypted with
+    // its key when it has one.
+    Outcome FetchDecrypted(const std::string& address, const std::optional<SegmentKey>& key);
+    // The 16-byte key at the address, fetched once for the segments that
+    // share it.
+    std::optional<SegmentCipher::Block> KeyAt(const std::string& address, Outcome& failure);
+    // The decrypted segment's last bytes, once the ring has room for them.
+    Outcome FinishDecrypting();
     bool Cancelled() const { return buffer_.Cancelled(); }
     void Report(int code);
     void ReportConnection(int state, const std::string& reason);
@@ -108,6 +123,9 @@ private:
     void OnStreamFound() override { ReportPropertiesIfChanged(); }
     size_t OnBody(const uint8_t* data, size_t size) override;
     void OnTurn() override;
+    enum class Offered { kTaken, kNoRoom, kNever };
+    // Audio bytes into the stream buffer, with the reports they bring.
+    Offered Offer(const uint8_t* data, size_t length);
 
     const std::string url_;
     SourceListener* const listener_;
@@ -129,8 +147,12 @@ private:
     size_t segment_bytes_ = 0;  // body bytes of the HLS segment being fetched
     int link_fetches_ = 0;      // addresses fetched this go on the way to the stream
     std::optional<IcyStream> icy_;
-    PackedAudioStart packed_;    // the start of the HLS segment being fetched
-    std::vector<uint8_t> kept_;  // what of a segment's chunk is played
+    PackedAudioStart packed_;              // the start of the HLS segment being fetched
+    std::optional<SegmentCipher> cipher_;  // the decryption of the segment being fetched
+    std::string key_address_;              // of key_, the last key fetched
+    SegmentCipher::Block key_{};
+    std::vector<uint8_t> plain_;  // a segment's chunk decrypted
+    std::vector<uint8_t> kept_;   // what of a segment's chunk is played
     std::string title_;
     std::string stream_url_;
     Properties reported_;
@@ -195,6 +217,7 @@ void StationSession::ResetForAttempt() {
     served_ = audio_seen_ = false;
     link_fetches_ = 0;
     steady_bytes_ = 0;
+    key_address_.clear();
     title_.clear();
     stream_url_.clear();
     // A new connection's set goes out whole, even when it is the old one.
@@ -242,11 +265,32 @@ Outcome StationSession::PlayHls(const std::string& url, const std::string& text)
         // say) would be followed without end.
         if (list.master) return {.final = true, .reason = "Playlists nested too deeply"};
     }
-    if (list.encrypted) return {.final = true, .reason = "Encrypted HLS streams are not supported"};
+    // What a key covers is decrypted with it: where the key is, and the IV
+    // the tag gives or else the segment's sequence number.
+    const auto key_of = [&](const HlsKey& key, std::optional<uint64_t> sequence, Outcome& refused) {
+        std::optional<SegmentKey> found;
+        if (!key.fault.empty()) {
+            refused = {.final = true, .reason = key.fault};
+        } else if (key.method == HlsKey::Method::kAes128) {
+            const std::optional<std::string> address = ResolveLink(list_url, key.uri);
+            if (!address) {
+                refused = {.final = true, .reason = "The key is not at an http or https address"};
+            } else if (!key.iv && !sequence) {
+                // No sequence number to stand in (RFC 8216, 4.3.2.5).
+                refused = {.final = true, .reason = "The playlist gives no IV for its initialisation section"};
+            } else {
+                found = SegmentKey{*address, key.iv ? *key.iv : IvOfSequence(*sequence)};
+            }
+        }
+        return found;
+    };
     if (!list.map_uri.empty()) {
         const std::optional<std::string> map = ResolveLink(list_url, list.map_uri);
         if (!map) return {.final = true, .reason = "No stream address in the playlist"};
-        Outcome fetched = transfer_.Fetch(*map, FetchMode::kSegment);
+        Outcome refused;
+        const std::optional<SegmentKey> key = key_of(list.map_key, std::nullopt, refused);
+        if (!refused.reason.empty()) return refused;
+        Outcome fetched = FetchDecrypted(*map, key);
         if (!fetched.closed) return fetched;
     }
     // A live list is joined three segments from its end, as the standard
@@ -267,7 +311,10 @@ Outcome StationSession::PlayHls(const std::string& url, const std::string& text)
             if (address && (*address == list_url || *address == url))
                 return {.final = true, .reason = "The playlist lists itself"};
             if (address) {
-                Outcome fetched = FetchSegment(*address, segment.duration);
+                Outcome refused;
+                const std::optional<SegmentKey> key = key_of(segment.key, segment.sequence, refused);
+                if (!refused.reason.empty()) return refused;
+                Outcome fetched = FetchSegment(*address, segment.duration, key);
                 if (Cancelled()) return fetched;
                 if (fetched.closed) {
                     skipped_run = {};
@@ -317,7 +364,8 @@ Outcome StationSession::PlayHls(const std::string& url, const std::string& text)
     }
 }
 
-Outcome StationSession::FetchSegment(const std::string& address, double duration) {
+Outcome StationSession::FetchSegment(const std::string& address, double duration,
+                                     const std::optional<SegmentKey>& key) {
     const Clock::time_point deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(duration));
     const auto pause = std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -325,13 +373,58 @@ Outcome StationSession::FetchSegment(const std::string& address, double duration
                                   kMinSegmentRetryPause, kMaxSegmentRetryPause);
     Outcome fetched;
     for (int tries = 1;; ++tries) {
-        segment_bytes_ = 0;
-        fetched = transfer_.Fetch(address, FetchMode::kSegment);
+        fetched = FetchDecrypted(address, key);
         // Part of a segment is played already: fetching it again would
         // play that part twice.
         if (Cancelled() || fetched.closed || segment_bytes_ > 0) return fetched;
         if (tries == kSegmentTries || Clock::now() + pause >= deadline) return fetched;
         if (!buffer_.Pause(pause)) return {};
+    }
+}
+
+Outcome StationSession::FetchDecrypted(const std::string& address, const std::optional<SegmentKey>& key) {
+    segment_bytes_ = 0;
+    cipher_.reset();
+    if (key) {
+        Outcome failure;
+        const std::optional<SegmentCipher::Block> bytes = KeyAt(key->address, failure);
+        if (!bytes) return failure;
+        cipher_.emplace(*bytes, key->iv);
+    }
+    Outcome fetched = transfer_.Fetch(address, FetchMode::kSegment);
+    if (cipher_ && fetched.closed && !Cancelled()) fetched = FinishDecrypting();
+    cipher_.reset();
+    return fetched;
+}
+
+std::optional<SegmentCipher::Block> StationSession::KeyAt(const std::string& address, Outcome& failure) {
+    if (address == key_address_) return key_;
+    const Outcome fetched = transfer_.Fetch(address, FetchMode::kKey);
+    const std::string& bytes = transfer_.Document();
+    if (!fetched.closed) {
+        failure = fetched;
+        if (fetched.reason != kKeyNotSixteenBytes) failure.reason = "The key could not be fetched: " + fetched.reason;
+        return std::nullopt;
+    }
+    if (bytes.size() != key_.size()) {
+        failure = {.final = true, .reason = kKeyNotSixteenBytes};
+        return std::nullopt;
+    }
+    std::copy(bytes.begin(), bytes.end(), key_.begin());
+    key_address_ = address;
+    return key_;
+}
+
+Outcome StationSession::FinishDecrypting() {
+    plain_.clear();
+    // Wrong padding is what another key than the segment's gives.
+    if (!cipher_->Finish(plain_)) return {.final = true, .reason = "The segment could not be decrypted"};
+    kept_.clear();
+    packed_.Feed(plain_.data(), plain_.size(), kept_);
+    for (;;) {
+        const Offered offered = Offer(kept_.data(), kept_.size());
+        if (offered == Offered::kTaken) return {.closed = true, .reason = {}};
+        if (offered == Offered::kNever || !buffer_.WaitForRoom()) return {};
     }
 }
 
@@ -399,18 +492,39 @@ void StationSession::OnTurn() {
 }
 
 size_t StationSession::OnBody(const uint8_t* body, size_t size) {
-    // A segment's own start is taken out; a chunk that does not fit yet
-    // comes again, so what is held back is kept only once it is taken.
+    // A segment is decrypted and its own start taken out; a chunk that does
+    // not fit yet comes again, so what is held back is kept only once it
+    // is taken.
     const uint8_t* data = body;
     size_t length = size;
     std::optional<PackedAudioStart> segment;
+    std::optional<SegmentCipher> cipher;
     if (transfer_.Mode() == FetchMode::kSegment) {
         segment = packed_;
         kept_.clear();
-        segment->Feed(body, size, kept_);
+        if (cipher_) {
+            cipher = cipher_;
+            plain_.clear();
+            cipher->Feed(body, size, plain_);
+            segment->Feed(plain_.data(), plain_.size(), kept_);
+        } else {
+            segment->Feed(body, size, kept_);
+        }
         data = kept_.data();
         length = kept_.size();
     }
+    switch (Offer(data, length)) {
+    case Offered::kNever: return 0;
+    case Offered::kNoRoom: return kPause;
+    case Offered::kTaken: break;
+    }
+    segment_bytes_ += size;
+    if (segment) packed_ = std::move(*segment);
+    if (cipher) cipher_ = std::move(*cipher);
+    return size;
+}
+
+StationSession::Offered StationSession::Offer(const uint8_t* data, size_t length) {
     std::string title = title_;
     std::string stream_url = stream_url_;
     size_t audio_bytes = 0;
@@ -429,10 +543,8 @@ size_t StationSession::OnBody(const uint8_t* body, size_t size) {
                 if (metadata.url) stream_url = std::string(Trim(IcyTextToUtf8(*metadata.url)));
             });
     });
-    if (intake.too_big) return 0;
-    if (!intake.taken) return kPause;
-    segment_bytes_ += size;
-    if (segment) packed_ = std::move(*segment);
+    if (intake.too_big) return Offered::kNever;
+    if (!intake.taken) return Offered::kNoRoom;
     if (audio) audio_seen_ = true;
     if (intake.serving) steady_bytes_ += audio_bytes;
     const bool becomes_full = intake.serving && !full_reported_ && steady_bytes_ >= kSteadyBytes;
@@ -463,7 +575,7 @@ size_t StationSession::OnBody(const uint8_t* body, size_t size) {
     title_ = std::move(title);
     stream_url_ = std::move(stream_url);
     ReportPropertiesIfChanged();
-    return size;
+    return Offered::kTaken;
 }
 
 }  // namespace
