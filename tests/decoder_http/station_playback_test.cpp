@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "audio_analysis.h"
 #include "ffmpeg_media.h"
@@ -155,6 +156,32 @@ TEST_F(StationPlaybackTest, PlayAfterStopConnectsToTheStationAnew) {
     EXPECT_TRUE(WaitFor(
         p, [](const Message& m) { return m.type == XA_MSG_INPUT_TIMECODE && m.seconds >= 1; }, from));
     EXPECT_EQ(server_.AcceptedConnections(), 2u);
+}
+
+// Paused for longer than a station may fall behind (5 s), the player plays
+// on from a new connection, at live, with no word of a lost connection.
+TEST_F(StationPlaybackTest, StationPausedForLongIsJoinedAgainAtLive) {
+    server_.SetRoute("/paced", {.metaint = 0, .bytes_per_second = 16000});
+    xa_test::TestPlayer p(XA_OUTPUT_DEVICE, false);
+    ASSERT_TRUE(p.Open(server_.Url("/paced")));
+    xa_play(p.get());
+    ASSERT_TRUE(WaitFor(p, [](const Message& m) { return m.type == XA_MSG_INPUT_TIMECODE && m.seconds >= 1; }));
+    xa_pause(p.get());
+    ASSERT_TRUE(WaitFor(p, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_PAUSED)));
+    std::this_thread::sleep_for(6s);
+    const size_t from = p.recorder().Count();
+    const auto resumed = std::chrono::steady_clock::now();
+    xa_play(p.get());
+    ASSERT_TRUE(WaitFor(p, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_PLAYING), from));
+    // Still playing two seconds on.
+    EXPECT_TRUE(WaitFor(
+        p, [&](const Message& m) { return m.type == XA_MSG_INPUT_TIMECODE && m.at > resumed + 2s; }, from));
+    EXPECT_EQ(server_.AcceptedConnections(), 2u);
+    const std::vector<Message> all = p.recorder().All();
+    EXPECT_TRUE(std::none_of(all.begin(), all.end(), [](const Message& m) {
+        return m.type == XA_MSG_CONNECTION || m.type == XA_MSG_INPUT_ERROR ||
+               (m.type == XA_MSG_PLAYER_STATE && m.state == XA_PLAYER_EOS);
+    }));
 }
 
 // Segments as a broadcaster's packager makes them: AAC in MPEG-TS, plain

@@ -46,6 +46,11 @@ struct HttpTimeouts {
     // No byte for this long while the buffer has room ends the stream; so
     // does less than a quarter of the stream's bit rate over 10 s.
     std::chrono::milliseconds stall{10000};
+    // A reader that takes no byte of a stream without a length for this
+    // long (the sound paused, the process stopped) would play the rest of
+    // it that far behind the station for good: the stream is joined anew
+    // instead, at live. A shorter gap is played on from where it was.
+    std::chrono::milliseconds behind{5000};
 };
 
 std::unique_ptr<ByteSource> OpenHttpSource(const std::string& url, SourceListener* listener);

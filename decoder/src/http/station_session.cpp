@@ -7,7 +7,7 @@
 // Threads: the session's own network thread runs Run(), every fetch and
 // every listener call, with no lock held. The reader (the engine's input
 // thread) only calls Read(), Rebuffer() and Continue(), which go to the
-// stream buffer; Cancel() may come from any thread. The one lock is the
+// stream buffer (and wake the transfer); Cancel() may come from any thread. The one lock is the
 // stream buffer's (see stream_buffer.h).
 #include <algorithm>
 #include <chrono>
@@ -87,7 +87,7 @@ public:
     StationSession(const std::string& url, SourceListener* listener, const HttpTimeouts& timeouts);
     ~StationSession() override;
 
-    int64_t Read(uint8_t* buffer, size_t size) override { return buffer_.Read(buffer, size); }
+    int64_t Read(uint8_t* buffer, size_t size) override;
     bool Seek(int64_t) override { return false; }
     int64_t Size() const override { return -1; }
     bool IsLive() const override { return true; }
@@ -120,7 +120,7 @@ private:
     void OnConnected() override;
     void OnRequestSent() override;
     void OnAnswer() override;
-    void OnStreamFound() override { ReportPropertiesIfChanged(); }
+    void OnStreamFound() override;
     size_t OnBody(const uint8_t* data, size_t size) override;
     void OnTurn() override;
     enum class Offered { kTaken, kNoRoom, kNever };
@@ -140,6 +140,7 @@ private:
     bool full_reported_ = false;
     bool underflow_reported_ = false;
     bool reconnecting_ = false;    // this go at the station follows a lost connection
+    bool catching_up_ = false;     // ... or a reader that fell behind live, which is not said
     bool served_ = false;          // this go at the station reached the reader
     bool properties_due_ = false;  // the set goes out even if unchanged
     size_t steady_bytes_ = 0;      // audio taken in since the reader may take bytes
@@ -161,7 +162,11 @@ private:
 };
 
 StationSession::StationSession(const std::string& url, SourceListener* listener, const HttpTimeouts& timeouts)
-    : url_(url), listener_(listener), timeouts_(timeouts), transfer_(buffer_, *this, timeouts) {
+    : url_(url),
+      listener_(listener),
+      timeouts_(timeouts),
+      buffer_(timeouts.behind),
+      transfer_(buffer_, *this, timeouts) {
     thread_ = std::thread(&StationSession::Run, this);
 }
 
@@ -175,6 +180,12 @@ void StationSession::Cancel() {
     transfer_.Wake();
 }
 
+int64_t StationSession::Read(uint8_t* buffer, size_t size) {
+    // The transfer, paused or waiting for bytes, ends this go now.
+    if (buffer_.FellBehind()) transfer_.Wake();
+    return buffer_.Read(buffer, size);
+}
+
 void StationSession::Rebuffer() {
     // The network thread reports the underflow now, not at the next byte.
     if (buffer_.Rebuffer()) transfer_.Wake();
@@ -186,13 +197,25 @@ void StationSession::Run() {
     for (;;) {
         if (reconnecting_) {
             if (!buffer_.Pause(ReconnectDelay(attempt))) return;
-            if (attempt == 0) ReportConnection(XA_CONNECTION_LOST, lost);
+            if (attempt == 0 && !catching_up_) ReportConnection(XA_CONNECTION_LOST, lost);
         }
         ResetForAttempt();
         Report(XA_PROGRESS_CONNECTING);
         const Outcome outcome = PlayLink(url_, 0);
         if (Cancelled()) return;
+        if (buffer_.Behind()) {
+            // What is left of this go is stale: the reader ends it and
+            // continues with the next, which the server starts at live.
+            buffer_.Finish(false, true);
+            if (!buffer_.WaitForContinue()) return;
+            reconnecting_ = catching_up_ = true;
+            attempt = 0;
+            continue;
+        }
         if (reconnecting_ && !served_ && !outcome.final) {
+            // Catching up was quiet; a station that cannot be had again is not.
+            if (catching_up_) ReportConnection(XA_CONNECTION_LOST, outcome.reason);
+            catching_up_ = false;
             ++attempt;
             continue;
         }
@@ -295,6 +318,7 @@ Outcome StationSession::PlayHls(const std::string& url, const std::string& text)
     }
     // A live list is joined three segments from its end, as the standard
     // asks of clients; a finished one from its start.
+    buffer_.MayCatchUp(!list.ended);
     uint64_t next = 0;
     if (!list.segments.empty()) {
         const size_t start = list.ended || list.segments.size() <= 3 ? 0 : list.segments.size() - 3;
@@ -315,7 +339,7 @@ Outcome StationSession::PlayHls(const std::string& url, const std::string& text)
                 const std::optional<SegmentKey> key = key_of(segment.key, segment.sequence, refused);
                 if (!refused.reason.empty()) return refused;
                 Outcome fetched = FetchSegment(*address, segment.duration, key);
-                if (Cancelled()) return fetched;
+                if (Cancelled() || buffer_.Behind()) return fetched;
                 if (fetched.closed) {
                     skipped_run = {};
                 } else {
@@ -347,7 +371,7 @@ Outcome StationSession::PlayHls(const std::string& url, const std::string& text)
         const double target = list.target_duration;
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::duration<double>(added ? target : target / 2) - (Clock::now() - loaded));
-        if (!buffer_.Pause(std::max(wait, std::chrono::milliseconds(0)))) return {};
+        if (!buffer_.Pause(std::max(wait, std::chrono::milliseconds(0))) || buffer_.Behind()) return {};
         Outcome fetched = transfer_.Fetch(list_url, FetchMode::kDocument);
         if (Cancelled()) return fetched;
         if (!fetched.closed) {
@@ -359,6 +383,7 @@ Outcome StationSession::PlayHls(const std::string& url, const std::string& text)
         list_url = transfer_.FetchedUrl();
         list = ParseHlsPlaylist(transfer_.Document());
         if (list.master) return {.final = true, .reason = "Playlists nested too deeply"};
+        buffer_.MayCatchUp(!list.ended);
         // Fallen behind a list that dropped what was not fetched yet.
         if (!list.segments.empty() && next < list.segments.front().sequence) next = list.segments.front().sequence;
     }
@@ -376,7 +401,7 @@ Outcome StationSession::FetchSegment(const std::string& address, double duration
         fetched = FetchDecrypted(address, key);
         // Part of a segment is played already: fetching it again would
         // play that part twice.
-        if (Cancelled() || fetched.closed || segment_bytes_ > 0) return fetched;
+        if (Cancelled() || buffer_.Behind() || fetched.closed || segment_bytes_ > 0) return fetched;
         if (tries == kSegmentTries || Clock::now() + pause >= deadline) return fetched;
         if (!buffer_.Pause(pause)) return {};
     }
@@ -458,6 +483,14 @@ void StationSession::ReportPropertiesIfChanged() {
     properties_due_ = false;
     reported_ = properties;
     if (listener_ && !Cancelled()) listener_->OnProperties(properties);
+}
+
+void StationSession::OnStreamFound() {
+    // A stream with a length is a file: it is read whole, however slowly.
+    const HttpHeaders& headers = transfer_.Headers();
+    buffer_.MayCatchUp(std::none_of(headers.begin(), headers.end(),
+                                    [](const auto& header) { return header.first == "content-length"; }));
+    ReportPropertiesIfChanged();
 }
 
 void StationSession::OnConnected() {
@@ -543,7 +576,7 @@ StationSession::Offered StationSession::Offer(const uint8_t* data, size_t length
                 if (metadata.url) stream_url = std::string(Trim(IcyTextToUtf8(*metadata.url)));
             });
     });
-    if (intake.too_big) return Offered::kNever;
+    if (intake.too_big || intake.behind) return Offered::kNever;
     if (!intake.taken) return Offered::kNoRoom;
     if (audio) audio_seen_ = true;
     if (intake.serving) steady_bytes_ += audio_bytes;
@@ -562,7 +595,8 @@ StationSession::Offered StationSession::Offer(const uint8_t* data, size_t length
         } else if (!prebuffered_) {
             prebuffered_ = true;
             Report(XA_PROGRESS_PREBUFFERED);
-            if (reconnecting_) ReportConnection(XA_CONNECTION_RESTORED, {});
+            if (reconnecting_ && !catching_up_) ReportConnection(XA_CONNECTION_RESTORED, {});
+            catching_up_ = false;
         }
         served_ = true;
         steady_bytes_ = 0;

@@ -64,6 +64,11 @@ struct RadioRoute {
     std::optional<size_t> close_after{};
     // Pseudo-random bytes (the same for every connection) instead of the audio.
     bool garbage = false;
+    // Instead of audio, when each byte is due by the pace: 16-byte records
+    // of kClockMarker and the steady clock's microseconds (little endian)
+    // at the record's first byte, so that a reader tells how far behind the
+    // send it plays.
+    bool clock = false;
     // This route's own audio instead of the server's: a station that comes
     // back at another sample rate, say.
     std::optional<std::vector<uint8_t>> audio{};
@@ -75,6 +80,8 @@ struct RadioRoute {
     std::optional<std::string> body{};
     std::string content_type = "audio/mpeg";
 };
+
+inline constexpr char kClockMarker[8] = {'@', 'c', 'l', 'o', 'c', 'k', '@', '\n'};
 
 class RadioServer {
 public:
