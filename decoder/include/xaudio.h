@@ -43,7 +43,7 @@ extern "C" {
 #endif
 
 #define XA_API_VERSION_MAJOR 4
-#define XA_API_VERSION_MINOR 2
+#define XA_API_VERSION_MINOR 3
 
 /* The unread messages a player keeps that cannot be merged (see above). */
 #define XA_MESSAGE_SLOTS 256
@@ -145,8 +145,11 @@ typedef enum xa_message_type {
     /* u.duration: whole seconds, rounded; after XA_INPUT_OPEN when the
        input has a known length, and again when a length only guessed at
        the open (a file that does not state it) has been measured: the
-       later one holds. */
+       later one holds. XA_MSG_STREAM_LENGTH follows each. */
     XA_MSG_STREAM_DURATION = 5,
+    /* u.length_ms (since 4.3): the length the XA_MSG_STREAM_DURATION just
+       before told, in milliseconds, rounded. */
+    XA_MSG_STREAM_LENGTH = 18,
     /* u.parameters: after every XA_INPUT_OPEN. frequency in Hz; bitrate in
        kbit/s, 0 when unknown; channels of the input (the output always
        plays two). */
@@ -197,6 +200,7 @@ typedef struct xa_message {
             uint8_t hours, minutes, seconds, fractions;
         } timecode;
         uint32_t duration; /* seconds */
+        uint64_t length_ms;
         struct {
             uint32_t frequency; /* Hz */
             int16_t bitrate;    /* kbit/s, 0 when unknown */

@@ -32,11 +32,6 @@ bool IsAcceptedAudioName(const QByteArray& name) {
     return false;
 }
 
-bool IsStreamAddress(const QByteArray& name) {
-    const QByteArray start = name.left(8).toLower();
-    return start.startsWith("http://") || start.startsWith("https://");
-}
-
 QString AudioFilesFilter() {
     QStringList all, choices;
     for (const AudioFormat& f : kFormats) {

@@ -4,13 +4,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include "model/stream_address.h"
+
 // True for a name whose extension (after its last "/") is one of the
 // audio formats the decoder plays, compared without regard to letter case.
 // A name starting with "#" is a comment line of a list, never a track.
 bool IsAcceptedAudioName(const QByteArray& name);
-
-// http:// and https:// addresses, in any letter case of the scheme.
-bool IsStreamAddress(const QByteArray& name);
 
 // The Open Files filter: every accepted format under the first choice,
 // then one choice per format.

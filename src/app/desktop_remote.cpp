@@ -11,6 +11,6 @@ MprisService* ServeDesktopRemote(TForm1& form, QDBusConnection bus) {
         form.activateWindow();
     };
     window.Quit = [&form] { form.Exit2Click(&form); };
-    return new MprisService(*form.State, form, form.TrackPaths, form.ListeningChoice, std::move(window), &form,
-                            std::move(bus));
+    return new MprisService(*form.State, form, form.TrackPaths, form.ListeningChoice, *form.FileTags, std::move(window),
+                            &form, std::move(bus));
 }

@@ -10,6 +10,7 @@
 #include "model/player_state.h"
 #include "widgets/rx_slider.h"
 #include "radio/radio_stations.h"
+#include "tag_cache/track_info_store.h"
 #include "xaudio/xaudio_player.h"
 
 TForm1* Form1 = nullptr;
@@ -23,6 +24,8 @@ TForm1::TForm1(const TForm1Setup& setup)
     SetCaption(AppTitle);
 
     State = new PlayerState(this);
+    FileTags = new TrackInfoStore(
+        setup.TrackCacheDir.isEmpty() ? TrackInfoStore::DefaultCacheDir() : setup.TrackCacheDir, this);
     XaudioPlayer = new TXaudioPlayer(this, State);
     XaudioPlayer->XaudioPath = setup.XaudioPath;
     XaudioPlayer->CapturePath = setup.CapturePath;

@@ -36,6 +36,7 @@
 #include "replay_gain/replay_gain_choice.h"
 
 class JumpBox;
+class KnownTracks;
 class ListSaver;
 class PlayerState;
 struct KeyWindow;
@@ -58,6 +59,9 @@ struct TForm1Setup {
     // Extra decoder start options for tests: a capture file and no device.
     QByteArray CapturePath;
     bool NoOutputDevice = false;
+    // Where what is read of the tracks' files is kept; empty for the user's
+    // cache folder.
+    QByteArray TrackCacheDir;
     // Decides whether the settings and the list stay beside the program.
     TFolderCheck ProgramDirWritable = FolderIsWritable;
 };
@@ -110,6 +114,9 @@ public:
     Playlist TrackPaths;
     // Shuffle and repeat, which the play order of TrackPaths follows.
     Listening ListeningChoice;
+    // What the tracks' files say (tags, lengths, pictures), read without
+    // playing them: the program's one reader of them.
+    KnownTracks* FileTags = nullptr;
 
     // Visible controls on the window, bottom to top.
     TImage* Image2;

@@ -18,6 +18,7 @@ void PlayerState::Take(const xa_message& message) {
     case XA_MSG_PLAYER_STATE: PlayerStateReport(message.u.state); break;
     case XA_MSG_INPUT_TIMECODE: Timecode(message); break;
     case XA_MSG_STREAM_DURATION: Set(lengthMs_, int64_t(message.u.duration) * 1000, LengthChanged); break;
+    case XA_MSG_STREAM_LENGTH: Set(lengthMs_, int64_t(message.u.length_ms), LengthChanged); break;
     case XA_MSG_STREAM_PARAMETERS:
         Set(parameters_,
             StreamParameters{message.u.parameters.frequency, message.u.parameters.bitrate,
@@ -71,6 +72,7 @@ void PlayerState::InputState(int32_t state) {
     Set(hasTrack_, state == XA_INPUT_OPEN, TrackChanged);
     Set(name_, state == XA_INPUT_OPEN ? openName_ : QByteArray(), TrackChanged);
     Set(title_, state == XA_INPUT_OPEN ? openTitle_ : QString(), TitleChanged);
+    Set(listTitle_, state == XA_INPUT_OPEN ? openListTitle_ : QString(), TitleChanged);
     // A length is told only when one is known: the last track's goes here.
     Set(lengthMs_, int64_t(0), LengthChanged);
     Set(elapsedMs_, int64_t(0), ElapsedChanged);
@@ -162,6 +164,7 @@ void PlayerState::Properties(const xa_message& message) {
 void PlayerState::TakeOpen(const QByteArray& name) {
     openName_ = name;
     openTitle_.clear();
+    openListTitle_.clear();
 }
 
 void PlayerState::TakeSeek(uint32_t offset) {
@@ -177,7 +180,10 @@ void PlayerState::TakeContinuousPlay(bool on) {
     emit Changed(ContinuousPlayChanged);
 }
 
-void PlayerState::NameOpen(const QString& title) { openTitle_ = title; }
+void PlayerState::NameOpen(const QString& title, const QString& listTitle) {
+    openTitle_ = title;
+    openListTitle_ = listTitle;
+}
 
 void PlayerState::TakeVolume(int percent) {
     if (volume_ == percent) return;

@@ -76,6 +76,8 @@ public:
     // What the window named it by when it was opened (a row, a station);
     // empty when it named it by nothing.
     const QString& Title() const { return title_; }
+    // The title the list it came from gave it; empty where none did.
+    const QString& ListTitle() const { return listTitle_; }
     int64_t ElapsedMs() const { return elapsedMs_; }
     // 0 while none is known: a stream without one, or before it is told.
     int64_t LengthMs() const { return lengthMs_; }
@@ -102,8 +104,9 @@ public:
     void TakeSeek(uint32_t offset);
     void TakeContinuousPlay(bool on);
     bool ContinuousPlay() const { return continuous_; }
-    // The window names the input it just opened.
-    void NameOpen(const QString& title);
+    // The window names the input it just opened, and gives the title its
+    // list gave it.
+    void NameOpen(const QString& title, const QString& listTitle = {});
     // The volume bar moved to a new level.
     void TakeVolume(int percent);
 
@@ -127,10 +130,12 @@ private:
     int track_ = 0;
     QByteArray name_;
     QString title_;
-    // The name and title of the last open sent; its report makes them the
+    QString listTitle_;
+    // The name and titles of the last open sent; its report makes them the
     // track's.
     QByteArray openName_;
     QString openTitle_;
+    QString openListTitle_;
     int64_t elapsedMs_ = 0;
     int64_t lengthMs_ = 0;
     StreamParameters parameters_;

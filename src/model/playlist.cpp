@@ -1,5 +1,6 @@
 #include "model/playlist.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "model/list_file_form.h"
@@ -27,7 +28,16 @@ bool InListFileForm(const QByteArray& content) {
     return returns == breaks;
 }
 
+const RowExtras kNoExtras;
+
 }  // namespace
+
+std::vector<RowExtras> ExtrasWithTitles(const std::vector<QString>& titles) {
+    std::vector<RowExtras> extras;
+    extras.reserve(titles.size());
+    for (const QString& title : titles) extras.push_back({title});
+    return extras;
+}
 
 Playlist::Playlist(QObject* parent) : QAbstractListModel(parent), order_(std::make_unique<ListOrder>()) {}
 
@@ -50,7 +60,7 @@ std::string_view Playlist::PathView(int row) const {
     return {arena_.constData() + start, size_t(starts_[size_t(row) + 1] - start - kLineEndSize)};
 }
 
-QString Playlist::Text(int row) const { return RowText(Number(row), Path(row)); }
+QString Playlist::Text(int row) const { return RowText(Number(row), Path(row), ListTitle(row)); }
 
 std::vector<QByteArray> Playlist::Paths() const {
     std::vector<QByteArray> paths;
@@ -59,21 +69,41 @@ std::vector<QByteArray> Playlist::Paths() const {
     return paths;
 }
 
-void Playlist::Append(const std::vector<QByteArray>& paths) {
-    if (paths.empty()) return;
-    const int first = Count();
-    beginInsertRows(QModelIndex(), first, first + int(paths.size()) - 1);
+std::vector<Playlist::ExtrasEntry>::const_iterator Playlist::ExtrasAt(int row) const {
+    return std::lower_bound(extras_.begin(), extras_.end(), row, [](const ExtrasEntry& e, int r) { return e.row < r; });
+}
+
+const RowExtras& Playlist::Extras(int row) const {
+    const auto it = ExtrasAt(row);
+    return it != extras_.end() && it->row == row ? it->extras : kNoExtras;
+}
+
+std::vector<QString> Playlist::ListTitles() const {
+    std::vector<QString> titles(static_cast<size_t>(Count()));
+    for (const ExtrasEntry& e : extras_) titles[size_t(e.row)] = e.extras.ListTitle;
+    return titles;
+}
+
+void Playlist::AppendRows(const std::vector<QByteArray>& paths, const std::vector<RowExtras>& extras) {
     qsizetype bytes = 0;
     for (const QByteArray& path : paths) bytes += path.size() + kLineEndSize;
     arena_.reserve(arena_.size() + bytes);
     starts_.reserve(starts_.size() + paths.size());
     numbers_.reserve(numbers_.size() + paths.size());
-    for (const QByteArray& path : paths) {
-        arena_ += path;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (i < extras.size() && !extras[i].Empty()) extras_.push_back({int32_t(Count()), extras[i]});
+        arena_ += paths[i];
         arena_ += kLineEnd;
         starts_.push_back(arena_.size());
         numbers_.push_back(int32_t(numbers_.size() + 1));
     }
+}
+
+void Playlist::Append(const std::vector<QByteArray>& paths, const std::vector<RowExtras>& extras) {
+    if (paths.empty()) return;
+    const int first = Count();
+    beginInsertRows(QModelIndex(), first, first + int(paths.size()) - 1);
+    AppendRows(paths, extras);
     endInsertRows();
     AfterEdit(current_);
 }
@@ -87,6 +117,9 @@ void Playlist::Remove(int row) {
     starts_.erase(starts_.begin() + row);
     for (size_t i = size_t(row); i < starts_.size(); ++i) starts_[i] -= size;
     numbers_.erase(numbers_.begin() + row);
+    auto extras = extras_.begin() + (ExtrasAt(row) - extras_.cbegin());
+    if (extras != extras_.end() && extras->row == row) extras = extras_.erase(extras);
+    for (; extras != extras_.end(); ++extras) --extras->row;
     endRemoveRows();
     // The current track keeps being the same track; a removed one is gone.
     AfterEdit(row == current_ ? -1 : row < current_ ? current_ - 1 : current_);
@@ -94,22 +127,13 @@ void Playlist::Remove(int row) {
 
 void Playlist::Clear() { AssignListFile({}); }
 
-void Playlist::Assign(const std::vector<QByteArray>& paths) {
+void Playlist::Assign(const std::vector<QByteArray>& paths, const std::vector<RowExtras>& extras) {
     beginResetModel();
     arena_.clear();
     starts_.assign(1, 0);
     numbers_.clear();
-    qsizetype bytes = 0;
-    for (const QByteArray& path : paths) bytes += path.size() + kLineEndSize;
-    arena_.reserve(bytes);
-    starts_.reserve(paths.size() + 1);
-    numbers_.reserve(paths.size());
-    for (const QByteArray& path : paths) {
-        arena_ += path;
-        arena_ += kLineEnd;
-        starts_.push_back(arena_.size());
-        numbers_.push_back(int32_t(numbers_.size() + 1));
-    }
+    extras_.clear();
+    AppendRows(paths, extras);
     endResetModel();
     AfterEdit(-1);
 }
@@ -124,6 +148,7 @@ void Playlist::AssignListFile(QByteArray content) {
     arena_ = std::move(content);
     starts_.assign(1, 0);
     numbers_.clear();
+    extras_.clear();
     const char* data = arena_.constData();
     const size_t size = size_t(arena_.size());
     for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', size - size_t(p - data))));) {
@@ -133,6 +158,19 @@ void Playlist::AssignListFile(QByteArray content) {
     }
     endResetModel();
     AfterEdit(-1);
+}
+
+void Playlist::SetExtras(int row, RowExtras extras) {
+    if (row < 0 || row >= Count()) return;
+    auto at = extras_.begin() + (ExtrasAt(row) - extras_.cbegin());
+    const bool had = at != extras_.end() && at->row == row;
+    if ((had ? at->extras : kNoExtras) == extras) return;
+    if (extras.Empty()) extras_.erase(at);
+    else if (had) at->extras = std::move(extras);
+    else extras_.insert(at, {int32_t(row), std::move(extras)});
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed, {Qt::DisplayRole});
+    emit Edited();
 }
 
 void Playlist::SetCurrent(int row) {

@@ -9,9 +9,9 @@
 // The paths live in one byte arena in the list file's own form (each path
 // followed by CR LF), with the start of each row beside it, so a row costs
 // its path and twelve bytes; a row's text is made only when a view asks for
-// it. What a later reader learns of a track (tags, a length, a range of a
-// file) goes into tables beside these, one entry per row, kept in step by
-// the same edits.
+// it. What the few rows that have more carry (the title a list gave them)
+// is kept in a sparse table beside these, in row order, kept in step by the
+// same edits: rows without it cost nothing there.
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QString>
@@ -21,6 +21,19 @@
 #include <vector>
 
 #include "model/play_order.h"
+
+// What a row carries beside its path.
+struct RowExtras {
+    // The title the list the row came from gave it (M3U's #EXTINF, PLS's
+    // TitleN, XSPF's <title>); empty where it gave none.
+    QString ListTitle;
+
+    bool Empty() const { return ListTitle.isEmpty(); }
+    bool operator==(const RowExtras&) const = default;
+};
+
+// One for each title: the extras of rows that came with those titles.
+std::vector<RowExtras> ExtrasWithTitles(const std::vector<QString>& titles);
 
 class Playlist : public QAbstractListModel {
     Q_OBJECT
@@ -38,24 +51,35 @@ public:
     std::string_view PathView(int row) const;
     // The number the row was given when it was appended.
     int Number(int row) const { return numbers_[size_t(row)]; }
-    // What the row shows: "N. " and the file-name part of its path.
+    // What the row shows: "N. " and the file-name part of its path; a
+    // stream's list title in place of its address.
     QString Text(int row) const;
     std::vector<QByteArray> Paths() const;
+    // The row's extras; empty ones where it has none.
+    const RowExtras& Extras(int row) const;
+    QString ListTitle(int row) const { return Extras(row).ListTitle; }
+    // One for each row, empty where a row has none: what a saved list
+    // writes beside the paths.
+    std::vector<QString> ListTitles() const;
     // The list file's content: every path followed by CR LF. Shares the
     // arena, so it is no copy.
     QByteArray ListFileContent() const { return arena_; }
 
     // Appends after the rows there are, numbered on from the row count.
-    void Append(const std::vector<QByteArray>& paths);
+    // `extras` is empty, or one for each path.
+    void Append(const std::vector<QByteArray>& paths, const std::vector<RowExtras>& extras = {});
     void Remove(int row);
     void Clear();
     // The rows become these, numbered from 1.
-    void Assign(const std::vector<QByteArray>& paths);
+    void Assign(const std::vector<QByteArray>& paths, const std::vector<RowExtras>& extras = {});
     // The rows become the entries of list-file content: a line ends at CR
     // LF, a lone CR or a lone LF; the content ends at its first NUL; a last
     // line without a break is an entry; empty lines are entries. Content
-    // written as the list file writes it is taken over as it is.
+    // written as the list file writes it is taken over as it is. The rows
+    // have no extras.
     void AssignListFile(QByteArray content);
+    // Gives the row these extras in place of the ones it had.
+    void SetExtras(int row, RowExtras extras);
 
     // The current track's row; -1 when there is none (nothing played yet,
     // the row was removed, the list cleared or replaced).
@@ -70,17 +94,26 @@ public:
 
 signals:
     void CurrentChanged(int row);
-    // Rows were added, removed or replaced.
+    // Rows were added, removed or replaced, or a row's extras changed.
     void Edited();
 
 private:
     void AfterEdit(int current);
+    void AppendRows(const std::vector<QByteArray>& paths, const std::vector<RowExtras>& extras);
+    struct ExtrasEntry {
+        int32_t row;
+        RowExtras extras;
+    };
+    // The first entry of a row at or after `row`.
+    std::vector<ExtrasEntry>::const_iterator ExtrasAt(int row) const;
 
     QByteArray arena_;
     // Where each row's path starts in the arena, and one more entry: the
     // arena's end.
     std::vector<qsizetype> starts_{0};
     std::vector<int32_t> numbers_;
+    // Only rows with extras, by row.
+    std::vector<ExtrasEntry> extras_;
     int current_ = -1;
     std::unique_ptr<PlayOrder> order_;
 };

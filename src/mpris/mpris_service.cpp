@@ -1,7 +1,5 @@
 #include "mpris/mpris_service.h"
 
-#include "model/listening.h"
-
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -11,6 +9,8 @@
 #include <cmath>
 #include <utility>
 
+#include "model/known_tracks.h"
+#include "model/listening.h"
 #include "model/player_commands.h"
 #include "model/player_state.h"
 #include "mpris/player_adaptor.h"
@@ -25,18 +25,21 @@ const QString kPlayerInterface = "org.mpris.MediaPlayer2.Player";
 }  // namespace
 
 MprisService::MprisService(PlayerState& state, PlayerCommands& commands, const QAbstractItemModel& rows,
-                           Listening& listening, MprisWindow window, QObject* parent, QDBusConnection bus)
+                           Listening& listening, KnownTracks& files, MprisWindow window, QObject* parent,
+                           QDBusConnection bus)
     : QObject(parent),
       state_(state),
       commands_(commands),
       rows_(rows),
       listening_(listening),
+      files_(files),
       window_(std::move(window)),
       bus_(std::move(bus)) {
     new RootAdaptor(this, this);
     player_ = new PlayerAdaptor(this, this);
     connect(&state_, &PlayerState::Changed, this, [this](PlayerState::Changes what) {
         if (what & PlayerState::Jumped) emit player_->Seeked(PositionMicroseconds());
+        if (what & PlayerState::TrackChanged) LearnFile();
         // What one read of the decoder's notifications changes (a new
         // track's name, length and tags) is told once, when all are read.
         if (!state_.Reading()) Refresh();
@@ -47,6 +50,13 @@ MprisService::MprisService(PlayerState& state, PlayerCommands& commands, const Q
         connect(&rows_, signal, this, &MprisService::Refresh);
     connect(&rows_, &QAbstractItemModel::modelReset, this, &MprisService::Refresh);
     connect(&listening_, &Listening::Changed, this, &MprisService::Refresh);
+    // A file read after its track opened adds to what was told of it.
+    connect(&files_, &KnownTracks::Known, this, [this](const QByteArray& path) {
+        if (file_ || !state_.HasTrack() || path != state_.Name()) return;
+        file_ = files_.FactsOf(path);
+        if (!state_.Reading()) Refresh();
+    });
+    LearnFile();
     Refresh();
 
     if (!bus_.isConnected()) return;
@@ -70,13 +80,22 @@ MprisService::~MprisService() {
 
 qlonglong MprisService::PositionMicroseconds() const { return state_.HasTrack() ? state_.ElapsedMs() * 1000 : 0; }
 
+void MprisService::LearnFile() {
+    file_.reset();
+    if (!state_.HasTrack()) return;
+    file_ = files_.FactsOf(state_.Name());
+    if (!file_) files_.Request({state_.Name()}, true);
+}
+
 TrackFacts MprisService::Track() const {
     TrackFacts track;
     track.Serial = state_.Track();
     track.Name = state_.Name();
     track.RowText = state_.Title();
+    track.ListTitle = state_.ListTitle();
     track.LengthMs = state_.LengthMs();
     track.Properties = state_.StreamTags();
+    track.File = file_;
     return track;
 }
 

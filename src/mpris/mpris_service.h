@@ -13,6 +13,7 @@
 
 #include "mpris/track_metadata.h"
 
+class KnownTracks;
 class Listening;
 class PlayerAdaptor;
 class PlayerCommands;
@@ -43,9 +44,11 @@ class MprisService : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
     // Registers on the bus; a name already held (by another instance) is
-    // followed by ".instance" and the process id. `rows` is the playlist.
+    // followed by ".instance" and the process id. `rows` is the playlist;
+    // `files` tells what the files say of their tracks.
     MprisService(PlayerState& state, PlayerCommands& commands, const QAbstractItemModel& rows, Listening& listening,
-                 MprisWindow window, QObject* parent, QDBusConnection bus = QDBusConnection::sessionBus());
+                 KnownTracks& files, MprisWindow window, QObject* parent,
+                 QDBusConnection bus = QDBusConnection::sessionBus());
     ~MprisService() override;
 
     // The bus name held; empty when no session bus could be reached.
@@ -73,6 +76,8 @@ public:
 
 private:
     TrackFacts Track() const;
+    // Asks what the open track's file says, or takes it when it is known.
+    void LearnFile();
     // Recomputes the properties and signals the ones that changed, in one
     // signal.
     void Refresh();
@@ -82,6 +87,9 @@ private:
     PlayerCommands& commands_;
     const QAbstractItemModel& rows_;
     Listening& listening_;
+    KnownTracks& files_;
+    // What the open track's file says, once read.
+    std::optional<FileFacts> file_;
     MprisWindow window_;
     QDBusConnection bus_;
     QString busName_;

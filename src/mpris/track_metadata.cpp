@@ -1,6 +1,8 @@
 #include "mpris/track_metadata.h"
 
 #include <QDBusObjectPath>
+#include <QFile>
+#include <QUrl>
 
 namespace {
 
@@ -35,18 +37,31 @@ QString TrackIdPath(int serial) { return QString("/org/corvanel/Player/Track/%1"
 QVariantMap TrackMetadata(const TrackFacts& facts) {
     QVariantMap map;
     map["mpris:trackid"] = QVariant::fromValue(QDBusObjectPath(TrackIdPath(facts.Serial)));
-    if (facts.LengthMs > 0) map["mpris:length"] = qlonglong(facts.LengthMs) * 1000;
+    const FileFacts file = facts.File.value_or(FileFacts{});
+    const int64_t lengthMs = facts.LengthMs > 0 ? facts.LengthMs : file.LengthMs;
+    if (lengthMs > 0) map["mpris:length"] = qlonglong(lengthMs) * 1000;
+    // The decoder's reports first: they say what is playing now.
+    auto reported = [&facts](const char* name, const QString& read) {
+        const QString text = Property(facts, name);
+        return text.isEmpty() ? read : text;
+    };
 
     const QString station = Property(facts, "Station");
-    QString title = Property(facts, "title");
+    QString title = reported("title", file.Title);
+    if (title.isEmpty()) title = facts.ListTitle;
     if (title.isEmpty()) title = station;
     if (title.isEmpty()) title = facts.RowText;
     if (title.isEmpty()) title = FallbackTitle(facts.Name);
     map["xesam:title"] = title;
 
-    const QString artist = Property(facts, "artist");
+    const QString artist = reported("artist", file.Artist);
     if (!artist.isEmpty()) map["xesam:artist"] = QStringList{artist};
-    QString album = Property(facts, "album");
+    const QString albumArtist = reported("album_artist", file.AlbumArtist);
+    if (!albumArtist.isEmpty()) map["xesam:albumArtist"] = QStringList{albumArtist};
+    if (file.TrackNumber > 0) map["xesam:trackNumber"] = file.TrackNumber;
+    if (!file.CoverPath.isEmpty())
+        map["mpris:artUrl"] = QUrl::fromLocalFile(QFile::decodeName(file.CoverPath)).toString(QUrl::FullyEncoded);
+    QString album = reported("album", file.Album);
     // A station has no album; its name is what groups its titles.
     if (album.isEmpty() && title != station) album = station;
     if (!album.isEmpty()) map["xesam:album"] = album;

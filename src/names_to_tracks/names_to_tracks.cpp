@@ -159,6 +159,6 @@ TIntake AppendTracks(Playlist& list, const std::vector<QByteArray>& names) {
         }
     }
     const int before = list.Count();
-    list.Append(tracks.paths);
+    list.Append(tracks.paths, ExtrasWithTitles(tracks.titles));
     return report.Done(tracks.paths.empty() ? -1 : before);
 }

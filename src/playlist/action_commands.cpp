@@ -51,7 +51,7 @@ void TForm1::LoadClick(TObject*) {
     // Read first: a file that cannot be read, or is no list, leaves the
     // playlist as it was.
     PlaylistEntries list = ReadPlaylistFile(OpenDialog->Files().front());
-    TrackPaths.Assign(list.entries);
+    TrackPaths.Assign(list.entries, ExtrasWithTitles(list.titles));
     ListBox2->SetItemIndex(0);
     Label6->SetFontColor(clLime);
     if (!list.skipped.empty()) Label9->SetCaption(RefusedNamesText(list.skipped));
@@ -71,5 +71,5 @@ void TForm1::SaveClick(TObject*) {
     // Choosing moves the current folder; relative entries were opened from
     // the one before.
     const QByteArray openedFrom = CurrentDir();
-    if (dialog.Execute()) WritePlaylistFile(dialog.FileName, TrackPaths.Paths(), openedFrom);
+    if (dialog.Execute()) WritePlaylistFile(dialog.FileName, TrackPaths.Paths(), openedFrom, TrackPaths.ListTitles());
 }

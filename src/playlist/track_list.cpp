@@ -15,7 +15,7 @@ void TForm1::PlayTrackAt(int Index) {
     // The selection follows the current track wherever it was browsed to.
     ListBox2->SetItemIndex(Index);
     XaudioPlayer->InputOpen(TrackPaths.Path(Index));
-    State->NameOpen(TrackPaths.Text(Index));
+    State->NameOpen(TrackPaths.Text(Index), TrackPaths.ListTitle(Index));
     trackOpen_ = XaudioPlayer->InputOpens();
 }
 

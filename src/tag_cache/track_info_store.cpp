@@ -18,7 +18,7 @@ bool IsAddress(const QByteArray& path) { return path.contains("://"); }
 }  // namespace
 
 TrackInfoStore::TrackInfoStore(QByteArray cacheDir, QObject* parent)
-    : QObject(parent), cacheDir_(std::move(cacheDir)), worker_([this] { Run(); }) {}
+    : KnownTracks(parent), cacheDir_(std::move(cacheDir)), worker_([this] { Run(); }) {}
 
 TrackInfoStore::~TrackInfoStore() {
     {
@@ -38,6 +38,15 @@ std::optional<TrackInfo> TrackInfoStore::Find(const QByteArray& path) const {
     const auto found = known_.constFind(path);
     if (found == known_.constEnd()) return std::nullopt;
     return *found;
+}
+
+std::optional<FileFacts> TrackInfoStore::FactsOf(const QByteArray& path) const {
+    const std::optional<TrackInfo> info = Find(path);
+    if (!info) return std::nullopt;
+    if (!info->readable) return FileFacts{};
+    const TrackTags& tags = info->tags;
+    return FileFacts{tags.title,       tags.artist, tags.album,    tags.albumArtist, tags.genre,
+                     tags.trackNumber, tags.year,   tags.lengthMs, info->coverPath};
 }
 
 void TrackInfoStore::Request(const std::vector<QByteArray>& paths, bool urgent) {

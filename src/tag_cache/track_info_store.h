@@ -18,10 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include "model/known_tracks.h"
 #include "tag_cache/tag_cache_file.h"
 #include "tag_cache/track_info.h"
 
-class TrackInfoStore : public QObject {
+class TrackInfoStore : public KnownTracks {
     Q_OBJECT
 public:
     // CACHE_DIR holds the cache file and the copies of embedded pictures.
@@ -35,13 +36,10 @@ public:
 
     // What was read of PATH in this run; nothing before Known(PATH).
     std::optional<TrackInfo> Find(const QByteArray& path) const;
-    // Has PATHS read: URGENT ones (the rows being shown, the track opened)
-    // before all that waits, the others after it. Addresses are passed over.
-    void Request(const std::vector<QByteArray>& paths, bool urgent);
-
-signals:
-    // On the store's thread (the GUI's): PATH's information can be found.
-    void Known(const QByteArray& path);
+    std::optional<FileFacts> FactsOf(const QByteArray& path) const override;
+    // Addresses are passed over. Known(PATH) comes on the store's thread
+    // (the GUI's).
+    void Request(const std::vector<QByteArray>& paths, bool urgent) override;
 
 private:
     void Run();

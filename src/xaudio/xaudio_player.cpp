@@ -20,7 +20,7 @@ bool Known(const xa_message& message) {
     // range may not be read as the C++ enum: read the raw integer.
     std::underlying_type_t<xa_message_type> type;
     std::memcpy(&type, &message.type, sizeof type);
-    return type >= XA_MSG_INPUT_STATE && type <= XA_MSG_CONNECTION;
+    return type >= XA_MSG_INPUT_STATE && type <= XA_MSG_STREAM_LENGTH;
 }
 
 QByteArray Text(const char* text) { return text ? QByteArray(text) : QByteArray(""); }
@@ -223,5 +223,7 @@ void TXaudioPlayer::DeliverNext() {
         Call(OnNotifyConnection, sender, int(m.u.connection.state), QString::fromUtf8(Text(m.u.connection.text)));
         break;
     case XA_MSG_NEXT_INPUT: Call(OnNotifyNextInput, sender, int(m.u.state)); break;
+    // The window shows whole seconds; the state keeps the milliseconds.
+    case XA_MSG_STREAM_LENGTH: break;
     }
 }

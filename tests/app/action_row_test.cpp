@@ -172,6 +172,7 @@ TEST_F(ActionRow, LoadReadsTheListsOtherPlayersWrite) {
               "Playlist *.xspf|*.xspf");
     EXPECT_EQ(Rows(), (QStringList{"1. x y.mp3", "2. z.ogg"}));
     EXPECT_EQ(Paths(), (std::vector<QByteArray>{"/music/x y.mp3", ProgramPath("sub/z.ogg")}));
+    EXPECT_EQ(form->TrackPaths.ListTitles(), (std::vector<QString>{"X - Y", ""}));
     EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
     EXPECT_EQ(form->Label6->FontColor(), clLime);
     EXPECT_EQ(form->Label9->Caption(), "1 name skipped: not an audio file");

@@ -204,6 +204,36 @@ TEST_F(ListsToOpen, AListFileGivesItsEntriesAsLoadReadsThem) {
     EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open http://r.example/one"});
 }
 
+// A station's address names a server; the row and the title line show what
+// the list calls it, as its characters. A file's row shows its name.
+TEST_F(ListsToOpen, StreamRowsShowTheTitlesTheirListsGive) {
+    WriteProgramFile("Corvanel.pls", "/m/saved.mp3\r\n");
+    const QByteArray m3u = Write("list.m3u",
+                                 "#EXTM3U\n#EXTINF:-1,<b>Radio</b>\tOne\xc2\x9b[0m\nhttp://r.example:8000/one\n"
+                                 "#EXTINF:200,A Song\n/m/a.mp3\nhttp://r.example/untitled\n");
+    StartForm();
+    Commands();
+    EXPECT_EQ(OpenArguments(*form, {m3u}), Items{});
+    QAbstractItemModel* shown = form->ListBox2->View()->model();
+    QStringList rows;
+    for (int i = 0; i < shown->rowCount(); ++i) rows << shown->index(i, 0).data().toString();
+    EXPECT_EQ(rows, (QStringList{"1. saved.mp3", "2. <b>Radio</b> One [0m", "3. a.mp3", "4. untitled"}));
+    EXPECT_EQ(form->TrackPaths.ListTitles(), (std::vector<QString>{"", "<b>Radio</b> One [0m", "A Song", ""}));
+    EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open http://r.example:8000/one"});
+    EXPECT_EQ(form->SongName->Caption(), TitlePrefix + "2. <b>Radio</b> One [0m");
+    // The titles go with the rows into a saved list.
+    form->Label6Click(form.get());
+    FileDialogAnswer save;
+    save.accepted = true;
+    save.files << ProgramPath("saved.m3u");
+    dialogs->fileAnswers.push_back(save);
+    form->Save->Click();
+    EXPECT_EQ(ReadProgramFile("saved.m3u"),
+              "#EXTM3U\n#EXTINF:-1,saved.mp3\n/m/saved.mp3\n#EXTINF:-1,<b>Radio</b> One [0m\n"
+              "http://r.example:8000/one\n#EXTINF:-1,A Song\n/m/a.mp3\n#EXTINF:-1,untitled\n"
+              "http://r.example/untitled\n");
+}
+
 TEST_F(ListsToOpen, AListThatGivesNothingLeavesThePlaylistAndSaysWhy) {
     struct Case {
         const char* name;

@@ -240,6 +240,10 @@ TEST_F(FileDrops, ADroppedListGivesItsEntriesAndOneWithNoneSaysWhy) {
     ASSERT_TRUE(DropAt({40, 30}, UriList({Local("stations.pls")})));
     EXPECT_EQ(form->TrackPaths.Paths(), (std::vector<QByteArray>{"http://r.example/one", root + "/single.mp3"}));
     EXPECT_EQ(CommandsMatching("input_open"), std::vector<std::string>{"input_open http://r.example/one"});
+    QAbstractItemModel* shown = form->ListBox2->View()->model();
+    EXPECT_EQ(shown->index(0, 0).data().toString(), "1. Radio One");
+    EXPECT_EQ(shown->index(1, 0).data().toString(), "2. single.mp3");
+    EXPECT_EQ(form->SongName->Caption(), TitlePrefix + "1. Radio One");
     ASSERT_TRUE(DropAt({40, 30}, UriList({Local("emptyplaylist.pls")})));
     EXPECT_EQ(form->TrackPaths.Count(), 2);
     EXPECT_EQ(form->Label9->Caption(), "emptyplaylist.pls is an empty playlist");

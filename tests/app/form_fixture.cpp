@@ -47,6 +47,7 @@ void FormTest::StartForm() {
 
 void FormTest::ShowForm(TForm1Setup setup) {
     setup.ProgramFile = ProgramPath("corvanel");
+    if (setup.TrackCacheDir.isEmpty()) setup.TrackCacheDir = ProgramPath("cache");
     form = std::make_unique<TForm1>(setup);
     Form1 = form.get();
     form->show();

@@ -57,6 +57,7 @@ void MessageRecorder::Record(const xa_message* m) {
         copy.fractions = m->u.timecode.fractions;
         break;
     case XA_MSG_STREAM_DURATION: copy.duration = m->u.duration; break;
+    case XA_MSG_STREAM_LENGTH: copy.length_ms = m->u.length_ms; break;
     case XA_MSG_STREAM_PARAMETERS:
         copy.frequency = m->u.parameters.frequency;
         copy.bitrate = m->u.parameters.bitrate;

@@ -22,6 +22,7 @@ struct Message {
     uint32_t offset = 0, range = 0;
     uint8_t hours = 0, minutes = 0, seconds = 0, fractions = 0;
     uint32_t duration = 0;
+    uint64_t length_ms = 0;
     uint32_t frequency = 0;
     int16_t bitrate = 0;
     uint8_t channels = 0;

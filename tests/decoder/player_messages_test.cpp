@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "audio_analysis.h"
+#include "ffmpeg_media.h"
 #include "test_player.h"
 
 namespace xa_test {
@@ -100,6 +101,37 @@ TEST(PlayerPlay, RunsToEndWithRisingPositionsAndTimecodes) {
     EXPECT_NEAR(out.Frames() / 44100.0, 5.0, 0.15);
 }
 
+// The length goes out in whole seconds and, right after, to the
+// millisecond: 39.425 s of 48 kHz is 1,892,400 samples, exact in every
+// format that states its sample count.
+TEST(PlayerLength, IsToldToTheMillisecond) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> options;
+    };
+    const Case cases[] = {
+        {"exact.flac", {"-c:a", "flac"}},
+        {"exact.wav", {"-c:a", "pcm_s16le"}},
+        {"exact.ogg", {"-c:a", "libvorbis"}},
+        {"exact.mp3", {"-c:a", "libmp3lame"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = TestMedia::Folder() + "/" + c.file;
+        ASSERT_TRUE(test_media::Generate(test_media::Sine(440, 48000, 39.425), c.options, path));
+        TestPlayer p;
+        ASSERT_TRUE(p.Open(path));
+        const auto all = p.recorder().All();
+        const auto duration =
+            std::find_if(all.begin(), all.end(), [](const Message& m) { return m.type == XA_MSG_STREAM_DURATION; });
+        ASSERT_NE(duration, all.end());
+        EXPECT_EQ(duration->duration, 39u);
+        ASSERT_NE(duration + 1, all.end());
+        EXPECT_EQ(duration[1].type, XA_MSG_STREAM_LENGTH);
+        EXPECT_EQ(duration[1].length_ms, 39425u);
+    }
+}
+
 // A file that does not state its length is told with a guess at its open
 // and with its measured length soon after, which positions and seeks then
 // follow.
@@ -129,6 +161,9 @@ TEST(PlayerLength, AnMp3WithoutAnInfoFrameIsMeasuredAfterItsOpen) {
     ASSERT_FALSE(positions.empty());
     EXPECT_GT(positions.back().offset, positions.back().range * 98 / 100);
     EXPECT_EQ(p.recorder().OfType(XA_MSG_STREAM_DURATION).size(), 2u);
+    const auto lengths = p.recorder().OfType(XA_MSG_STREAM_LENGTH);
+    ASSERT_EQ(lengths.size(), 2u);
+    EXPECT_NEAR(double(lengths.back().length_ms), 23400, 60);
     p.Delete();
     const Audio out = ReadWav(p.capture_path());
     EXPECT_NEAR(out.Frames() / 44100.0, 3.4, 0.1);

@@ -43,12 +43,16 @@ TEST_F(PlaylistFiles, M3uPlsAndXspfLoadTheirRowsAndEachPlays) {
     const struct {
         const char* name;
         QByteArray content;
+        std::vector<QString> titles;
     } lists[] = {
         {"relative.m3u",
          "#EXTM3U\r\n#EXTINF:1,One\r\nmy music/one.flac\r\n#EXTINF:1,Two\r\n#EXTVLCOPT:start-time=0\r\n"
-         "my music/two.ogg\r\n#EXTINF:1,Three\r\nmy music/three.mp3\r\n"},
-        {"unsorted.pls", "[playlist]\nFile3=my music/three.mp3\nTitle3=Three\nFile1=" + FolderUri() +
-                             "/my%20music/one.flac\nFile2=my music/two.ogg\nVersion=2\n"},
+         "my music/two.ogg\r\n#EXTINF:1,Three\r\nmy music/three.mp3\r\n",
+         {"One", "Two", "Three"}},
+        {"unsorted.pls",
+         "[playlist]\nFile3=my music/three.mp3\nTitle3=Three\nFile1=" + FolderUri() +
+             "/my%20music/one.flac\nFile2=my music/two.ogg\nVersion=2\n",
+         {"", "", "Three"}},
         {"list.xspf",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<playlist version=\"1\" "
          "xmlns=\"http://xspf.org/ns/0/\">\n<trackList>\n<track><location>" +
@@ -56,7 +60,8 @@ TEST_F(PlaylistFiles, M3uPlsAndXspfLoadTheirRowsAndEachPlays) {
              "/my%20music/one.flac</location></track>\n"
              "<track><location>my%20music/two.ogg</location></track>\n"
              "<track><location>my%20music/three.mp3</location><title>Three</title></track>\n"
-             "</trackList>\n</playlist>\n"},
+             "</trackList>\n</playlist>\n",
+         {"", "", "Three"}},
     };
     const std::vector<QByteArray> paths{ProgramPath(kTracks[0].path), ProgramPath(kTracks[1].path),
                                         ProgramPath(kTracks[2].path)};
@@ -73,6 +78,7 @@ TEST_F(PlaylistFiles, M3uPlsAndXspfLoadTheirRowsAndEachPlays) {
         EXPECT_TRUE(dialogs->boxes.empty() || dialogs->boxes.front().text == "No Wave Devices to open");
         EXPECT_EQ(Rows(), (QStringList{"1. one.flac", "2. two.ogg", "3. three.mp3"}));
         EXPECT_EQ(form->TrackPaths.Paths(), paths);
+        EXPECT_EQ(form->TrackPaths.ListTitles(), list.titles);
         EXPECT_EQ(PlayFromTheFirstRow(3), (std::vector<int>{0, 1, 2}));
         std::vector<int> heard = TonesHeard(FinishCapture(), frequencies);
         if (heard.size() > 3) heard.resize(3);

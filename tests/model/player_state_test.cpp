@@ -26,6 +26,12 @@ xa_message Duration(uint32_t seconds) {
     m.u.duration = seconds;
     return m;
 }
+xa_message Length(uint64_t ms) {
+    xa_message m{};
+    m.type = XA_MSG_STREAM_LENGTH;
+    m.u.length_ms = ms;
+    return m;
+}
 xa_message Time(uint8_t m, uint8_t s, uint8_t hundredths = 0) {
     xa_message t{};
     t.type = XA_MSG_INPUT_TIMECODE;
@@ -58,6 +64,19 @@ protected:
     PlayerState state;
     std::vector<PlayerState::Changes> told;
 };
+
+// The whole seconds come first and the milliseconds refine them; a length
+// told again (a file measured after its open) replaces both.
+TEST_F(PlayerStateTest, KeepsTheLengthToTheMillisecond) {
+    Take({Opened(), Duration(39), Length(39425)});
+    EXPECT_EQ(state.LengthMs(), 39425);
+    EXPECT_TRUE(Told() & PlayerState::LengthChanged);
+    Take({Duration(23), Length(23404)});
+    EXPECT_EQ(state.LengthMs(), 23404);
+    Told();
+    Take({Length(23404)});
+    EXPECT_FALSE(Told() & PlayerState::LengthChanged) << "the same length again is no change";
+}
 
 TEST_F(PlayerStateTest, EveryOpenStartsTheTrackAgainWithoutTheLastLength) {
     state.TakeOpen("/m/a.mp3");

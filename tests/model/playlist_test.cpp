@@ -169,3 +169,78 @@ TEST(PlaylistTest, ThePlayOrderIsAskedAndToldOfEveryEdit) {
     list.Remove(0);
     EXPECT_EQ(r.calls, (std::vector<std::string>{"rows -1/3", "next 1 ended", "rows 0/2"}));
 }
+
+// A list's titles stay with their rows through every edit; a stream row
+// shows its title, a file row keeps showing its file's name.
+TEST(PlaylistTest, ListTitlesStayWithTheirRowsThroughEdits) {
+    using Titles = std::vector<QString>;
+    const Paths four{"/m/a.mp3", "http://radio.example:8000/live", "/m/c.mp3", "https://b.example/"};
+    const std::vector<RowExtras> titled = ExtrasWithTitles({"Song A", "Radio One", "", "Radio Two"});
+    struct Case {
+        const char* edit;
+        std::function<void(Playlist&)> apply;
+        QStringList rows;
+        Titles titles;
+    };
+    const Case cases[] = {
+        {"as given",
+         [](Playlist&) {},
+         {"1. a.mp3", "2. Radio One", "3. c.mp3", "4. Radio Two"},
+         {"Song A", "Radio One", "", "Radio Two"}},
+        {"a titled row before others removed",
+         [](Playlist& l) { l.Remove(1); },
+         {"1. a.mp3", "3. c.mp3", "4. Radio Two"},
+         {"Song A", "", "Radio Two"}},
+        {"an untitled row removed",
+         [](Playlist& l) { l.Remove(2); },
+         {"1. a.mp3", "2. Radio One", "4. Radio Two"},
+         {"Song A", "Radio One", "Radio Two"}},
+        {"rows appended, some titled",
+         [](Playlist& l) {
+             l.Append({"http://c.example/", "/m/e.mp3"}, ExtrasWithTitles({"", "Song E"}));
+         },
+         {"1. a.mp3", "2. Radio One", "3. c.mp3", "4. Radio Two", "5. ", "6. e.mp3"},
+         {"Song A", "Radio One", "", "Radio Two", "", "Song E"}},
+        {"rows appended without titles",
+         [](Playlist& l) { l.Append({"http://c.example/x"}); },
+         {"1. a.mp3", "2. Radio One", "3. c.mp3", "4. Radio Two", "5. x"},
+         {"Song A", "Radio One", "", "Radio Two", ""}},
+        {"a title given and one taken",
+         [](Playlist& l) {
+             l.SetExtras(2, {"Song C"});
+             l.SetExtras(3, {});
+         },
+         {"1. a.mp3", "2. Radio One", "3. c.mp3", "4. "},
+         {"Song A", "Radio One", "Song C", ""}},
+        {"the list replaced", [](Playlist& l) { l.Assign({"http://z.example/"}); }, {"1. "}, {""}},
+        {"the list file read", [](Playlist& l) { l.AssignListFile("http://z.example/\r\n"); }, {"1. "}, {""}},
+        {"the list cleared", [](Playlist& l) { l.Clear(); }, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        Playlist list;
+        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        list.Assign(four, titled);
+        c.apply(list);
+        EXPECT_EQ(Rows(list), c.rows);
+        EXPECT_EQ(list.ListTitles(), c.titles);
+        for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.ListTitle(i), c.titles[size_t(i)]) << i;
+        // Titles never reach the list file: it holds the paths alone.
+        EXPECT_FALSE(list.ListFileContent().contains("Radio"));
+    }
+}
+
+TEST(PlaylistTest, AChangedTitleIsSignalledForItsRowOnly) {
+    Playlist list;
+    list.Assign({"/a.mp3", "http://b.example/", "/c.mp3"});
+    QSignalSpy changed(&list, &Playlist::dataChanged);
+    QSignalSpy edited(&list, &Playlist::Edited);
+    list.SetExtras(1, {"Radio"});
+    list.SetExtras(1, {"Radio"});  // no change, no signal
+    list.SetExtras(5, {"past the end"});
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 1);
+    EXPECT_EQ(edited.size(), 1);
+    EXPECT_EQ(list.Text(1), "2. Radio");
+}

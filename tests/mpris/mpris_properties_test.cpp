@@ -54,7 +54,7 @@ TEST_F(Properties, PlaybackStatusFollowsThePlayerStatesAsTheIndicatorDoes) {
 TEST_F(Properties, MetadataComesFromTheTagsElseTheRowOrStation) {
     struct Case {
         const char* name;
-        int row;  // the playlist row opened, -1 for a station
+        int row;  // the playlist row opened (3 the listed station), -1 for a station
         std::vector<std::pair<const char*, const char*>> properties;
         uint32_t seconds;
         QVariantMap expected;  // besides the track id
@@ -105,7 +105,22 @@ TEST_F(Properties, MetadataComesFromTheTagsElseTheRowOrStation) {
          {{"Station", "Test Radio"}},
          0,
          {{"xesam:title", "Test Radio"}, {"xesam:url", "http://127.0.0.1:8000/test.mp3"}}},
+        {"a listed station before its first title: the list's title",
+         3,
+         {{"Station", "Test Radio"}},
+         0,
+         {{"xesam:title", "Listed <b>Radio</b>"},
+          {"xesam:album", "Test Radio"},
+          {"xesam:url", "http://127.0.0.1:8000/listed"}}},
+        {"a listed station with a title",
+         3,
+         {{"Station", "Test Radio"}, {"Title", "Artist - Song"}},
+         0,
+         {{"xesam:title", "Artist - Song"},
+          {"xesam:album", "Test Radio"},
+          {"xesam:url", "http://127.0.0.1:8000/listed"}}},
     };
+    form->TrackPaths.Append({"http://127.0.0.1:8000/listed"}, ExtrasWithTitles({"Listed <b>Radio</b>"}));
     QStringList ids;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -55,12 +55,12 @@ TEST_F(StartFailure, WrongInterfaceVersionIsReportedWithBothVersions) {
         int major, minor;
         const char* message;
     } cases[] = {
-        {3, 8, "Xaudio DLL API Mismatch\rExpected 4.2, Got 3.8"},
-        {4, 3, "Xaudio DLL API Mismatch\rExpected 4.2, Got 4.3"},
-        {4, 1, "Xaudio DLL API Mismatch\rExpected 4.2, Got 4.1"},
-        {5, 0, "Xaudio DLL API Mismatch\rExpected 4.2, Got 5.0"},
-        {2, 0, "Xaudio DLL API Mismatch\rExpected 4.2, Got 2.0"},
-        {-1, 12, "Xaudio DLL API Mismatch\rExpected 4.2, Got -1.12"},
+        {3, 8, "Xaudio DLL API Mismatch\rExpected 4.3, Got 3.8"},
+        {4, 4, "Xaudio DLL API Mismatch\rExpected 4.3, Got 4.4"},
+        {4, 2, "Xaudio DLL API Mismatch\rExpected 4.3, Got 4.2"},
+        {5, 0, "Xaudio DLL API Mismatch\rExpected 4.3, Got 5.0"},
+        {2, 0, "Xaudio DLL API Mismatch\rExpected 4.3, Got 2.0"},
+        {-1, 12, "Xaudio DLL API Mismatch\rExpected 4.3, Got -1.12"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -132,7 +132,7 @@ TEST_F(StartFailure, EveryCommandRetriesTheStartAndRaisesTheSameErrorWhileItFail
     } causes[] = {
         {"version", [](TXaudioPlayer&) { fake_xa_set_version(3, 8); },
          [](TXaudioPlayer&) { fake_xa_set_version(XA_API_VERSION_MAJOR, XA_API_VERSION_MINOR); },
-         "Xaudio DLL API Mismatch\rExpected 4.2, Got 3.8"},
+         "Xaudio DLL API Mismatch\rExpected 4.3, Got 3.8"},
         {"refused", [](TXaudioPlayer&) { fake_xa_set_refuse_start(1); },
          [](TXaudioPlayer&) { fake_xa_set_refuse_start(0); }, "Cannot Start Xaudio Player"},
         {"path", [](TXaudioPlayer& p) { p.XaudioPath = "/nonexistent/libxaudio.so"; },

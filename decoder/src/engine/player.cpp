@@ -30,6 +30,19 @@ PendingMessage ParametersNote(const StreamInfo& info) {
     return parameters;
 }
 
+// A length told in whole seconds, as the first hosts know it, and then in
+// milliseconds.
+void AddLengthNotes(std::vector<PendingMessage>& notes, double seconds) {
+    PendingMessage duration;
+    duration.message.type = XA_MSG_STREAM_DURATION;
+    duration.message.u.duration = static_cast<uint32_t>(std::llround(seconds));
+    notes.push_back(std::move(duration));
+    PendingMessage length;
+    length.message.type = XA_MSG_STREAM_LENGTH;
+    length.message.u.length_ms = static_cast<uint64_t>(std::llround(seconds * 1000));
+    notes.push_back(std::move(length));
+}
+
 }  // namespace
 
 Player::Player(int output, const char* capture_path, xa_wakeup_fn wakeup, void* user)
@@ -366,12 +379,7 @@ std::vector<PendingMessage> Player::OpeningNotes(uint64_t serial, const StreamIn
     if (serial == follows_serial_) state(XA_MSG_NEXT_INPUT, XA_INPUT_OPEN);
     state(XA_MSG_INPUT_STATE, XA_INPUT_OPEN);
     notes.push_back(ParametersNote(info));
-    if (info.duration > 0) {
-        PendingMessage duration;
-        duration.message.type = XA_MSG_STREAM_DURATION;
-        duration.message.u.duration = static_cast<uint32_t>(std::llround(info.duration));
-        notes.push_back(std::move(duration));
-    }
+    if (info.duration > 0) AddLengthNotes(notes, info.duration);
     if (!info.live && !info.tags.empty()) {
         PendingMessage properties;
         properties.message.type = XA_MSG_STREAM_PROPERTIES;
@@ -535,10 +543,9 @@ void Player::TakeLaterDuration() {
     const double seconds = decoder_->TakeLaterDuration();
     if (seconds <= 0 || info_.live) return;
     info_.duration = seconds;
-    PendingMessage duration;
-    duration.message.type = XA_MSG_STREAM_DURATION;
-    duration.message.u.duration = static_cast<uint32_t>(std::llround(seconds));
-    notifier_.Post(std::move(duration));
+    std::vector<PendingMessage> notes;
+    AddLengthNotes(notes, seconds);
+    for (PendingMessage& note : notes) notifier_.Post(std::move(note));
 }
 
 void Player::PostParameters() { notifier_.Post(ParametersNote(info_)); }

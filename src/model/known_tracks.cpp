@@ -1,0 +1,3 @@
+#include "model/known_tracks.h"
+
+KnownTracks::~KnownTracks() = default;
