@@ -1,6 +1,7 @@
 // The window's controls with their design places, looks and texts. The
 // creation order is the stacking order: what is made later lies on top.
 #include "app/unit1.h"
+#include "track_display/shown_rows.h"
 #include "model/time_text.h"
 #include "radio/radio_stations.h"
 
@@ -181,7 +182,9 @@ void TForm1::CreateControls() {
     Edit1->SetShowHint(true);
 
     ListBox2 = new TListBox(this);
-    ListBox2->ShowModel(&TrackPaths);
+    RowsShown = new ShownRows(TrackPaths, *FileTags, this);
+    ListBox2->ShowModel(RowsShown);
+    ListBox2->SetRightTextRole(ShownRows::LengthRole);
     ListBox2->SetBounds(kOffClientX, 132, 246, 132);
     ListBox2->SetColor(clWhite);
     ListBox2->SetFontColor(clGray);

@@ -45,6 +45,7 @@ TForm1::TForm1(const TForm1Setup& setup)
     BindEvents();
     AddListeningItems();
     AddResumeItem();
+    AddTrackDisplayItem();
     CreateReplayGainMenu();
     AcceptFileDrops(*this, *this, *State);
     SaveTrackListOnChange();

@@ -38,7 +38,9 @@
 class JumpBox;
 class KnownTracks;
 class ListSaver;
+class ShownRows;
 class PlayerState;
+struct SavedFile;
 struct KeyWindow;
 class TIniFile;
 class TRxSlider;
@@ -307,6 +309,8 @@ public:
     void SaveTrackList();
     // Writes the list file soon after each change of the playlist too.
     void SaveTrackListOnChange();
+    // The list file and the titles file beside it, as they are to be now.
+    std::vector<SavedFile> SavedListFiles() const;
 
     // Adding files and the action row.
     void FilesClick(TObject* Sender);
@@ -428,6 +432,18 @@ public:
     // go on where it was; false for the usual start.
     bool ResumeWhereLeft();
     TMenuItem* ResumeAtStart1 = nullptr;
+    // The rows, the title line and the tray hint named from the files'
+    // tags, on the "Opt" menu; off, they are named as the list names them.
+    void AddTrackDisplayItem();
+    void ReadTrackDisplaySettings(const TIniFile& ini);
+    void WriteTrackDisplaySettings(TIniFile& ini) const;
+    void ShowTagsInRows(bool on);
+    // The title line (while it names the current track) and the tray hint,
+    // as tracks are named now.
+    void ShowTrackNames();
+    TMenuItem* ArtistTitle1 = nullptr;
+    // What ListBox2 shows of TrackPaths.
+    ShownRows* RowsShown = nullptr;
     void FillCredits();
     // A move by hand: whether one runs, and where the window's top-left
     // corner lies from the mouse.

@@ -23,6 +23,10 @@ struct FileFacts {
     bool operator==(const FileFacts&) const = default;
 };
 
+// "Artist - Title", the title alone without an artist, empty without a
+// title: how a track is named from its tags.
+QString ArtistTitle(const FileFacts& facts);
+
 class KnownTracks : public QObject {
     Q_OBJECT
 public:

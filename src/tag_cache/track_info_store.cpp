@@ -53,10 +53,14 @@ void TrackInfoStore::Request(const std::vector<QByteArray>& paths, bool urgent) 
     {
         std::lock_guard guard(lock_);
         std::vector<QByteArray> first;
+        QSet<QByteArray> moved;
         for (const QByteArray& path : paths) {
             if (path.isEmpty() || IsAddress(path) || known_.contains(path)) continue;
             if (urgent) {
-                // Moved to the front even when it waits further back.
+                // Moved to the front even when it waits further back; named
+                // twice, it is moved once.
+                if (moved.contains(path)) continue;
+                moved.insert(path);
                 if (queued_.contains(path)) queue_.erase(std::find(queue_.begin(), queue_.end(), path));
                 first.push_back(path);
             } else if (!queued_.contains(path)) {

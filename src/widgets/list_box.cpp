@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <functional>
 
+#include <QApplication>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 int TListBoxModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
@@ -50,16 +52,41 @@ void TListBoxModel::Clear() {
 }
 
 namespace {
-// Rows exactly as high as the list box asks, whatever the font says.
+// Rows exactly as high as the list box asks, whatever the font says, and
+// the right-edge text where the model gives one.
 class FixedRowDelegate : public QStyledItemDelegate {
 public:
-    FixedRowDelegate(QObject* parent, const int* height) : QStyledItemDelegate(parent), height_(height) {}
+    FixedRowDelegate(QObject* parent, const int* height, const int* rightTextRole)
+        : QStyledItemDelegate(parent), height_(height), rightTextRole_(rightTextRole) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return {QStyledItemDelegate::sizeHint(option, index).width(), *height_};
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QString right = *rightTextRole_ < 0 ? QString() : index.data(*rightTextRole_).toString();
+        if (right.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, item.widget) + 1;
+        const int rightWidth = item.fontMetrics.horizontalAdvance(right) + 2 * margin;
+        // Elided here to leave the right edge free; the style then draws it whole.
+        item.text =
+            item.fontMetrics.elidedText(item.text, item.textElideMode, item.rect.width() - rightWidth - 2 * margin);
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+        const bool selected = item.state & QStyle::State_Selected;
+        painter->save();
+        painter->setFont(item.font);
+        painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(item.rect.adjusted(0, 0, -margin, 0), Qt::AlignRight | Qt::AlignVCenter, right);
+        painter->restore();
     }
 
 private:
     const int* height_;
+    const int* rightTextRole_;
 };
 }  // namespace
 
@@ -101,7 +128,7 @@ TListBox::TListBox(QWidget* parent) : TControl(parent), view_(new RowView(this, 
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->setItemDelegate(new FixedRowDelegate(view_, &itemHeight_));
+    view_->setItemDelegate(new FixedRowDelegate(view_, &itemHeight_, &rightTextRole_));
     SetBorderless(true);
     QObject::connect(view_, &QAbstractItemView::clicked, this, [this] { Click(); });
     QObject::connect(view_, &QAbstractItemView::doubleClicked, this, [this] { DblClick(); });
@@ -133,6 +160,11 @@ void TListBox::SetItemIndex(int index) {
 void TListBox::SetItemHeight(int h) {
     itemHeight_ = h;
     view_->reset();
+}
+
+void TListBox::SetRightTextRole(int role) {
+    rightTextRole_ = role;
+    view_->viewport()->update();
 }
 
 void TListBox::SetBorderless(bool v) { view_->setFrameShape(v ? QFrame::NoFrame : QFrame::StyledPanel); }

@@ -1,10 +1,30 @@
 # Shared by the scripts that run the player in a real window (the checks
-# here and the benchmarks): failing with a message, polling, and a private
+# here and the benchmarks): failing with a message, skipping where a tool
+# is missing, a program folder of the player's own, polling, and a private
 # Xvfb display. Source it.
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
+}
+
+# need_tools TOOL... ends the script as skipped (status 77) when one of the
+# tools is not installed.
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" > /dev/null || {
+            echo "SKIP: $tool is not installed"
+            exit 77
+        }
+    done
+}
+
+# prepare_program DIR BIN_DIR makes DIR a program folder holding the player
+# and its libraries from BIN_DIR, so that its settings and list files land
+# there and nowhere else.
+prepare_program() {
+    mkdir -p "$1" && cp "$2"/corvanel "$2"/libxa*.so "$1/" || fail "no program in $2"
 }
 
 # Runs a command every 20 ms until it succeeds or the seconds run out.

@@ -83,6 +83,8 @@ private:
     void ReachSource(ByteSource* source, ReadAhead* ahead, uint64_t serial);
     void CloseInput();
     void SeekTo(double seconds);
+    // The decoder to the place: a file's seeks, a list's part opened anew.
+    bool MoveDecoder(double seconds);
     void StartPlaying();
     void SetState(int state);
     bool Fill();
