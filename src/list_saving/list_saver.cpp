@@ -1,6 +1,8 @@
 #include "list_saving/list_saver.h"
 
 #include <QMetaObject>
+#include <cerrno>
+#include <unistd.h>
 #include <utility>
 
 #include "widgets/safe_file.h"
@@ -11,8 +13,13 @@ namespace {
 constexpr int kGatherMs = 1000;
 }  // namespace
 
-ListSaver::ListSaver(QByteArray path, std::function<QByteArray()> content, QObject* parent)
-    : QObject(parent), path_(std::move(path)), content_(std::move(content)), writer_([this] { Run(); }) {
+bool SaveFile(const SavedFile& file) {
+    if (file.removeWhenEmpty && file.content.isEmpty()) return ::unlink(file.path.constData()) == 0 || errno == ENOENT;
+    return ReplaceFileContent(file.path, file.content);
+}
+
+ListSaver::ListSaver(std::function<std::vector<SavedFile>()> contents, QObject* parent)
+    : QObject(parent), contents_(std::move(contents)), writer_([this] { Run(); }) {
     gather_.setSingleShot(true);
     gather_.setInterval(kGatherMs);
     connect(&gather_, &QTimer::timeout, this, &ListSaver::Hand);
@@ -43,22 +50,23 @@ void ListSaver::Hand() {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
-        pending_ = content_();
+        pending_ = contents_();
     }
     wake_.notify_one();
 }
 
 void ListSaver::Run() {
     for (;;) {
-        QByteArray content;
+        std::vector<SavedFile> files;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || pending_; });
             if (stopping_) return;
-            content = std::move(*pending_);
+            files = std::move(*pending_);
             pending_.reset();
         }
-        const bool ok = ReplaceFileContent(path_, content);
+        bool ok = true;
+        for (const SavedFile& file : files) ok = SaveFile(file) && ok;
         QMetaObject::invokeMethod(
             this, [this, ok] { emit Written(ok); }, Qt::QueuedConnection);
     }

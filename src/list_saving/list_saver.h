@@ -1,11 +1,12 @@
 #pragma once
-// The list file written whenever the playlist changes, so a crash or a kill
-// loses at most the last second of edits, not the whole session's. Changes
-// are gathered for a second, then the list's content (shared with the
-// playlist, not copied) is written by a thread of its own through the
-// crash-safe replacement, so a long list never holds the window. A write
-// that fails is tried again at the next change; the exit's own write, which
-// says why it fails, still comes after the last of these.
+// The list file, and the titles file beside it, written whenever the
+// playlist changes, so a crash or a kill loses at most the last second of
+// edits, not the whole session's. Changes are gathered for a second, then
+// the contents (the list's shared with the playlist, not copied) are
+// written by a thread of its own through the crash-safe replacement, in
+// the order given, so a long list never holds the window. A write that
+// fails is tried again at the next change; the exit's own write, which says
+// why it fails, still comes after the last of these.
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
@@ -14,12 +15,25 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
+
+// What one file is to hold. A file with nothing to hold is removed, so
+// one that never held anything is never made.
+struct SavedFile {
+    QByteArray path;
+    QByteArray content;
+    bool removeWhenEmpty = false;
+};
+
+// Writes the file, or removes it when it is to hold nothing; whether that
+// worked.
+bool SaveFile(const SavedFile& file);
 
 class ListSaver : public QObject {
     Q_OBJECT
 public:
-    // `content` gives what to write; it runs on the GUI thread.
-    ListSaver(QByteArray path, std::function<QByteArray()> content, QObject* parent = nullptr);
+    // `contents` gives what to write; it runs on the GUI thread.
+    explicit ListSaver(std::function<std::vector<SavedFile>()> contents, QObject* parent = nullptr);
     ~ListSaver() override;
 
     // The list changed: it is written once a second has passed.
@@ -36,13 +50,12 @@ private:
     void Hand();
     void Run();
 
-    QByteArray path_;
-    std::function<QByteArray()> content_;
+    std::function<std::vector<SavedFile>()> contents_;
     QTimer gather_;
     // The writer's one slot: a newer content replaces one not yet taken.
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::optional<QByteArray> pending_;
+    std::optional<std::vector<SavedFile>> pending_;
     bool stopping_ = false;
     std::thread writer_;
 };

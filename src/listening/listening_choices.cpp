@@ -10,8 +10,6 @@ namespace {
 // Corvanel.ini: 0 off, 1 the list, 2 one track; the list is what a first
 // start has always done.
 constexpr int kRepeatList = 1;
-// No value a key can hold: the key is not in the file.
-const QString kAbsent = QStringLiteral("\n");
 
 int StoredRepeat(Listening::Repeat mode) { return static_cast<int>(mode); }
 
@@ -83,7 +81,7 @@ void TForm1::ReadListeningSettings(const TIniFile& ini) {
 
 void TForm1::WriteListeningSettings(TIniFile& ini) const {
     // A file that never had a choice changed keeps the keys it always had.
-    const auto stored = [&](const char* key) { return ini.ReadString("Listening", key, kAbsent) != kAbsent; };
+    const auto stored = [&](const char* key) { return ini.HasKey("Listening", key); };
     if (ListeningChoice.Shuffle() || stored("Shuffle"))
         ini.WriteBool("Listening", "Shuffle", ListeningChoice.Shuffle());
     if (ListeningChoice.RepeatMode() != Listening::Repeat::List || stored("Repeat"))

@@ -88,6 +88,13 @@ std::vector<QString> Playlist::ListTitles() const {
     return titles;
 }
 
+std::vector<int> Playlist::RowsWithExtras() const {
+    std::vector<int> rows;
+    rows.reserve(extras_.size());
+    for (const ExtrasEntry& e : extras_) rows.push_back(e.row);
+    return rows;
+}
+
 void Playlist::AppendRows(const std::vector<QByteArray>& paths, const std::vector<RowExtras>& extras) {
     qsizetype bytes = 0;
     for (const QByteArray& path : paths) bytes += path.size() + kLineEndSize;

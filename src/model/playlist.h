@@ -67,6 +67,8 @@ public:
     // One for each row, empty where a row has none: what a saved list
     // writes beside the paths.
     std::vector<QString> ListTitles() const;
+    // The rows that carry extras, in order.
+    std::vector<int> RowsWithExtras() const;
     // The list file's content: every path followed by CR LF. Shares the
     // arena, so it is no copy.
     QByteArray ListFileContent() const { return arena_; }

@@ -6,6 +6,9 @@
 #include "name_intake/long_lines.h"
 #include "name_intake/refused_names.h"
 #include "playlist/list_file.h"
+#include "playlist_formats/list_titles_file.h"
+#include "track_display/shown_rows.h"
+#include "widgets/safe_file.h"
 #include "xaudio/xaudio_player.h"
 
 void TForm1::PlayTrackAt(int Index) {
@@ -27,7 +30,7 @@ void TForm1::PlayTrackAt(int Index) {
 
 void TForm1::SetTitleFromCurrentTrack() {
     const int i = TrackPaths.Current();
-    if (i >= 0) SongName->SetCaption(TitlePrefix + TrackPaths.Text(i));
+    if (i >= 0) SongName->SetCaption(TitlePrefix + RowsShown->Text(i));
 }
 
 void TForm1::GradBtn4Click(TObject*) {
@@ -66,6 +69,7 @@ void TForm1::LoadTrackList() {
     // Taking the file in changes nothing that needs writing.
     readingList_ = true;
     TrackPaths.AssignListFile(std::move(content));
+    if (QByteArray titles; ReadWholeFile(ListTitlesFileBeside(path), titles)) TakeListTitles(TrackPaths, titles);
     AddCueParts(TrackPaths);
     readingList_ = false;
     listFileRead_ = true;
@@ -74,10 +78,9 @@ void TForm1::LoadTrackList() {
 
 void TForm1::SaveTrackListOnChange() {
     listSaver_ = new ListSaver(
-        UserFiles().List,
         [this] {
             MakeFolderFor(UserFiles().List);
-            return TrackPaths.ListFileContent();
+            return SavedListFiles();
         },
         this);
     connect(&TrackPaths, &Playlist::Edited, listSaver_, [this] {
@@ -95,5 +98,16 @@ void TForm1::SaveTrackList() {
     // playlist that start-up was left with: nothing the user chose is lost.
     if (!listFileRead_ && TrackPaths.Count() == 0) return;
     MakeFolderFor(UserFiles().List);
-    WriteListFileContent(UserFiles().List, TrackPaths.ListFileContent());
+    const std::vector<SavedFile> files = SavedListFiles();
+    WriteListFileContent(files.front().path, files.front().content);
+    // The titles are the rows' extras: a failure to keep them is no reason
+    // to hold up the exit with a box.
+    SaveFile(files.back());
+}
+
+std::vector<SavedFile> TForm1::SavedListFiles() const {
+    // The list first: titles written over a list not yet written would
+    // name rows of the list before; their paths keep them off such rows.
+    return {{UserFiles().List, TrackPaths.ListFileContent()},
+            {ListTitlesFileBeside(UserFiles().List), FormatListTitles(TrackPaths), true}};
 }

@@ -13,8 +13,6 @@
 
 namespace {
 const QString kSection = QStringLiteral("Resume");
-// No value a key can hold: the key is not in the file.
-const QString kAbsent = QStringLiteral("\n");
 }  // namespace
 
 void TForm1::AddResumeItem() {
@@ -29,7 +27,7 @@ void TForm1::ReadResumeSettings(const TIniFile& ini) {
 void TForm1::WriteResumeSettings(TIniFile& ini) const {
     const bool on = ResumeAtStart1->Checked();
     // A file that never had the choice on keeps the keys it always had.
-    if (!on && ini.ReadString(kSection, "On", kAbsent) == kAbsent) return;
+    if (!on && !ini.HasKey(kSection, "On")) return;
     ini.WriteBool(kSection, "On", on);
     const int row = TrackPaths.Current();
     const bool kept = on && row >= 0 && State->HasTrack();

@@ -1,6 +1,7 @@
 #include "ini_file.h"
 
 #include <QList>
+#include <optional>
 
 #include "exception.h"
 #include "safe_file.h"
@@ -57,7 +58,7 @@ QByteArray Format(const Document& doc) {
 
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-QString IniValue(const QByteArray& content, const QString& section, const QString& key, const QString& defaultValue) {
+std::optional<QString> IniValue(const QByteArray& content, const QString& section, const QString& key) {
     const Document doc = Parse(content);
     bool inSection = false;
     for (const Line& l : doc.lines) {
@@ -68,7 +69,7 @@ QString IniValue(const QByteArray& content, const QString& section, const QStrin
         QString k, v;
         if (inSection && l.KeyValue(k, v) && Same(k, key)) return v;
     }
-    return defaultValue;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -93,7 +94,12 @@ int ParseIniInteger(const QString& text, int defaultValue) {
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
     QByteArray content;
     if (!ReadWholeFile(fileName_, content)) return defaultValue;
-    return IniValue(content, section, key, defaultValue);
+    return IniValue(content, section, key).value_or(defaultValue);
+}
+
+bool TIniFile::HasKey(const QString& section, const QString& key) const {
+    QByteArray content;
+    return ReadWholeFile(fileName_, content) && IniValue(content, section, key).has_value();
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
@@ -168,7 +174,11 @@ TMemIniFile::TMemIniFile(const QByteArray& fileName) : TIniFile(fileName) {
 }
 
 QString TMemIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
-    return IniValue(content_, section, key, defaultValue);
+    return IniValue(content_, section, key).value_or(defaultValue);
+}
+
+bool TMemIniFile::HasKey(const QString& section, const QString& key) const {
+    return IniValue(content_, section, key).has_value();
 }
 
 void TMemIniFile::WriteString(const QString& section, const QString& key, const QString& value) {

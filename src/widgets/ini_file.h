@@ -21,6 +21,9 @@ public:
     bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
     // Null when missing.
     virtual QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+    // Whether the section holds the key, whatever its value (an empty one
+    // too).
+    virtual bool HasKey(const QString& section, const QString& key) const;
 
     // Raise "Unable to write to %s" with the file's path when the file
     // cannot be written.
@@ -41,6 +44,7 @@ public:
     explicit TMemIniFile(const QByteArray& fileName);
 
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const override;
+    bool HasKey(const QString& section, const QString& key) const override;
     void WriteString(const QString& section, const QString& key, const QString& value) override;
     void UpdateFile();
 

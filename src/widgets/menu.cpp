@@ -56,7 +56,9 @@ void TMenuItem::SetCaption(const QString& caption) {
 
 void TMenuItem::SetChecked(bool v) {
     checked_ = v;
-    action_->setCheckable(v || action_->isCheckable());
+    // A tick only while ticked: a checkable action shows an empty box when
+    // unticked, which no item of these menus had before it was ticked.
+    action_->setCheckable(v);
     action_->setChecked(v);
 }
 

@@ -46,6 +46,31 @@ TEST_F(IniFileTest, MissingFileSectionOrKeyGivesTheDefault) {
     EXPECT_EQ(ini.ReadInteger("Control", "VolM", 1), 3);
 }
 
+// Whether a key is there at all, apart from what it holds: a key written
+// empty is there, one in another section or commented out is not.
+TEST_F(IniFileTest, AKeyIsThereWhateverItHolds) {
+    Write("[Listening]\nShuffle=\nRepeat = 2\n;Jump=1\n[Resume]\nOn=1\n");
+    TIniFile file(Path());
+    TMemIniFile memory(Path());
+    const struct {
+        const char* section;
+        const char* key;
+        bool there;
+    } cases[] = {
+        {"Listening", "Shuffle", true}, {"listening", "REPEAT", true}, {"Listening", "Jump", false},
+        {"Listening", "On", false},     {"Resume", "On", true},        {"Other", "Shuffle", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(file.HasKey(c.section, c.key), c.there);
+        EXPECT_EQ(memory.HasKey(c.section, c.key), c.there);
+    }
+    memory.WriteString("Other", "Shuffle", "");
+    EXPECT_TRUE(memory.HasKey("Other", "Shuffle"));
+    EXPECT_FALSE(file.HasKey("Other", "Shuffle")) << "not in the file before UpdateFile";
+    EXPECT_FALSE(TIniFile(Path() + ".missing").HasKey("Listening", "Shuffle"));
+}
+
 TEST_F(IniFileTest, NamesMatchWithoutCase) {
     Write("[EQUALIZER]\r\nLIDE=1\r\n");
     TIniFile ini(Path());

@@ -130,7 +130,7 @@ TEST_F(TrackList, DoubleClickPlaysTheRowAndNamesIt) {
     form->Label6Click(form.get());
     Commands();
     QWidget* viewport = form->ListBox2->View()->viewport();
-    const QRect row1 = form->ListBox2->View()->visualRect(form->TrackPaths.index(1));
+    const QRect row1 = form->ListBox2->View()->visualRect(form->ListBox2->View()->model()->index(1, 0));
     QTest::mouseClick(viewport, Qt::LeftButton, {}, row1.center());
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, row1.center());
     EXPECT_EQ(form->ListBox2->ItemIndex(), 1);
@@ -165,6 +165,43 @@ TEST_F(TrackList, EditsAreWrittenToTheListFileWhileThePlayerRuns) {
     form->ClearClick(form.get());
     ASSERT_TRUE(written.wait(5000));
     EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray());
+}
+
+// The list file keeps the paths alone; the titles lists gave the rows wait
+// beside it for the next start, and a list without any leaves no such file.
+TEST_F(TrackList, ListTitlesComeBackAtTheNextStart) {
+    StartWithList("/a.mp3\r\n");
+    EXPECT_EQ(ReadProgramFile("Corvanel.titles"), "<missing>");
+    auto* saver = form->findChild<ListSaver*>();
+    ASSERT_NE(saver, nullptr);
+    QSignalSpy written(saver, &ListSaver::Written);
+    form->TrackPaths.Append({"http://r.example/one", "/b.mp3"}, ExtrasWithTitles({"Radio One", "Bee"}));
+    ASSERT_TRUE(written.wait(5000));
+    const QByteArray titles = "2\tRadio One\thttp://r.example/one\n3\tBee\t/b.mp3\n";
+    EXPECT_EQ(ReadProgramFile("Corvanel.titles"), titles);
+    CloseForm();
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray("/a.mp3\r\nhttp://r.example/one\r\n/b.mp3\r\n"));
+    EXPECT_EQ(ReadProgramFile("Corvanel.titles"), titles);
+
+    StartForm();
+    EXPECT_EQ(Rows(), (QStringList{"1. a.mp3", "2. Radio One", "3. b.mp3"}));
+    EXPECT_EQ(form->TrackPaths.ListTitles(), (std::vector<QString>{"", "Radio One", "Bee"}));
+    form->Label6Click(form.get());
+    form->ListBox2->SetItemIndex(0);
+    form->Del->Click();
+    CloseForm();
+    EXPECT_EQ(ReadProgramFile("Corvanel.titles"), "1\tRadio One\thttp://r.example/one\n2\tBee\t/b.mp3\n");
+
+    // A list changed where its titles file was not: no title on a row
+    // whose path is not the one it was given for.
+    WriteProgramFile("Corvanel.pls", "http://r.example/other\r\n/b.mp3\r\n");
+    StartForm();
+    EXPECT_EQ(form->TrackPaths.ListTitles(), (std::vector<QString>{"", "Bee"}));
+    form->Label6Click(form.get());
+    form->ClearClick(form.get());
+    CloseForm();
+    EXPECT_EQ(ReadProgramFile("Corvanel.pls"), QByteArray());
+    EXPECT_EQ(ReadProgramFile("Corvanel.titles"), "<missing>");
 }
 
 TEST_F(TrackList, ListWithNulStopsThere) {

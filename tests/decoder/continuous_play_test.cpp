@@ -94,24 +94,9 @@ TEST_P(ContinuousPlay, TheSecondTrackFollowsTheFirstSampleForSampleAndIsToldWhen
     ASSERT_EQ(xa_set_continuous_play(p.get(), 1), XA_OK);
     ASSERT_TRUE(p.Open(pair.first));
     const size_t from = p.recorder().Count();
-    xa_play(p.get());
-    // The end of the first track, told early: the host opens the next and
+    // The end of the first track is told early: the host opens the next and
     // rewinds, as the window does.
-    ASSERT_TRUE(p.recorder().WaitForAfter(from, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_EOS)));
-    xa_input_open(p.get(), pair.second.c_str());
-    xa_input_seek(p.get(), 0, 1);
-    const size_t after_open = p.recorder().Count();
-    ASSERT_TRUE(p.recorder().WaitForAfter(after_open, MessageRecorder::State(XA_MSG_INPUT_STATE, XA_INPUT_OPEN),
-                                          std::chrono::seconds(10)));
-    xa_play(p.get());
-    ASSERT_TRUE(p.recorder().WaitForAfter(after_open, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_EOS),
-                                          std::chrono::seconds(10)));
-    // The rewind waits for the last audio: its start time says all is out.
-    const size_t at_end = p.recorder().Count();
-    xa_input_seek(p.get(), 0, 1);
-    ASSERT_TRUE(p.recorder().WaitForAfter(
-        at_end, [](const Message& m) { return m.type == XA_MSG_INPUT_TIMECODE && m.TimecodeSeconds() == 0; }));
-    p.Delete();
+    ASSERT_TRUE(p.PlayOnIntoNextToTheEnd(pair.second));
 
     // What the host was told, in order: the first track's times up to its
     // end, then the second track's open, its start, and its own times.

@@ -102,22 +102,7 @@ TEST(ReplayGainJoin, ChangesAtTheFirstSampleOfTheNextFile) {
     ASSERT_EQ(xa_set_continuous_play(p.get(), 1), XA_OK);
     ASSERT_EQ(xa_set_replay_gain(p.get(), XA_REPLAY_GAIN_ALBUM, 0, 0), XA_OK);
     ASSERT_TRUE(p.Open(a));
-    const size_t from = p.recorder().Count();
-    xa_play(p.get());
-    ASSERT_TRUE(p.recorder().WaitForAfter(from, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_EOS)));
-    const size_t after_open = p.recorder().Count();
-    xa_input_open(p.get(), b.c_str());
-    xa_input_seek(p.get(), 0, 1);
-    ASSERT_TRUE(p.recorder().WaitForAfter(after_open, MessageRecorder::State(XA_MSG_NEXT_INPUT, XA_INPUT_OPEN),
-                                          std::chrono::seconds(10)));
-    xa_play(p.get());
-    ASSERT_TRUE(p.recorder().WaitForAfter(after_open, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_EOS),
-                                          std::chrono::seconds(10)));
-    const size_t at_end = p.recorder().Count();
-    xa_input_seek(p.get(), 0, 1);
-    ASSERT_TRUE(p.recorder().WaitForAfter(
-        at_end, [](const Message& m) { return m.type == XA_MSG_INPUT_TIMECODE && m.TimecodeSeconds() == 0; }));
-    p.Delete();
+    ASSERT_TRUE(p.PlayOnIntoNextToTheEnd(b));
 
     Audio captured = ReadWav(p.capture_path());
     ASSERT_EQ(captured.channels, 2);

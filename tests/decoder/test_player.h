@@ -65,6 +65,35 @@ public:
             .has_value();
     }
 
+    // Continuous play as the window drives it, from the open input on:
+    // plays it; at its end opens `next` and rewinds, as the window does;
+    // plays on to the end of `next` and rewinds once more, which is answered
+    // only when the last of its audio is out; then deletes the player, so
+    // the capture is whole.
+    ::testing::AssertionResult PlayOnIntoNextToTheEnd(const std::string& next) {
+        const size_t from = recorder_.Count();
+        xa_play(player_);
+        if (!recorder_.WaitForAfter(from, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_EOS)))
+            return ::testing::AssertionFailure() << "the first input did not end";
+        const size_t before_next = recorder_.Count();
+        xa_input_open(player_, next.c_str());
+        xa_input_seek(player_, 0, 1);
+        if (!recorder_.WaitForAfter(before_next, MessageRecorder::State(XA_MSG_INPUT_STATE, XA_INPUT_OPEN),
+                                    std::chrono::seconds(10)))
+            return ::testing::AssertionFailure() << next << " did not open";
+        xa_play(player_);
+        if (!recorder_.WaitForAfter(before_next, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_EOS),
+                                    std::chrono::seconds(10)))
+            return ::testing::AssertionFailure() << next << " did not end";
+        const size_t at_end = recorder_.Count();
+        xa_input_seek(player_, 0, 1);
+        if (!recorder_.WaitForAfter(
+                at_end, [](const Message& m) { return m.type == XA_MSG_INPUT_TIMECODE && m.TimecodeSeconds() == 0; }))
+            return ::testing::AssertionFailure() << "the rewind after the end was not answered";
+        Delete();
+        return ::testing::AssertionSuccess();
+    }
+
 private:
     MessageRecorder recorder_;
     xa_player* player_ = nullptr;

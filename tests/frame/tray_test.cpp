@@ -1,5 +1,7 @@
 // The tray icon's clicks, the window's state and visibility they drive, the
 // tray menu's default item and what its items run.
+#include <QImage>
+#include <QMenu>
 #include <QTest>
 
 #include "form_fixture.h"
@@ -164,9 +166,12 @@ TEST_F(Tray, MenuItemsInOrder) {
     EXPECT_EQ(sub, (QStringList{"Open Files", "Open Url", "Open Vídeo"}));
     QStringList opt;
     for (TMenuItem* item : form->RxPopupMenu2->Items()) opt << item->Caption();
-    // The menu's own three, then the listening choices and ReplayGain added after them.
-    EXPECT_EQ(opt, (QStringList{"Minimizar", "Exit", "Author", "-", "Shuffle", "No Repeat", "Repeat List",
-                                "Repeat Track", "Jump to Track...", "Resume at Start", "-", "ReplayGain"}));
+    // The menu's own three, then the listening choices, ReplayGain and the
+    // window's size added after them.
+    EXPECT_EQ(opt,
+              (QStringList{"Minimizar", "Exit", "Author", "-", "Shuffle", "No Repeat", "Repeat List", "Repeat Track",
+                           "Jump to Track...", "Resume at Start", "Artist - Title from Tags", "-", "ReplayGain", "-",
+                           "Double Size"}));
 }
 
 TEST_F(Tray, TransportItemsSendTheButtonsCommands) {
@@ -217,6 +222,27 @@ TEST(MenuItemTick, ChangesOnlyWhenSet) {
     item.Action()->trigger();
     EXPECT_FALSE(item.Checked());
     EXPECT_FALSE(item.Action()->isChecked());
+}
+
+// A tick shows only while the item is ticked: once unticked it looks as it
+// did before it was ever ticked, with no empty box.
+TEST(MenuItemTick, AnUntickedItemLooksAsOneNeverTicked) {
+    QObject owner;
+    TPopupMenu menu(&owner);
+    TMenuItem* item = menu.Add(new TMenuItem(&owner, "Resume at Start"));
+    menu.Add(new TMenuItem(&owner, "Exit"));
+    const auto shown = [&] {
+        menu.Menu()->adjustSize();
+        return menu.Menu()->grab().toImage();
+    };
+    const QImage fresh = shown();
+    item->SetChecked(true);
+    EXPECT_TRUE(item->Action()->isCheckable());
+    const QImage ticked = shown();
+    EXPECT_NE(ticked, fresh);
+    item->SetChecked(false);
+    EXPECT_FALSE(item->Action()->isCheckable());
+    EXPECT_EQ(shown(), fresh);
 }
 
 }  // namespace

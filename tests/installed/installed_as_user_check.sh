@@ -17,10 +17,8 @@
 set -u
 
 build=$(cd "${1:?usage: installed_as_user_check.sh BUILD_DIR}" && pwd)
-for tool in Xvfb xdotool dbus-daemon ffmpeg pulseaudio parecord; do
-    command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
 source "$(dirname "$0")/../../tools/xvfb/script_support.sh"
+need_tools Xvfb xdotool dbus-daemon ffmpeg pulseaudio parecord
 
 work=$(mktemp -d)
 chmod 755 "$work"

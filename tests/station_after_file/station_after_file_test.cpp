@@ -1,15 +1,14 @@
 // A station opened after a file, in the real window on a display of its
 // own: it shows what a station opened at a fresh start shows, not the
 // file's length, and the keys do not seek it by that length.
-#include <QProcess>
 #include <QTest>
 
 #include "ffmpeg_media.h"
 #include "form_fixture.h"
 #include "generated_mp3.h"
 #include "model/player_state.h"
+#include "private_display.h"
 #include "radio_server.h"
-#include "widgets/application.h"
 
 namespace {
 
@@ -65,25 +64,4 @@ TEST_F(StationAfterFile, ShowsTheLengthLabelOfAStationOpenedAtAFreshStart) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // A display of its own, on a number the server picks.
-    QProcess xvfb;
-    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"});
-    if (!xvfb.waitForReadyRead(10000)) {
-        fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    qputenv("DISPLAY", ":" + xvfb.readAllStandardOutput().trimmed());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
-    int rc;
-    {
-        TApplication app(argc, argv);
-        app.SetTitle(AppTitle);
-        ::testing::InitGoogleTest(&argc, argv);
-        rc = RUN_ALL_TESTS();
-    }
-    xvfb.terminate();
-    xvfb.waitForFinished(5000);
-    return rc;
-}
+int main(int argc, char** argv) { return RunTestsOnAPrivateDisplay(argc, argv); }

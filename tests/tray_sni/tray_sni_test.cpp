@@ -13,8 +13,8 @@
 
 #include "desktop_tray/status_notifier_host.h"
 #include "form_fixture.h"
-#include "widgets/application.h"
 #include "private_bus.h"
+#include "private_display.h"
 
 namespace {
 
@@ -245,26 +245,5 @@ int main(int argc, char** argv) {
         fprintf(stderr, "dbus-daemon could not be started\n");
         return 1;
     }
-    // A display of its own, on a number the server picks; not reset when
-    // its last client leaves, which would drop one connecting meanwhile.
-    QProcess xvfb;
-    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"});
-    if (!xvfb.waitForReadyRead(10000)) {
-        fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    const QByteArray display = ":" + xvfb.readAllStandardOutput().trimmed();
-    qputenv("DISPLAY", display);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
-    int rc;
-    {
-        TApplication app(argc, argv);
-        app.SetTitle(AppTitle);
-        ::testing::InitGoogleTest(&argc, argv);
-        rc = RUN_ALL_TESTS();
-    }
-    xvfb.terminate();
-    xvfb.waitForFinished(5000);
-    return rc;
+    return RunTestsOnAPrivateDisplay(argc, argv);
 }

@@ -18,19 +18,14 @@ set -u
 bin_dir=${1:?usage: real_window_check.sh BIN_DIR [SCREENSHOT_DIR]}
 shots=${2:-}
 
-for tool in Xvfb xdotool import convert; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
+source "$(dirname "$0")/script_support.sh"
+need_tools Xvfb xdotool import convert
 
 source "$(dirname "$0")/display_session.sh"
 step() { echo "--- $*"; }
 
 prog="$work/program"
-mkdir -p "$prog"
-cp "$bin_dir"/corvanel "$bin_dir"/libxa*.so "$prog/" || fail "no program in $bin_dir"
+prepare_program "$prog" "$bin_dir"
 
 app_pid=
 start_player() {

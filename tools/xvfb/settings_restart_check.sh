@@ -9,15 +9,13 @@
 set -u
 
 bin_dir=${1:?usage: settings_restart_check.sh BIN_DIR}
-for tool in Xvfb xdotool; do
-    command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+source "$(dirname "$0")/script_support.sh"
+need_tools Xvfb xdotool
 
 source "$(dirname "$0")/display_session.sh"
 
 prog="$work/program"
-mkdir -p "$prog"
-cp "$bin_dir"/corvanel "$bin_dir"/libxa*.so "$prog/" || fail "no program in $bin_dir"
+prepare_program "$prog" "$bin_dir"
 ini="$prog/Corvanel.ini"
 
 app_pid=

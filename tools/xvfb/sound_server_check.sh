@@ -14,9 +14,8 @@
 set -u
 
 bin_dir=${1:?usage: sound_server_check.sh BIN_DIR}
-for tool in Xvfb xdotool pulseaudio pactl parecord ffmpeg python3; do
-    command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+source "$(dirname "$0")/script_support.sh"
+need_tools Xvfb xdotool pulseaudio pactl parecord ffmpeg python3
 
 source "$(dirname "$0")/display_session.sh"
 step() { echo "--- $*"; }
@@ -55,9 +54,9 @@ player_setup=
 client_conf=
 start_player() {
     rm -rf "$prog" "$work/player"
-    mkdir -p "$prog" "$work/player/runtime" "$work/player/home"
+    prepare_program "$prog" "$bin_dir"
+    mkdir -p "$work/player/runtime" "$work/player/home"
     chmod 700 "$work/player/runtime"
-    cp "$bin_dir"/corvanel "$bin_dir"/libxa*.so "$prog/" || fail "no program in $bin_dir"
     printf 'autospawn = no\n%s' "$client_conf" > "$work/player/client.conf"
     # Set up by the caller's hook before the start: $player_setup.
     [ -z "$player_setup" ] || "$player_setup"

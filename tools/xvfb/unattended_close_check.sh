@@ -8,9 +8,8 @@
 set -u
 
 bin_dir=${1:?usage: unattended_close_check.sh BIN_DIR}
-for tool in Xvfb xdotool; do
-    command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+source "$(dirname "$0")/script_support.sh"
+need_tools Xvfb xdotool
 
 source "$(dirname "$0")/display_session.sh"
 
@@ -18,8 +17,8 @@ source "$(dirname "$0")/display_session.sh"
 limit_s=3
 for signal in TERM INT HUP; do
     prog="$work/$signal"
+    prepare_program "$prog" "$bin_dir"
     mkdir -p "$prog/Corvanel.ini"
-    cp "$bin_dir"/corvanel "$bin_dir"/libxa*.so "$prog/" || fail "no program in $bin_dir"
     (cd "$prog" && exec ./corvanel > "$prog/out.log" 2> "$prog/err.log") &
     app_pid=$!
     pids+=("$app_pid")

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/source_choice.h"
+#include "engine/dropped_start.h"
 #include "engine/read_ahead.h"
+#include "engine/source_choice.h"
 #include "engine/stream_title.h"
 
 namespace xa {
@@ -290,7 +291,9 @@ void Player::OpenInput(const std::string& name, uint64_t serial, const PlayRange
     std::string part_error;
     std::unique_ptr<ByteSource> source = OpenSource(name, &events_, *backend_, &part_error);
     ReadAhead* ahead = nullptr;
-    if (source && source->IsLive()) {
+    // What a network source is (a station, a file, a list of parts) is
+    // known only once it answers; until then it is read ahead.
+    if (source && IsNetworkAddress(name)) {
         auto wrapped = std::make_unique<ReadAhead>(std::move(source), [this] { ActWhileWaiting(); });
         ahead = wrapped.get();
         source = std::move(wrapped);
@@ -342,7 +345,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial, const PlayRange
         FollowWith(serial);
         return;
     }
-    const StreamInfo info = decoder_->Info();
+    const StreamInfo info = OpenedInfo();
     output_->SetStreamLabel("music", StreamTitle(info.tags, name));
     info_ = info;
     out_rate_ = info_.sample_rate;
@@ -381,8 +384,19 @@ bool Player::ContinueRange(const std::string& name, uint64_t serial, const PlayR
     return true;
 }
 
+StreamInfo Player::OpenedInfo() const {
+    StreamInfo info = decoder_->Info();
+    // A finished list of parts is no station: it has the list's length and
+    // seeks by part.
+    if (const double length = source_ ? source_->Duration() : 0; length > 0) {
+        info.live = false;
+        info.duration = length;
+    }
+    return info;
+}
+
 void Player::FollowWith(uint64_t serial) {
-    const StreamInfo& info = decoder_->Info();
+    const StreamInfo info = OpenedInfo();
     output_->SetStreamLabel("music", StreamTitle(info.tags, input_name_));
     feed_.Clear();
     feed_.SetLiveRate(0);
@@ -462,8 +476,25 @@ void Player::CloseInput() {
     SetState(XA_PLAYER_STOPPED);
 }
 
+bool Player::MoveDecoder(double seconds) {
+    if (source_->Duration() <= 0) return decoder_->Seek(seconds);
+    const std::optional<double> start = source_->SeekTime(seconds);
+    if (!start) return false;
+    std::string error;
+    std::unique_ptr<Decoder> decoder = backend_->open_decoder(source_.get(), &error);
+    // Else the decoder before reads on, and meets the end or the failure
+    // that kept this one from opening.
+    if (!decoder) return true;
+    const StreamInfo& info = decoder->Info();
+    converter_ = info.sample_rate == out_rate_ ? nullptr : std::make_unique<RateConverter>(info.sample_rate, out_rate_);
+    const double within = std::max(0.0, seconds - *start);
+    decoder_ = WithoutFirstFrames(std::move(decoder), static_cast<uint64_t>(std::llround(within * info.sample_rate)));
+    decoder_->SetNewsCallback([this] { fifo_.Wake(); });
+    return true;
+}
+
 void Player::SeekTo(double seconds) {
-    if (!decoder_->Seek(seconds)) return;
+    if (!MoveDecoder(seconds)) return;
     fifo_.Flush();
     feed_.Clear();
     if (converter_) converter_->Reset();

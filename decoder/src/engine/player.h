@@ -85,6 +85,7 @@ private:
     bool ContinueRange(const std::string& name, uint64_t serial, const PlayRange& range);
     // What follows an input told at its end is decoded behind it.
     void FollowWith(uint64_t serial);
+    StreamInfo OpenedInfo() const;
     // The source that commands from other threads may cancel (NAME, what
     // was opened), and the live one they may wake or rebuffer (null for
     // none); a source of an open that a newer one or the shutdown overtook
@@ -92,6 +93,8 @@ private:
     void ReachSource(ByteSource* source, ReadAhead* ahead, uint64_t serial, const std::string& name = {});
     void CloseInput();
     void SeekTo(double seconds);
+    // The decoder to the place: a file's seeks, a list's part opened anew.
+    bool MoveDecoder(double seconds);
     void StartPlaying();
     void SetState(int state);
     bool Fill();
