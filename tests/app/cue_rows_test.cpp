@@ -8,10 +8,13 @@
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
+#include <QTest>
 #include <QWindow>
 
 #include "command_line/open_arguments.h"
+#include "ffmpeg_media.h"
 #include "form_fixture.h"
+#include "track_display/shown_rows.h"
 #include "xaudio/xaudio_player.h"
 
 namespace {
@@ -165,4 +168,32 @@ TEST_F(CueRows, ADamagedSheetGivesRowsThatSayWhy) {
     StartForm();
     ASSERT_EQ(form->TrackPaths.Count(), 5);
     EXPECT_EQ(form->TrackPaths.Text(1), "2. Track 02 (the cue sheet cannot be read)");
+}
+
+// Named from tags, a cue track keeps the sheet's names (the file's tags are
+// the album's) and shows its own length.
+TEST_F(CueRows, RowsNamedFromTagsKeepTheSheetsNamesAndTheirLengths) {
+    ASSERT_TRUE(test_media::Generate(test_media::Sine(440, 44100, 24),
+                                     {"-c:a", "flac", "-metadata", "title=Whole Album", "-metadata", "artist=Someone"},
+                                     flac.toStdString()));
+    StartForm();
+    EXPECT_EQ(OpenArguments(*form, {sheet}), Items{});
+    form->ArtistTitle1->Click();
+    ASSERT_TRUE(form->ArtistTitle1->Checked());
+    const QAbstractItemModel* shown = form->ListBox2->View()->model();
+    QStringList rows, lengths;
+    // The last one's length waits for the file's, read without playing.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            rows.clear();
+            lengths.clear();
+            for (int i = 0; i < shown->rowCount(); ++i) {
+                rows << shown->index(i, 0).data().toString();
+                lengths << shown->index(i, 0).data(ShownRows::LengthRole).toString();
+            }
+            return lengths.back() != "";
+        },
+        10000));
+    EXPECT_EQ(rows, kRows);
+    EXPECT_EQ(lengths, (QStringList{"0:08", "0:08", "0:08"}));
 }
