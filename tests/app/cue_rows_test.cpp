@@ -197,3 +197,22 @@ TEST_F(CueRows, RowsNamedFromTagsKeepTheSheetsNamesAndTheirLengths) {
     EXPECT_EQ(rows, kRows);
     EXPECT_EQ(lengths, (QStringList{"0:08", "0:08", "0:08"}));
 }
+
+// What the decoder says against a track it could not open goes into the
+// track's row, until the track opens.
+TEST_F(CueRows, ATrackTheDecoderRefusesSaysWhyInItsRow) {
+    StartForm();
+    EXPECT_EQ(OpenArguments(*form, {sheet}), Items{});
+    form->PlayTrackAt(2);
+    InjectInputState(XA_INPUT_FAILED);
+    xa_message why{};
+    why.type = XA_MSG_INPUT_ERROR;
+    why.u.text = "The track starts at 0:16, after the end of its file (0:10)";
+    Inject(why);
+    EXPECT_EQ(form->TrackPaths.Text(2),
+              "3. The Testers - High (The track starts at 0:16, after the end of its file (0:10))");
+    EXPECT_EQ(form->TrackPaths.Text(1), "2. Guest - Middle");
+    form->PlayTrackAt(2);
+    InjectInputState(XA_INPUT_OPEN);
+    EXPECT_EQ(form->TrackPaths.Text(2), "3. The Testers - High");
+}
