@@ -284,8 +284,8 @@ XA_EXPORT int xa_input_open(xa_player* player, const char* name);
  * heard ends and is opened as it ends (see xa_set_continuous_play) is
  * decoded on from where that one stopped: not a sample is lost or repeated
  * where they join, and the file is not opened again. A range starting at
- * or after the file's end fails to open, with the reason. A network stream
- * plays whole. A negative start, an end at or before the start (other than
+ * or after the file's end fails to open, with the reason. A live stream
+ * (a station) plays whole. A negative start, an end at or before the start (other than
  * -1) and per_second 0 are refused with XA_ERR_INVALID.
  */
 XA_EXPORT int xa_input_open_range(xa_player* player, const char* name, int64_t start, int64_t end, uint32_t per_second);
