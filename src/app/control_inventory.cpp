@@ -1,6 +1,7 @@
 // The window's controls with their design places, looks and texts. The
 // creation order is the stacking order: what is made later lies on top.
 #include "app/unit1.h"
+#include "track_display/shown_rows.h"
 #include "model/time_text.h"
 #include "radio/radio_stations.h"
 
@@ -34,7 +35,7 @@ void TForm1::CreateControls() {
     };
     auto label = [](QWidget* parent, int l, int t, const QString& caption, const TFont& font) {
         auto* lb = new TLabel(parent);
-        lb->move(l, t);
+        lb->MoveTo(l, t);
         lb->SetFont(font);
         lb->SetTransparent(true);
         lb->SetCaption(caption);
@@ -134,7 +135,7 @@ void TForm1::CreateControls() {
     Label4->SetHint("Memory user");
     Label4->SetShowHint(true);
     Label20 = new TLabel(Panel1);
-    Label20->move(226, 0);
+    Label20->MoveTo(226, 0);
     Label20->SetTransparent(true);
     Label20->SetFont(MakeFont("Microsoft Sans Serif", 9, clLime));
     Label20->SetAlignment(TAlignment::taRightJustify);
@@ -181,7 +182,9 @@ void TForm1::CreateControls() {
     Edit1->SetShowHint(true);
 
     ListBox2 = new TListBox(this);
-    ListBox2->ShowModel(&TrackPaths);
+    RowsShown = new ShownRows(TrackPaths, *FileTags, this);
+    ListBox2->ShowModel(RowsShown);
+    ListBox2->SetRightTextRole(ShownRows::LengthRole);
     ListBox2->SetBounds(kOffClientX, 132, 246, 132);
     ListBox2->SetColor(clWhite);
     ListBox2->SetFontColor(clGray);

@@ -1,5 +1,6 @@
 // Which handler each control's event runs.
 #include "app/unit1.h"
+#include "widgets/memory_status.h"
 #include "widgets/rx_slider.h"
 #include "xaudio/xaudio_player.h"
 
@@ -61,5 +62,7 @@ void TForm1::BindEvents() {
 
     PeakTimer->SetInterval(10);
     PeakTimer->OnTimer = Bind(this, &TForm1::PeakTimerTimer);
+    // Its figure is read at most every quarter second: no wake-ups between.
+    PeakTimer->SetRest(&MemoryLoadKeptForMs);
     PeakTimer->SetEnabled(true);
 }

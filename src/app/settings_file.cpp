@@ -31,6 +31,8 @@ void TForm1::ReadSettings() {
     Image26->SetTag(ini.ReadInteger("Equalizer", "Rock", 0));
     ReadListeningSettings(ini);
     ReadResumeSettings(ini);
+    ReadTrackDisplaySettings(ini);
+    ReadWindowSizeSettings(ini);
 }
 
 void TForm1::WriteSettings() {
@@ -50,5 +52,7 @@ void TForm1::WriteSettings() {
     ini.WriteInteger("Control", "VolM", PcmTrackBar->Value());
     WriteListeningSettings(ini);
     WriteResumeSettings(ini);
+    WriteTrackDisplaySettings(ini);
+    WriteWindowSizeSettings(ini);
     ini.UpdateFile();
 }

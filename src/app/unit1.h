@@ -33,11 +33,13 @@
 #include "model/player_commands.h"
 #include "model/listening.h"
 #include "model/playlist.h"
+#include "model/window_size.h"
 #include "replay_gain/replay_gain_choice.h"
 
 class JumpBox;
 class KnownTracks;
 class ListSaver;
+class ShownRows;
 class PlayerState;
 struct SavedFile;
 struct KeyWindow;
@@ -102,6 +104,7 @@ public:
     void ToggleShuffle() override;
     void StepRepeat() override;
     void OpenJumpBox() override;
+    void ToggleDoubleSize() override;
 
     // Own fields.
     bool SliderDragging = false;
@@ -115,6 +118,8 @@ public:
     Playlist TrackPaths;
     // Shuffle and repeat, which the play order of TrackPaths follows.
     Listening ListeningChoice;
+    // The window as designed or at double size.
+    WindowSize WindowSizeChoice;
     // What the tracks' files say (tags, lengths, pictures), read without
     // playing them: the program's one reader of them.
     KnownTracks* FileTags = nullptr;
@@ -431,6 +436,26 @@ public:
     // go on where it was; false for the usual start.
     bool ResumeWhereLeft();
     TMenuItem* ResumeAtStart1 = nullptr;
+    // The rows, the title line and the tray hint named from the files'
+    // tags, on the "Opt" menu; off, they are named as the list names them.
+    void AddTrackDisplayItem();
+    void ReadTrackDisplaySettings(const TIniFile& ini);
+    void WriteTrackDisplaySettings(TIniFile& ini) const;
+    void ShowTagsInRows(bool on);
+    // The title line (while it names the current track) and the tray hint,
+    // as tracks are named now.
+    void ShowTrackNames();
+    TMenuItem* ArtistTitle1 = nullptr;
+    // What ListBox2 shows of TrackPaths.
+    ShownRows* RowsShown = nullptr;
+    // Double size, on the "Opt" menu.
+    void AddDoubleSizeItem();
+    void ShowWindowSize();
+    void ReadWindowSizeSettings(const TIniFile& ini);
+    void WriteWindowSizeSettings(TIniFile& ini) const;
+    TMenuItem* DoubleSize1 = nullptr;
+    // Centred on the primary screen, a quarter of the room left above it.
+    void PlaceAtStart();
     void FillCredits();
     // A move by hand: whether one runs, and where the window's top-left
     // corner lies from the mouse.

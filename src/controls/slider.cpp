@@ -64,9 +64,21 @@ void TSlider::SetPosition(int value) {
     if (clamped < minimum_) clamped = minimum_;
     if (clamped > maximum_) clamped = maximum_;
     if (clamped == position_) return;
+    const bool drawn = !BackBuffer.isNull() && ThumbRect.isValid() && ThumbRect.left() == ThumbLeft();
     position_ = clamped;
+    // A thumb that stays on its pixel looks the same: nothing to draw.
+    if (drawn && ThumbRect.left() == ThumbLeft()) return;
     ComposeBuffer();
     ShowBuffer();
+}
+
+int TSlider::ThumbLeft() const {
+    // 64-bit: travel × offset exceeds 32 bits for wide ranges; the quotient
+    // lies within the travel, and the division truncates toward zero.
+    const int64_t travel = int64_t(track_.Width()) - thumbNormal_.Width();
+    const int64_t offset = int64_t(position_) - minimum_;
+    const int64_t range = int64_t(maximum_) - minimum_;
+    return range == 0 ? 0 : int(travel * offset / range);
 }
 
 void TSlider::FitBackBuffer() {
@@ -90,12 +102,7 @@ void TSlider::ComposeBuffer() {
     if (track_.Empty() || thumbNormal_.Empty()) return;
     QPainter painter(&BackBuffer);
     track_.Draw(painter, 0, 0);
-    // 64-bit: travel × offset exceeds 32 bits for wide ranges; the quotient
-    // lies within the travel, and the division truncates toward zero.
-    const int64_t travel = int64_t(track_.Width()) - thumbNormal_.Width();
-    const int64_t offset = int64_t(position_) - minimum_;
-    const int64_t range = int64_t(maximum_) - minimum_;
-    const int left = int(travel * offset / range);
+    const int left = ThumbLeft();
     ThumbRect = QRect(left, 0, thumbNormal_.Width(), thumbNormal_.Height());
     const TPicture& look = ThumbPressed ? thumbClicked_ : ThumbHot ? thumbHighlighted_ : thumbNormal_;
     look.Draw(painter, left, 0);
@@ -105,6 +112,7 @@ void TSlider::ShowBuffer() { repaint(); }
 
 void TSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    ToDesignUnits(painter);
     painter.drawImage(0, 0, BackBuffer);
 }
 

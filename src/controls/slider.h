@@ -53,6 +53,8 @@ private:
     // The buffer is as wide as the track and as high as the normal thumb.
     void FitBackBuffer();
     int DragPosition(int x, int y) const;
+    // Where the thumb's left edge is drawn for the position.
+    int ThumbLeft() const;
 
     bool ThumbHot = false;
     bool ThumbPressed = false;

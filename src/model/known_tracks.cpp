@@ -1,3 +1,9 @@
 #include "model/known_tracks.h"
 
+QString ArtistTitle(const FileFacts& facts) {
+    if (facts.Title.isEmpty()) return {};
+    if (facts.Artist.isEmpty()) return facts.Title;
+    return facts.Artist + " - " + facts.Title;
+}
+
 KnownTracks::~KnownTracks() = default;

@@ -23,6 +23,10 @@ struct FileFacts {
     bool operator==(const FileFacts&) const = default;
 };
 
+// "Artist - Title", the title alone without an artist, empty without a
+// title: how a track is named from its tags.
+QString ArtistTitle(const FileFacts& facts);
+
 class KnownTracks : public QObject {
     Q_OBJECT
 public:
@@ -41,4 +45,7 @@ public:
 signals:
     // PATH's facts can be found.
     void Known(const QByteArray& path);
+    // Nothing asked for waits to be read: what asks in the background may
+    // ask for more.
+    void Drained();
 };

@@ -4,8 +4,8 @@
 #include "widgets/memory_status.h"
 
 void TForm1::PeakTimerTimer(TObject*) {
-    // Sixty ticks a second against a figure that moves every few
-    // seconds: the text is made only when the figure changed.
+    // The figure moves every few seconds: the text is made only when it
+    // changed.
     const int load = MemoryLoad();
     if (load == ShownMemoryLoad) return;
     ShownMemoryLoad = load;

@@ -6,6 +6,7 @@
 #include "name_intake/refused_names.h"
 #include "playlist/list_file.h"
 #include "playlist_formats/list_titles_file.h"
+#include "track_display/shown_rows.h"
 #include "widgets/safe_file.h"
 #include "xaudio/xaudio_player.h"
 
@@ -23,7 +24,7 @@ void TForm1::PlayTrackAt(int Index) {
 
 void TForm1::SetTitleFromCurrentTrack() {
     const int i = TrackPaths.Current();
-    if (i >= 0) SongName->SetCaption(TitlePrefix + TrackPaths.Text(i));
+    if (i >= 0) SongName->SetCaption(TitlePrefix + RowsShown->Text(i));
 }
 
 void TForm1::GradBtn4Click(TObject*) {

@@ -44,6 +44,9 @@ public:
 
     int ItemHeight() const { return itemHeight_; }
     void SetItemHeight(int h);
+    // The model's ROLE gives a second text for each row, drawn at its right
+    // edge (a track's length); the row's own text gives way to it.
+    void SetRightTextRole(int role);
     void SetBorderless(bool v);
 
     QListView* View() { return view_; }
@@ -52,6 +55,7 @@ protected:
     void FontChanged() override;
     void ColorChanged() override { ApplyLook(); }
     void CursorChanged() override { ApplyLook(); }
+    void ScaleChanged() override;
     void resizeEvent(QResizeEvent*) override;
 
 private:
@@ -60,6 +64,7 @@ private:
     TListBoxModel model_;
     QListView* view_;
     int itemHeight_ = 13;
+    int rightTextRole_ = -1;
 };
 
 // The stream information list: the same rows of text.

@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,18 +24,25 @@ int MemoryLoadFromMeminfo(const char* text) {
     return int(used * 100 / total);
 }
 
-int MemoryLoad() {
-    // The readout asks sixty times a second, and the kernel writes out
-    // all of /proc/meminfo at each read: tens of microseconds each, a good
-    // share of the player's CPU while it plays. The figure moves slowly, so
-    // it is read again only after a quarter of a second. GUI thread only.
-    static const int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
-    static int last = -1;
-    static timespec read_at{};
+namespace {
+// The readout asks sixty times a second, and the kernel writes out all of
+// /proc/meminfo at each read: tens of microseconds each, a good share of the
+// player's CPU while it plays. The figure moves slowly, so it is read again
+// only after a quarter of a second. GUI thread only.
+constexpr long long kKeptMs = 250;
+int last = -1;
+timespec readAt{};
+
+long long SinceReadMs() {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    const long long since_ms = (now.tv_sec - read_at.tv_sec) * 1000LL + (now.tv_nsec - read_at.tv_nsec) / 1000000;
-    if (last >= 0 && since_ms < 250) return last;
+    return (now.tv_sec - readAt.tv_sec) * 1000LL + (now.tv_nsec - readAt.tv_nsec) / 1000000;
+}
+}  // namespace
+
+int MemoryLoad() {
+    static const int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+    if (last >= 0 && SinceReadMs() < kKeptMs) return last;
     if (fd < 0) return 0;
     char buf[4096];
     const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
@@ -42,6 +50,11 @@ int MemoryLoad() {
     buf[n] = '\0';
     const int load = MemoryLoadFromMeminfo(buf);
     last = load < 0 ? 0 : load;
-    read_at = now;
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &readAt);
     return last;
+}
+
+int MemoryLoadKeptForMs() {
+    if (last < 0) return 0;
+    return int(std::max(0LL, kKeptMs - SinceReadMs()));
 }

@@ -92,7 +92,8 @@ bool TickClock::Fits(int period, const void* except) const {
     return true;
 }
 
-bool TickClock::Join(const void* member, int periodMs, std::function<void()> fire, bool onlyDraws) {
+bool TickClock::Join(const void* member, int periodMs, std::function<void()> fire, bool onlyDraws,
+                     std::function<int()> restMs) {
     const long long units = std::max<long long>(periodMs * kUnitsPerMs, kFrameUnits);
     if (periodMs <= 0 || units > INT_MAX || !Fits(int(units), member)) {
         Leave(member);
@@ -100,8 +101,9 @@ bool TickClock::Join(const void* member, int periodMs, std::function<void()> fir
     }
     const int period = int(units);
     const auto it = Lookup(member);
-    if (it == members_.end()) members_.push_back({member, period, period, std::move(fire), onlyDraws});
-    else *it = {member, period, period, std::move(fire), onlyDraws};
+    Member joined{member, period, period, std::move(fire), onlyDraws, std::move(restMs)};
+    if (it == members_.end()) members_.push_back(std::move(joined));
+    else *it = std::move(joined);
     Retune();
     return true;
 }
@@ -131,9 +133,15 @@ void TickClock::Retune() {
 }
 
 void TickClock::Arm() {
+    if (base_ == 0 || unseen_) return;
+    // Straight to the first tick at which a member is due: ticks at which
+    // none is would wake the thread for nothing.
+    long long step = LLONG_MAX;
+    for (const Member& m : members_) step = std::min<long long>(step, std::max(1, (m.left + base_ - 1) / base_));
+    next_ = ticks_ + step;
     // Qt's timers count whole milliseconds; the ticks keep to their
     // fractional times by waiting for each one from the base's start.
-    const long long wait = UnitsToNs((ticks_ + 1) * base_) - since_.nsecsElapsed();
+    const long long wait = UnitsToNs(next_ * base_) - since_.nsecsElapsed();
     timer_.start(int(std::max(0LL, (wait + 999'999) / 1'000'000)));
 }
 
@@ -148,22 +156,40 @@ void TickClock::Tick() {
     // A thread held up for several ticks fires its members once, as Qt's
     // own periodic timers do.
     const long long passed = since_.nsecsElapsed() * kUnitsPerMs / 1'000'000 / base_;
-    ticks_ = std::max(ticks_ + 1, passed);
-    Arm();
+    const long long advanced = (next_ - ticks_) * base_;
+    ticks_ = std::max(next_, passed);
     // A member fired may join or leave members: each is looked up again.
     std::vector<const void*> due;
     for (Member& m : members_) {
-        m.left -= base_;
+        m.left -= int(advanced);
         if (m.left > 0) continue;
         m.left = m.period;
-        if (seen || !m.onlyDraws) due.push_back(m.id);
+        if (!seen && m.onlyDraws) continue;
+        // Told at its last call, but a member may learn otherwise since.
+        if (Rest(m)) continue;
+        due.push_back(m.id);
     }
+    Arm();
+    bool rests = false;
     for (const void* id : due) {
-        const auto it = Lookup(id);
+        auto it = Lookup(id);
         if (it == members_.end()) continue;
         const std::function<void()> fire = it->fire;
         fire();
+        it = Lookup(id);
+        if (it != members_.end() && Rest(*it)) rests = true;
     }
+    // A call that said it rests is not woken for at the tick armed above.
+    if (rests) Arm();
+}
+
+bool TickClock::Rest(Member& m) const {
+    if (!m.rest) return false;
+    const long long rest = m.rest() * kUnitsPerMs;
+    if (rest <= 0) return false;
+    // Due again at the first tick after the rest.
+    m.left = int(std::min<long long>(std::max<long long>(m.left, (rest + base_ - 1) / base_ * base_), INT_MAX));
+    return true;
 }
 
 ClockedTimer::ClockedTimer(std::function<void()> fire, bool onlyDraws) : fire_(std::move(fire)), onlyDraws_(onlyDraws) {
@@ -177,7 +203,7 @@ ClockedTimer::~ClockedTimer() {
 void ClockedTimer::Start(int periodMs) {
     own_.stop();
     running_ = true;
-    if (!TickClock::Get().Join(this, periodMs, fire_, onlyDraws_)) own_.start(periodMs);
+    if (!TickClock::Get().Join(this, periodMs, fire_, onlyDraws_, rest_)) own_.start(periodMs);
 }
 
 void ClockedTimer::Stop() {

@@ -8,7 +8,9 @@
 // scrolling title's 50 ms steps ride on every third of those ticks. Members
 // that only change what is drawn do not tick while no window of the
 // application is exposed (hidden into the tray, unmapped); they tick once
-// the moment one is again, before it is painted.
+// the moment one is again, before it is painted. A member may also say for
+// how long its calls would change nothing (a figure read at most every so
+// often): the clock then sleeps through its ticks until then.
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
@@ -28,7 +30,8 @@ public:
     // while joined. False, and nothing joined, when the period shares no
     // wake-ups with the members' (the caller then keeps a timer of its
     // own). Joining again changes the period.
-    bool Join(const void* member, int periodMs, std::function<void()> fire, bool onlyDraws = false);
+    bool Join(const void* member, int periodMs, std::function<void()> fire, bool onlyDraws = false,
+              std::function<int()> restMs = {});
     void Leave(const void* member);
 
 protected:
@@ -42,6 +45,7 @@ private:
         int left;    // units until it fires
         std::function<void()> fire;
         bool onlyDraws;
+        std::function<int()> rest;  // ms from now in which a call would change nothing
     };
     static bool AnyWindowExposed();
     bool AllOnlyDraw() const;
@@ -49,6 +53,8 @@ private:
     std::vector<Member>::iterator Lookup(const void* id);
     bool Fits(int period, const void* except) const;
     void Retune();
+    // Moves a member's next call to the end of its rest; false when it has none.
+    bool Rest(Member& m) const;
     void Arm();
     void Tick();
 
@@ -56,6 +62,7 @@ private:
     QTimer timer_;
     QElapsedTimer since_;  // from the base's first tick
     long long ticks_ = 0;  // ticks since then
+    long long next_ = 0;   // the tick the timer is armed for
     int base_ = 0;         // units between ticks
     bool unseen_ = false;  // stopped: nothing but drawing, and no window to see it
 };
@@ -68,6 +75,10 @@ public:
     // rest while no window is seen.
     explicit ClockedTimer(std::function<void()> fire, bool onlyDraws = false);
     ~ClockedTimer();
+    // Asked when a call is due: the ms from now in which it would change
+    // nothing; the call and its wake-ups are left out until then. Takes
+    // effect at the next Start.
+    void SetRest(std::function<int()> restMs) { rest_ = std::move(restMs); }
     ClockedTimer(const ClockedTimer&) = delete;
     ClockedTimer& operator=(const ClockedTimer&) = delete;
 
@@ -79,6 +90,7 @@ public:
 private:
     const std::function<void()> fire_;
     const bool onlyDraws_;
+    std::function<int()> rest_;
     QTimer own_;
     bool running_ = false;
 };

@@ -1,6 +1,9 @@
 #pragma once
 // TTimer: calls OnTimer every Interval milliseconds while Enabled.
 #include <QObject>
+#include <functional>
+#include <utility>
+
 #include "events.h"
 #include "tick_clock.h"
 
@@ -15,6 +18,10 @@ public:
     void SetInterval(int ms);
     bool Enabled() const { return run_.Running(); }
     void SetEnabled(bool v);
+    // For a timer that shows a figure read at most every so often: the ms
+    // from now in which OnTimer would show nothing new. Those ticks are
+    // left out, and the thread sleeps through them. Set before enabling.
+    void SetRest(std::function<int()> restMs) { run_.SetRest(std::move(restMs)); }
 
     TNotifyEvent OnTimer;
 

@@ -32,5 +32,15 @@ void TRxTrayIcon::SetMenuExported(bool v) {
 // gets it as the item's tooltip title, whose text is HTML.
 void TRxTrayIcon::SetHint(const QString& text) {
     hint_ = text;
-    icon_.setToolTip(menuExported_ ? text.toHtmlEscaped() : ToolTipHtml(text));
+    ShowToolTip();
+}
+
+void TRxTrayIcon::SetHintDetail(const QString& text) {
+    detail_ = text;
+    ShowToolTip();
+}
+
+void TRxTrayIcon::ShowToolTip() {
+    const QString text = detail_.isEmpty() ? hint_ : hint_ + "\n" + detail_;
+    icon_.setToolTip(menuExported_ ? text.toHtmlEscaped().replace('\n', "<br>") : ToolTipHtml(text));
 }

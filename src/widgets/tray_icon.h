@@ -16,6 +16,9 @@ public:
 
     QString Hint() const { return hint_; }
     void SetHint(const QString& text);
+    // A line shown under the hint (what plays); empty for none.
+    QString HintDetail() const { return detail_; }
+    void SetHintDetail(const QString& text);
     void SetIcon(const QIcon& icon) { icon_.setIcon(icon); }
     // Shown in a tray; never true while the desktop has none. An active icon
     // appears by itself when a tray starts later.
@@ -33,6 +36,9 @@ public:
 
 private:
     QSystemTrayIcon icon_;
+    void ShowToolTip();
+
     QString hint_;
+    QString detail_;
     bool menuExported_ = false;
 };

@@ -18,6 +18,10 @@ TEST(MemoryLoad, SharesOfMemoryNotAvailable) {
     const int now = MemoryLoad();
     EXPECT_GE(now, 0);
     EXPECT_LE(now, 100);
+    // The readout's timer sleeps while the figure is kept, and only then.
+    const int kept = MemoryLoadKeptForMs();
+    EXPECT_GT(kept, 0);
+    EXPECT_LE(kept, 250);
 }
 
 // The decoder's messages, as it sends them, for the peak meter's rule.

@@ -130,7 +130,7 @@ TEST_F(TrackList, DoubleClickPlaysTheRowAndNamesIt) {
     form->Label6Click(form.get());
     Commands();
     QWidget* viewport = form->ListBox2->View()->viewport();
-    const QRect row1 = form->ListBox2->View()->visualRect(form->TrackPaths.index(1));
+    const QRect row1 = form->ListBox2->View()->visualRect(form->ListBox2->View()->model()->index(1, 0));
     QTest::mouseClick(viewport, Qt::LeftButton, {}, row1.center());
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, row1.center());
     EXPECT_EQ(form->ListBox2->ItemIndex(), 1);

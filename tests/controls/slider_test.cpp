@@ -122,9 +122,16 @@ TEST_F(SeekBar, PositionIsClampedAndNeverReported) {
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(SeekBar, SettingTheCurrentPositionDrawsNothingAndANewOneDrawsAtOnce) {
+TEST_F(SeekBar, APositionThatLeavesTheThumbWhereItIsDrawsNothingAndANewPlaceDrawsAtOnce) {
     slider->SetPosition(200);
     EXPECT_EQ(slider->paints, 0);
+    // 236 × 201 / 400 is still pixel 118: the seek bar's many reports
+    // between two pixels cost nothing to draw.
+    slider->SetPosition(201);
+    EXPECT_EQ(slider->Position(), 201);
+    EXPECT_EQ(slider->paints, 0);
+    EXPECT_EQ(ThumbMiddle(118), kNormal);
+    slider->paints = 0;  // the grab painted
     // Drawn without waiting for the event loop.
     slider->SetPosition(4000);
     EXPECT_EQ(slider->paints, 1);

@@ -2,9 +2,11 @@
 // readout's 10 ms timer, which ticks once a frame of a 60 Hz screen, and the
 // scrolling title's steps fire on the same wake-ups, each still at its own
 // pace.
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QWindow>
+#include <algorithm>
 #include <climits>
 #include <gtest/gtest.h>
 
@@ -74,6 +76,55 @@ TEST(TickClock, TheTitlesStepsFallOnTheReadoutsTicks) {
     EXPECT_GE(steps, 8);
     EXPECT_LE(steps, 13);
     EXPECT_EQ(loneSteps, 0);
+}
+
+TEST(TickClock, AReadoutWhoseFigureCannotChangeYetWakesNothingUntilItCan) {
+    // A 10 ms readout of a figure read at most every 100 ms, beside the
+    // title's steps: it shows each figure when it can first be read, and
+    // the thread sleeps through the ticks between.
+    PaintedWindow window;
+    window.resize(60, 20);
+    TxLabel title(&window);
+    title.setGeometry(0, 0, 40, 13);
+    title.SetCaption("A title far wider than the forty pixels it has");
+    ShowAndAwaitExposure(window);
+    QElapsedTimer sinceRead;
+    sinceRead.start();
+    const auto keptFor = [&] { return int(std::max<qint64>(0, 100 - sinceRead.elapsed())); };
+    TTimer readout(nullptr);
+    readout.SetInterval(10);
+    readout.SetRest(keptFor);
+    int reads = 0;
+    qint64 lateMs = 0;  // the longest a figure waited to be shown
+    readout.OnTimer = [&](TObject*) {
+        lateMs = std::max(lateMs, sinceRead.elapsed() - 100);
+        sinceRead.start();
+        ++reads;
+    };
+    int steps = 0;
+    int idleWakes = 0;  // the thread woke, and nothing was read, stepped or painted
+    readout.SetEnabled(true);
+    QElapsedTimer clock;
+    clock.start();
+    QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher();
+    while (clock.elapsed() < 1000) {
+        const int offset = title.Offset();
+        const int readsBefore = reads;
+        const int paints = window.paints;
+        dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
+        if (title.Offset() != offset) ++steps;
+        else if (reads == readsBefore && window.paints == paints) ++idleWakes;
+    }
+    readout.SetEnabled(false);
+
+    // About 9 reads (100 ms and up to a frame each) and 20 steps.
+    EXPECT_GE(reads, 6);
+    EXPECT_LE(reads, 11);
+    EXPECT_LE(lateMs, 40);
+    EXPECT_GE(steps, 14);
+    EXPECT_LE(steps, 21);
+    // The readout's ticks on every other frame would be 40.
+    EXPECT_LE(idleWakes, 5);
 }
 
 TEST(TickClock, WhatOnlyDrawsRestsWhileNoWindowIsSeenAndDrawsAtOnceWhenOneIs) {

@@ -28,11 +28,11 @@ protected:
         return Path(name);
     }
     // Requests PATHS and waits until each is known.
-    static void ReadAll(TrackInfoStore& store, const std::vector<QByteArray>& paths) {
+    static void ReadAll(TrackInfoStore& store, const std::vector<QByteArray>& paths, bool urgent = false) {
         QSignalSpy known(&store, &TrackInfoStore::Known);
-        store.Request(paths, false);
+        store.Request(paths, urgent);
         std::set<QByteArray> told;
-        while (told.size() < paths.size()) {
+        while (told.size() < std::set<QByteArray>(paths.begin(), paths.end()).size()) {
             ASSERT_TRUE(known.wait(10000)) << "told " << told.size() << " of " << paths.size();
             for (const QList<QVariant>& args : known) told.insert(args.at(0).toByteArray());
             known.clear();
@@ -55,6 +55,17 @@ TEST_F(Store, ReadsOnItsThreadAndTellsWhatItKnows) {
     ASSERT_TRUE(store.Find(Path("missing.flac")));
     EXPECT_FALSE(store.Find(Path("missing.flac"))->readable);
     EXPECT_FALSE(store.Find("http://radio.example/stream"));
+}
+
+// A view asks for the rows it shows as often as it draws them: a path named
+// twice, or again while it waits, is read once.
+TEST_F(Store, APathAskedForAgainWhileItWaitsIsReadOnce) {
+    const QByteArray a = Make("a.flac", "First"), b = Make("b.flac", "Second");
+    TrackInfoStore store(Cache());
+    store.Request({b, a}, false);
+    ReadAll(store, {a, Path("missing.flac"), a, Path("missing.flac"), b}, true);
+    EXPECT_EQ(store.Find(a)->tags.title, "First");
+    EXPECT_EQ(store.Find(b)->tags.title, "Second");
 }
 
 // The next run's store answers from the cache while size and time are the

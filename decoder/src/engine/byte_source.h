@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,18 @@ public:
     // A live stream: no duration, seeks are no-ops.
     virtual bool IsLive() const = 0;
     virtual void Cancel() = 0;
+    // A stream of parts with known lengths (a finished HLS list) that is
+    // live to its decoder but seeks by time: its length in seconds, -1 for
+    // any other source.
+    virtual double Duration() const { return -1; }
+    // Moves such a stream to the part holding `seconds`; the bytes read
+    // next start a new stream there, at the time returned. Nothing for a
+    // source that cannot.
+    virtual std::optional<double> SeekTime(double /*seconds*/) { return std::nullopt; }
+    // From any thread: a Read() blocked now, or the next one, returns -1 at
+    // once, without ending the source; its next seek clears that. Lets a
+    // reader on a thread of its own take up a seek between two reads.
+    virtual void Interrupt() {}
     // The sound ran dry: a live source holds its bytes back until it has a
     // cushion again, and says so. From any thread; files ignore it.
     virtual void Rebuffer() {}

@@ -27,29 +27,54 @@ ReadAhead::~ReadAhead() {
 
 void ReadAhead::Run() {
     std::vector<uint8_t> buffer(kChunkBytes);
+    std::unique_lock lock(mu_);
     for (;;) {
-        const int64_t n = source_->Read(buffer.data(), buffer.size());
-        std::unique_lock lock(mu_);
-        if (n <= 0) {
-            last_ = n;
+        if (quit_) return;
+        if (job_) {
+            // Nothing of the old place is handed out from here on.
+            const std::function<void()> job = std::move(job_);
+            job_ = nullptr;
+            chunk_.clear();
+            taken_ = 0;
+            last_ = 1;
+            next_ = Next::kNone;
+            lock.unlock();
+            job();
+            lock.lock();
+            job_done_ = true;
             cv_.notify_all();
-            // The reader may ask for the next connection of the stream.
-            cv_.wait(lock, [&] { return next_ == Next::kAsked || quit_; });
-            if (quit_) return;
+            continue;
+        }
+        if (last_ <= 0) {
+            // The reader may ask for the next connection of the stream, or
+            // seek back into a stream that has an end.
+            cv_.wait(lock, [&] { return next_ == Next::kAsked || job_ || quit_; });
+            if (next_ != Next::kAsked || job_ || quit_) continue;
             lock.unlock();
             const bool more = source_->Continue();
             lock.lock();
             next_ = more ? Next::kYes : Next::kNo;
             cv_.notify_all();
-            if (!more) return;
-            last_ = 1;
+            if (more) last_ = 1;
+            continue;
+        }
+        if (taken_ < chunk_.size()) {
+            cv_.wait(lock, [&] { return taken_ == chunk_.size() || job_ || quit_; });
+            continue;
+        }
+        lock.unlock();
+        const int64_t n = source_->Read(buffer.data(), buffer.size());
+        lock.lock();
+        answered_ = true;
+        cv_.notify_all();
+        // Read across a seek: whatever it brought is of the old place.
+        if (job_) continue;
+        if (n <= 0) {
+            last_ = n;
             continue;
         }
         chunk_.assign(buffer.begin(), buffer.begin() + n);
         taken_ = 0;
-        cv_.notify_all();
-        cv_.wait(lock, [&] { return taken_ == chunk_.size() || quit_; });
-        if (quit_) return;
     }
 }
 
@@ -92,6 +117,61 @@ bool ReadAhead::Continue() {
             return true;
         }
         if (next_ == Next::kNo) return false;
+        if (RanWake(lock)) continue;
+        cv_.wait(lock);
+    }
+}
+
+void ReadAhead::WaitForAnswer() const {
+    std::unique_lock lock(mu_);
+    cv_.wait(lock, [&] { return answered_ || cancelled_; });
+}
+
+int64_t ReadAhead::Size() const {
+    WaitForAnswer();
+    return source_->Size();
+}
+
+bool ReadAhead::IsLive() const {
+    WaitForAnswer();
+    return source_->IsLive();
+}
+
+double ReadAhead::Duration() const {
+    WaitForAnswer();
+    return source_->Duration();
+}
+
+// A seek checked first: one that is refused must leave the bytes read
+// ahead, which the reader goes on with.
+bool ReadAhead::Seek(int64_t offset) {
+    if (IsLive() || offset < 0 || offset > source_->Size()) return false;
+    bool moved = false;
+    return BetweenReads([&] { moved = source_->Seek(offset); }) && moved;
+}
+
+std::optional<double> ReadAhead::SeekTime(double seconds) {
+    if (Duration() <= 0 || !(seconds >= 0)) return std::nullopt;
+    std::optional<double> start;
+    if (!BetweenReads([&] { start = source_->SeekTime(seconds); })) return std::nullopt;
+    return start;
+}
+
+bool ReadAhead::BetweenReads(std::function<void()> job) {
+    std::unique_lock lock(mu_);
+    if (cancelled_) return false;
+    job_ = std::move(job);
+    job_done_ = false;
+    chunk_.clear();
+    taken_ = 0;
+    // Told under our lock, so the reading thread cannot take the job up
+    // before a read it is blocked in has been let go.
+    source_->Interrupt();
+    cv_.notify_all();
+    for (;;) {
+        // The job only tells the source where to go: it never blocks, so
+        // it is waited for even after Cancel().
+        if (job_done_) return !cancelled_;
         if (RanWake(lock)) continue;
         cv_.wait(lock);
     }

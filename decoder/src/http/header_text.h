@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace xa {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;  // lower-case names
 
 inline std::string_view Trim(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };

@@ -60,7 +60,7 @@ void HttpTransfer::Wake() {
     if (multi_) curl_multi_wakeup(multi_);
 }
 
-Outcome HttpTransfer::Fetch(const std::string& url, FetchMode mode) {
+Outcome HttpTransfer::Fetch(const std::string& url, FetchMode mode, int64_t from) {
     mode_ = mode;
     sniffed_.clear();
     document_.clear();
@@ -71,7 +71,7 @@ Outcome HttpTransfer::Fetch(const std::string& url, FetchMode mode) {
     paused_ = false;
     error_[0] = '\0';
     if (!HasHttpScheme(url)) return {.final = true, .reason = "Not an http or https address"};
-    CURL* easy = multi_ ? CreateEasy(url) : nullptr;
+    CURL* easy = multi_ ? CreateEasy(url, from) : nullptr;
     if (!easy) return {.final = true, .reason = "The address cannot be used"};
     curl_multi_add_handle(multi_, easy);
     // The stall watchdog runs from the connection on; before, the connect
@@ -80,7 +80,14 @@ Outcome HttpTransfer::Fetch(const std::string& url, FetchMode mode) {
     std::optional<CURLcode> result;
     bool stalled = false;
     bool slow = false;
+    bool moved = false;
     while (!buffer_.Cancelled()) {
+        // What comes from here on is of the place left: the reader wants
+        // another.
+        if (buffer_.SeekAsked()) {
+            moved = true;
+            break;
+        }
         if (paused_) {
             if (!buffer_.WaitForRoom()) break;
             paused_ = false;
@@ -110,7 +117,9 @@ Outcome HttpTransfer::Fetch(const std::string& url, FetchMode mode) {
         if (!paused_) curl_multi_poll(multi_, nullptr, 0, PollTimeout(), nullptr);
     }
     Outcome outcome;
-    if (stalled) {
+    if (moved) {
+        outcome.moved = true;
+    } else if (stalled) {
         outcome.reason = "No data for " + std::to_string(timeouts_.stall.count() / 1000) + " s";
     } else if (slow) {
         outcome.reason = "The stream comes too slowly";
@@ -187,9 +196,14 @@ void HttpTransfer::Decide() {
     sink_.OnStreamFound();
 }
 
-CURL* HttpTransfer::CreateEasy(const std::string& url) {
+CURL* HttpTransfer::CreateEasy(const std::string& url, int64_t from) {
     CURL* easy = curl_easy_init();
     if (!easy) return nullptr;
+    const std::string range = std::to_string(from) + "-";
+    if (from > 0 && curl_easy_setopt(easy, CURLOPT_RANGE, range.c_str()) != CURLE_OK) {
+        curl_easy_cleanup(easy);
+        return nullptr;
+    }
     if (!request_headers_) request_headers_ = curl_slist_append(nullptr, "Icy-MetaData: 1");
     // Old SHOUTcast servers answer with their own status line.
     if (!status_aliases_) status_aliases_ = curl_slist_append(nullptr, "ICY 200 OK");
@@ -282,7 +296,9 @@ size_t HttpTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
         transfer->in_body_ = false;
     } else if (line.empty()) {
         if (!transfer->in_body_ && transfer->status_ >= 200 && transfer->status_ < 300) {
-            transfer->sink_.OnAnswer();
+            transfer->abort_reason_ = transfer->sink_.OnAnswer();
+            // libcurl: a header callback that takes less ends the transfer.
+            if (!transfer->abort_reason_.empty()) return 0;
             transfer->in_body_ = true;
             transfer->pace_since_ = Clock::now();
             transfer->pace_bytes_ = 0;

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "http/header_text.h"
 #include "http/http_source.h"
 #include "http/station_links.h"
 #include "http/stream_buffer.h"
@@ -28,6 +29,7 @@ namespace xa {
 struct Outcome {
     bool closed = false;  // the server ended the answer cleanly
     bool final = false;   // connecting again cannot help: 404/410, no audio, no stream address, a list's end
+    bool moved = false;   // the reader's seek ended it
     std::string reason;   // for the user, when it did not end cleanly
 };
 
@@ -39,8 +41,6 @@ enum class FetchMode {
     kSegment,   // an HLS segment's bytes, to the sink
 };
 
-using HttpHeaders = std::vector<std::pair<std::string, std::string>>;  // lower-case names
-
 // What the transfer tells the station session, on the network thread.
 class TransferSink {
 public:
@@ -51,8 +51,9 @@ public:
     virtual ~TransferSink() = default;
     virtual void OnConnected() = 0;
     virtual void OnRequestSent() = 0;
-    // The headers of the answer to play are in.
-    virtual void OnAnswer() = 0;
+    // The headers of the answer to play are in: empty to take its body,
+    // else why it is refused (the fetch ends with that reason).
+    virtual std::string OnAnswer() = 0;
     // The answer is audio: its bytes follow.
     virtual void OnStreamFound() = 0;
     // Body bytes of a stream or a segment: returns size when taken, kPause,
@@ -69,8 +70,9 @@ public:
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
 
-    // Runs one fetch to its end (or Cancel).
-    Outcome Fetch(const std::string& url, FetchMode mode);
+    // Runs one fetch to its end (or Cancel, or a seek the reader asks),
+    // from byte `from` on when it is not 0 (a Range request).
+    Outcome Fetch(const std::string& url, FetchMode mode, int64_t from = 0);
     // From any thread: the fetch's wait returns at once.
     void Wake();
 
@@ -80,13 +82,15 @@ public:
     // Where the last fetch ended up, after redirects.
     const std::string& FetchedUrl() const { return fetched_url_; }
     const HttpHeaders& Headers() const { return headers_; }
+    // Of the answer whose headers are in: 200, 206...
+    int Status() const { return status_; }
 
 private:
     using Clock = std::chrono::steady_clock;
 
     Outcome FailureOf(CURLcode result, CURL* easy) const;
     void Decide();
-    CURL* CreateEasy(const std::string& url);
+    CURL* CreateEasy(const std::string& url, int64_t from);
     size_t Deliver(const uint8_t* data, size_t size);
     bool Stalled() const;
     bool TooSlow();

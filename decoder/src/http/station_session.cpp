@@ -2,7 +2,9 @@
 // source. It follows station lists and HLS playlists to the audio, connects
 // again after a stream that played ends unasked, and turns the transfer's
 // bytes into the reports the player shows (prebuffered, underflow, buffer
-// full, properties).
+// full, properties). A file whose server serves ranges of it, and a
+// finished HLS list, are no station: the reader seeks in them, by byte and
+// by part, each seek a new fetch from there.
 //
 // Threads: the session's own network thread runs Run(), every fetch and
 // every listener call, with no lock held. The reader (the engine's input
@@ -16,6 +18,7 @@
 #include <string_view>
 #include <thread>
 
+#include "http/byte_ranges.h"
 #include "http/header_text.h"
 #include "http/hls_playlist.h"
 #include "http/http_source.h"
@@ -55,6 +58,9 @@ constexpr std::chrono::milliseconds kMaxSegmentRetryPause{2000};
 // (or the stall timeout, when longer) has stopped: packagers add one every
 // target duration.
 constexpr double kStuckTargets = 3;
+// A file's lost connection is taken up again this many times in a row
+// from the same byte, at the reconnect pace, before the failure is told.
+constexpr int kFileResumes = 3;
 
 using Clock = std::chrono::steady_clock;
 
@@ -81,12 +87,15 @@ public:
     ~StationSession() override;
 
     int64_t Read(uint8_t* buffer, size_t size) override { return buffer_.Read(buffer, size); }
-    bool Seek(int64_t) override { return false; }
-    int64_t Size() const override { return -1; }
-    bool IsLive() const override { return true; }
+    bool Seek(int64_t offset) override;
+    int64_t Size() const override { return buffer_.FileSize(); }
+    bool IsLive() const override { return buffer_.FileSize() < 0; }
     void Cancel() override;
     void Rebuffer() override;
     bool Continue() override { return buffer_.Continue(); }
+    double Duration() const override { return buffer_.Seconds(); }
+    std::optional<double> SeekTime(double seconds) override;
+    void Interrupt() override { buffer_.Interrupt(true); }
 
 private:
     void Run();
@@ -94,6 +103,12 @@ private:
     // Plays the address, following station lists and playlists to a stream.
     Outcome PlayLink(const std::string& url, int depth);
     Outcome PlayHls(const std::string& url, const std::string& text);
+    // A file found at `address`: played from its start by `outcome`'s fetch,
+    // then from each place the reader seeks to, until Cancel.
+    Outcome ServeFile(const std::string& address, Outcome outcome);
+    // Its end or its failure: the reader gets it, and may seek back in.
+    // False on Cancel.
+    bool EndUntilSeek(const Outcome& outcome);
     // A segment, tried again a few times within its duration when it fails
     // before any of its bytes came.
     Outcome FetchSegment(const std::string& address, double duration);
@@ -104,8 +119,8 @@ private:
 
     void OnConnected() override;
     void OnRequestSent() override;
-    void OnAnswer() override;
-    void OnStreamFound() override { ReportPropertiesIfChanged(); }
+    std::string OnAnswer() override;
+    void OnStreamFound() override;
     size_t OnBody(const uint8_t* data, size_t size) override;
     void OnTurn() override;
 
@@ -126,8 +141,13 @@ private:
     bool properties_due_ = false;  // the set goes out even if unchanged
     size_t steady_bytes_ = 0;      // audio taken in since the reader may take bytes
     bool audio_seen_ = false;
-    size_t segment_bytes_ = 0;  // body bytes of the HLS segment being fetched
-    int link_fetches_ = 0;      // addresses fetched this go on the way to the stream
+    size_t segment_bytes_ = 0;   // body bytes of the HLS segment being fetched
+    bool file_ = false;          // the stream is a file that is fetched by ranges
+    int64_t range_from_ = 0;     // the byte the fetch of a file asked to start at
+    int64_t reached_ = 0;        // the file's byte the next one taken in is
+    int64_t skip_ = 0;           // body bytes before it still to come (a server that sent more)
+    bool end_reported_ = false;  // of a file or a finished list, which may be played to the end again
+    int link_fetches_ = 0;       // addresses fetched this go on the way to the stream
     std::optional<IcyStream> icy_;
     PackedAudioStart packed_;    // the start of the HLS segment being fetched
     std::vector<uint8_t> kept_;  // what of a segment's chunk is played
@@ -151,6 +171,26 @@ StationSession::~StationSession() {
 void StationSession::Cancel() {
     buffer_.Cancel();
     transfer_.Wake();
+}
+
+bool StationSession::Seek(int64_t offset) {
+    const int64_t size = buffer_.FileSize();
+    if (size < 0 || offset < 0 || offset > size || !buffer_.RequestSeek(offset)) {
+        buffer_.Interrupt(false);
+        return false;
+    }
+    transfer_.Wake();
+    return true;
+}
+
+std::optional<double> StationSession::SeekTime(double seconds) {
+    const auto part = buffer_.PartAt(seconds);
+    if (!part || !buffer_.RequestSeek(static_cast<int64_t>(part->first))) {
+        buffer_.Interrupt(false);
+        return std::nullopt;
+    }
+    transfer_.Wake();
+    return part->second;
 }
 
 void StationSession::Rebuffer() {
@@ -206,6 +246,7 @@ Outcome StationSession::PlayLink(const std::string& url, int depth) {
     if (link_fetches_ >= kMaxLinkFetches) return {.final = true, .reason = kTooManyLinks};
     ++link_fetches_;
     Outcome outcome = transfer_.Fetch(url, FetchMode::kSniff);
+    if (file_ && !Cancelled()) return ServeFile(transfer_.FetchedUrl(), outcome);
     if (Cancelled() || transfer_.Mode() != FetchMode::kDocument || !outcome.closed) return outcome;
     if (depth >= kMaxLinkDepth) return {.final = true, .reason = "Playlists nested too deeply"};
     // Relative entries are relative to where the list was found.
@@ -243,12 +284,26 @@ Outcome StationSession::PlayHls(const std::string& url, const std::string& text)
         if (list.master) return {.final = true, .reason = "Playlists nested too deeply"};
     }
     if (list.encrypted) return {.final = true, .reason = "Encrypted HLS streams are not supported"};
+    std::optional<std::string> map;
     if (!list.map_uri.empty()) {
-        const std::optional<std::string> map = ResolveLink(list_url, list.map_uri);
+        map = ResolveLink(list_url, list.map_uri);
         if (!map) return {.final = true, .reason = "No stream address in the playlist"};
         Outcome fetched = transfer_.Fetch(*map, FetchMode::kSegment);
         if (!fetched.closed) return fetched;
     }
+    // A finished list found on the first go is played like a file: its
+    // length and where each part starts are known before its first byte.
+    if (list.ended && !reconnecting_ && buffer_.Seconds() < 0 && !list.segments.empty()) {
+        std::vector<double> starts;
+        double total = 0;
+        for (const HlsSegment& segment : list.segments) {
+            starts.push_back(total);
+            total += segment.duration;
+        }
+        buffer_.SetPartStarts(std::move(starts), total);
+    }
+    const bool sought_in = list.ended && buffer_.Seconds() > 0;
+    Outcome ended{.closed = true, .final = true, .reason = {}};
     // A live list is joined three segments from its end, as the standard
     // asks of clients; a finished one from its start.
     uint64_t next = 0;
@@ -269,18 +324,42 @@ Outcome StationSession::PlayHls(const std::string& url, const std::string& text)
             if (address) {
                 Outcome fetched = FetchSegment(*address, segment.duration);
                 if (Cancelled()) return fetched;
+                if (fetched.moved) break;
                 if (fetched.closed) {
                     skipped_run = {};
                 } else {
                     // The sound goes on with the next segment; only a run of
                     // failures as long as a stall ends the stream.
                     skipped_run += std::chrono::duration<double>(segment.duration);
-                    if (skipped_run >= timeouts_.stall) return fetched;
+                    if (skipped_run >= timeouts_.stall) {
+                        if (!sought_in) return fetched;
+                        ended = fetched;
+                        break;
+                    }
                     ReportConnection(XA_CONNECTION_SKIPPED, fetched.reason);
                 }
             }
             next = segment.sequence + 1;
             added = true;
+        }
+        if (sought_in) {
+            // After the end, or a run of failures, the reader may still
+            // seek back in.
+            if (!buffer_.SeekAsked() && !EndUntilSeek(ended)) return {};
+            const std::optional<int64_t> part = buffer_.TakeSeek();
+            if (!part) return {};
+            next = list.segments[std::min(static_cast<size_t>(*part), list.segments.size() - 1)].sequence;
+            ended = {.closed = true, .final = true, .reason = {}};
+            skipped_run = {};
+            // The reader opens a new decoder there: it gets the initialisation
+            // section again, and the part's info frame to trim its start by.
+            audio_seen_ = false;
+            if (map) {
+                const Outcome fetched = transfer_.Fetch(*map, FetchMode::kSegment);
+                if (Cancelled() || fetched.moved) continue;
+                if (!fetched.closed) ended = fetched;
+            }
+            continue;
         }
         // A finished list is like a file: its end is no reason to reconnect.
         if (list.ended) return {.closed = true, .final = true, .reason = {}};
@@ -331,8 +410,49 @@ Outcome StationSession::FetchSegment(const std::string& address, double duration
         // play that part twice.
         if (Cancelled() || fetched.closed || segment_bytes_ > 0) return fetched;
         if (tries == kSegmentTries || Clock::now() + pause >= deadline) return fetched;
-        if (!buffer_.Pause(pause)) return {};
+        if (!buffer_.Pause(pause)) return {.moved = buffer_.SeekAsked(), .reason = {}};
     }
+}
+
+Outcome StationSession::ServeFile(const std::string& address, Outcome outcome) {
+    const auto fetch_from = [&](int64_t from) {
+        // At the end there is nothing to fetch: the reader gets the end.
+        if (from >= buffer_.FileSize()) return Outcome{.closed = true, .reason = {}};
+        range_from_ = reached_ = from;
+        skip_ = 0;
+        return transfer_.Fetch(address, FetchMode::kStream, from);
+    };
+    int resumes = 0;
+    int64_t resumed_at = -1;
+    for (;;) {
+        if (Cancelled()) return outcome;
+        if (const std::optional<int64_t> from = buffer_.TakeSeek()) {
+            outcome = fetch_from(*from);
+            resumes = 0;
+            continue;
+        }
+        // A connection lost within the file (a server that closed it while
+        // the player was paused, say) is taken up again from the byte
+        // reached, a few times for each place, and the reader never knows.
+        if (!outcome.closed && !outcome.final && !outcome.moved && resumes < kFileResumes) {
+            if (reached_ != resumed_at) resumes = 0;
+            resumed_at = reached_;
+            if (!buffer_.Pause(ReconnectDelay(resumes++))) continue;
+            outcome = fetch_from(reached_);
+            continue;
+        }
+        if (!EndUntilSeek(outcome)) return outcome;
+    }
+}
+
+bool StationSession::EndUntilSeek(const Outcome& outcome) {
+    if (outcome.closed && audio_seen_ && !end_reported_) {
+        end_reported_ = true;
+        Report(XA_PROGRESS_END_OF_STREAM);
+    }
+    if (!outcome.closed && !outcome.reason.empty()) ReportConnection(XA_CONNECTION_FAILED, outcome.reason);
+    buffer_.Finish(outcome.closed, false);
+    return buffer_.WaitForSeek();
 }
 
 void StationSession::Report(int code) {
@@ -379,7 +499,7 @@ void StationSession::OnRequestSent() {
     Report(XA_PROGRESS_REQUEST_SENT);
 }
 
-void StationSession::OnAnswer() {
+std::string StationSession::OnAnswer() {
     std::optional<size_t> metaint;
     for (const auto& [name, value] : transfer_.Headers()) {
         if (name == "icy-metaint") metaint = ParseIcyMetaint(value);
@@ -389,6 +509,26 @@ void StationSession::OnAnswer() {
     // The first segment that brings audio to this go's decoder keeps its
     // info frame: its encoder delay is trimmed once.
     packed_.Reset(!audio_seen_);
+    if (file_) {
+        // A server that ignores the range sends the file from its start:
+        // the bytes before the place are dropped, so it is still reached.
+        const std::optional<int64_t> start = RangeStart(transfer_.Status(), transfer_.Headers());
+        if (!start || *start > range_from_) return "The server sent another part of the file";
+        skip_ = range_from_ - *start;
+    }
+    return {};
+}
+
+void StationSession::OnStreamFound() {
+    // Decided on the first go only: the reader's decoder is opened for what
+    // came first.
+    if (!reconnecting_ && !audio_seen_ && !file_) {
+        if (const std::optional<int64_t> size = RangedFileSize(transfer_.Status(), transfer_.Headers())) {
+            file_ = true;
+            buffer_.SetFileSize(*size);
+        }
+    }
+    ReportPropertiesIfChanged();
 }
 
 void StationSession::OnTurn() {
@@ -411,6 +551,13 @@ size_t StationSession::OnBody(const uint8_t* body, size_t size) {
         data = kept_.data();
         length = kept_.size();
     }
+    const size_t skipped = static_cast<size_t>(std::min<int64_t>(skip_, static_cast<int64_t>(length)));
+    data += skipped;
+    length -= skipped;
+    if (skipped > 0 && length == 0) {
+        skip_ -= static_cast<int64_t>(skipped);
+        return size;
+    }
     std::string title = title_;
     std::string stream_url = stream_url_;
     size_t audio_bytes = 0;
@@ -431,6 +578,8 @@ size_t StationSession::OnBody(const uint8_t* body, size_t size) {
     });
     if (intake.too_big) return 0;
     if (!intake.taken) return kPause;
+    skip_ -= static_cast<int64_t>(skipped);
+    reached_ += static_cast<int64_t>(length);
     segment_bytes_ += size;
     if (segment) packed_ = std::move(*segment);
     if (audio) audio_seen_ = true;

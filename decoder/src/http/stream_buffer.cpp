@@ -1,5 +1,6 @@
 #include "http/stream_buffer.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace xa {
@@ -25,6 +26,10 @@ int64_t StreamBuffer::Read(uint8_t* buffer, size_t size) {
     std::unique_lock lock(mutex_);
     for (;;) {
         if (cancelled_) return -1;
+        if (interrupted_) {
+            interrupted_ = false;
+            return -1;
+        }
         if (ring_.Size() > 0 && (ready_ || end_ != End::kNone)) {
             const size_t count = ring_.Read(buffer, size);
             lock.unlock();
@@ -81,7 +86,7 @@ void StreamBuffer::MarkReady() {
 
 bool StreamBuffer::WaitForRoom() {
     std::unique_lock lock(mutex_);
-    writable_.wait(lock, [&] { return cancelled_ || ring_.Free() >= room_needed_; });
+    writable_.wait(lock, [&] { return cancelled_ || seek_to_ || ring_.Free() >= room_needed_; });
     return !cancelled_;
 }
 
@@ -117,7 +122,79 @@ bool StreamBuffer::WaitForContinue() {
 
 bool StreamBuffer::Pause(std::chrono::milliseconds pause) {
     std::unique_lock lock(mutex_);
-    return !wake_.wait_for(lock, pause, [&] { return cancelled_.load(); });
+    return !wake_.wait_for(lock, pause, [&] { return cancelled_ || seek_to_; });
+}
+
+void StreamBuffer::SetFileSize(int64_t bytes) {
+    std::lock_guard lock(extent_mutex_);
+    file_size_ = bytes;
+}
+
+void StreamBuffer::SetPartStarts(std::vector<double> starts, double seconds) {
+    std::lock_guard lock(extent_mutex_);
+    part_starts_ = std::move(starts);
+    seconds_ = seconds;
+}
+
+int64_t StreamBuffer::FileSize() const {
+    std::lock_guard lock(extent_mutex_);
+    return file_size_;
+}
+
+double StreamBuffer::Seconds() const {
+    std::lock_guard lock(extent_mutex_);
+    return seconds_;
+}
+
+std::optional<std::pair<size_t, double>> StreamBuffer::PartAt(double seconds) const {
+    std::lock_guard lock(extent_mutex_);
+    if (part_starts_.empty() || !(seconds >= 0)) return std::nullopt;
+    // The last part that starts at or before the time.
+    const auto after = std::upper_bound(part_starts_.begin(), part_starts_.end(), seconds);
+    const size_t part = after == part_starts_.begin() ? 0 : static_cast<size_t>(after - part_starts_.begin()) - 1;
+    return std::pair{part, part_starts_[part]};
+}
+
+bool StreamBuffer::RequestSeek(int64_t place) {
+    if (place < 0) return false;
+    {
+        std::lock_guard lock(mutex_);
+        if (cancelled_) return false;
+        std::vector<uint8_t> drop(ring_.Size());
+        ring_.Read(drop.data(), drop.size());
+        seek_to_ = place;
+        interrupted_ = false;
+        ready_ = false;
+        starving_ = false;
+        end_ = End::kNone;
+    }
+    writable_.notify_all();
+    wake_.notify_all();
+    return true;
+}
+
+void StreamBuffer::Interrupt(bool on) {
+    {
+        std::lock_guard lock(mutex_);
+        interrupted_ = on;
+    }
+    readable_.notify_all();
+}
+
+bool StreamBuffer::SeekAsked() const {
+    std::lock_guard lock(mutex_);
+    return seek_to_.has_value();
+}
+
+std::optional<int64_t> StreamBuffer::TakeSeek() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(seek_to_, std::nullopt);
+}
+
+bool StreamBuffer::WaitForSeek() {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [&] { return cancelled_ || seek_to_; });
+    return !cancelled_;
 }
 
 }  // namespace xa

@@ -5,13 +5,17 @@
 //
 // Locking: one mutex guards the ring and every field below it; the three
 // condition variables wait on it. No listener or libcurl call is made with
-// it held, and nothing else is locked while it is.
+// it held, and nothing else is locked while it is. The stream's extent
+// (size, parts) has a lock of its own, never held with the first.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "http/http_ring_buffer.h"
 
@@ -39,6 +43,28 @@ public:
     void Cancel();
     bool Cancelled() const { return cancelled_; }
 
+    // What the reader may do beside reading, set by the network thread
+    // before the reader gets its first byte or the end, and fixed from then
+    // on: a file seeks by byte, a finished list of parts by time.
+    void SetFileSize(int64_t bytes);
+    void SetPartStarts(std::vector<double> starts, double seconds);
+    int64_t FileSize() const;
+    double Seconds() const;
+    // The part holding `seconds` and the time it starts at.
+    std::optional<std::pair<size_t, double>> PartAt(double seconds) const;
+    // The reader's seek, to a file's byte or a list's part: what is
+    // buffered goes, the reader waits for the bytes from there, and the
+    // network thread is to fetch them. False when the stream cannot.
+    bool RequestSeek(int64_t place);
+    // The reader's Interrupt() (see ByteSource), and its end when a seek
+    // was refused.
+    void Interrupt(bool on);
+    // The network thread's side of a seek: asked, and taken up.
+    bool SeekAsked() const;
+    std::optional<int64_t> TakeSeek();
+    // Waits for a seek; false on Cancel().
+    bool WaitForSeek();
+
     // The network thread's side.
     // A chunk of at most `size` bytes goes in whole or not at all: when it
     // fits, fill(write) runs under the lock and calls write(data, count) for
@@ -56,16 +82,18 @@ public:
     void Finish(bool closed, bool may_continue);
     // False on Cancel().
     bool WaitForContinue();
+    // False when cut short by Cancel() or a seek.
     bool Pause(std::chrono::milliseconds pause);
 
 private:
     enum class End { kNone, kClosed, kFailed };
 
     std::atomic<bool> cancelled_{false};
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable readable_;  // the reader waits for data, the end or Cancel
     std::condition_variable writable_;  // the paused transfer waits for room or Cancel
-    std::condition_variable wake_;      // the network thread waits for a reconnect, its pause or Cancel
+    std::condition_variable wake_;      // the network thread waits for a reconnect, its pause, a seek or Cancel
+    mutable std::mutex extent_mutex_;   // alone, briefly: the reader asks it at every seek
     HttpRingBuffer ring_;               // guarded
     End end_ = End::kNone;              // guarded
     bool ready_ = false;                // guarded: enough is buffered for the reader to take bytes
@@ -73,6 +101,11 @@ private:
     size_t room_needed_ = 0;            // guarded: size of the chunk the paused transfer holds
     bool may_continue_ = false;         // guarded: the stream ended unasked after playing
     bool continue_asked_ = false;       // guarded: the reader wants the next connection
+    std::optional<int64_t> seek_to_;    // guarded: the seek the network thread is to take up
+    bool interrupted_ = false;          // guarded: the next Read returns -1
+    int64_t file_size_ = -1;            // extent_mutex_
+    std::vector<double> part_starts_;   // extent_mutex_
+    double seconds_ = -1;               // extent_mutex_
 
     static size_t ReadyBytes(bool starving);
 };
@@ -88,7 +121,9 @@ StreamBuffer::Intake StreamBuffer::Take(size_t size, Fill&& fill) {
             intake.too_big = true;
             return intake;
         }
-        if (ring_.Free() < size) {
+        // Bytes of before a seek never enter after it: the transfer that
+        // brings them is ended instead.
+        if (seek_to_ || ring_.Free() < size) {
             room_needed_ = size;
             return intake;
         }

@@ -15,14 +15,14 @@
 namespace xa {
 
 struct FfmpegPart {
-    static constexpr TableVersion kVersion{2, 0};
+    static constexpr TableVersion kVersion{3, 0};
     TableVersion version;
     // Null when nothing decodable is found; the source outlives the decoder.
     std::unique_ptr<Decoder> (*open_decoder)(ByteSource* source);
 };
 
 struct HttpPart {
-    static constexpr TableVersion kVersion{2, 0};
+    static constexpr TableVersion kVersion{3, 0};
     TableVersion version;
     // Always a source; it connects in the background.
     std::unique_ptr<ByteSource> (*open_http_source)(const std::string& url, SourceListener* listener);

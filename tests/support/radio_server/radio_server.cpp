@@ -266,10 +266,23 @@ void RadioServer::Serve(int fd) {
         return;
     }
     if (route.status == 200 && route.body) {
-        SendText(fd,
-                 "HTTP/1.0 200 OK\r\nContent-Type: " + route.content_type +
-                     "\r\nContent-Length: " + std::to_string(route.body->size()) + "\r\n\r\n" + *route.body,
-                 running);
+        const std::string& body = *route.body;
+        // Only the open-ended form players send: "bytes=N-".
+        const std::string range = HeaderValue(head, "range");
+        size_t from = 0;
+        if (route.ranges && !route.ranges_ignored && range.starts_with("bytes=") && range.ends_with("-"))
+            from = std::min<size_t>(std::stoul(range.substr(6)), body.size());
+        const bool partial = from > 0 || (route.ranges && !route.ranges_ignored && !range.empty());
+        std::string answer = partial ? "HTTP/1.0 206 Partial Content\r\n" : "HTTP/1.0 200 OK\r\n";
+        answer += "Content-Type: " + route.content_type + "\r\n";
+        if (route.ranges) answer += "Accept-Ranges: bytes\r\n";
+        if (partial)
+            answer += "Content-Range: bytes " + std::to_string(from) + "-" + std::to_string(body.size() - 1) + "/" +
+                      std::to_string(body.size()) + "\r\n";
+        answer += "Content-Length: " + std::to_string(body.size() - from) + "\r\n\r\n";
+        // A connection that breaks off: fewer bytes than it said.
+        const size_t count = route.close_after ? std::min(*route.close_after, body.size() - from) : body.size() - from;
+        if (SendText(fd, answer, running)) SendText(fd, std::string_view(body).substr(from, count), running);
         return;
     }
     if (route.status != 200) {

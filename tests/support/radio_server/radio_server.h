@@ -9,6 +9,7 @@
 //   server.SetRoute("/gone", {.status = 404});
 //   server.SetRoutes("/drops", {{.close_after = 64000}, {.status = 410}});
 //   server.SetRoute("/list.pls", {.body = "[playlist]\nFile1=...", .content_type = "audio/x-scpls"});
+//   server.SetRoute("/song.mp3", {.body = file_bytes, .ranges = true});
 //   server.Start();
 //   ... open server.Url("/stream") ...
 //
@@ -60,7 +61,7 @@ struct RadioRoute {
     // With stall_after: how long the silence lasts before the stream goes
     // on; 0 until the client leaves.
     std::chrono::milliseconds stall_for{0};
-    // After this many audio bytes close the connection.
+    // After this many audio bytes close the connection (also of a body).
     std::optional<size_t> close_after{};
     // Pseudo-random bytes (the same for every connection) instead of the audio.
     bool garbage = false;
@@ -74,6 +75,13 @@ struct RadioRoute {
     // segment, a web page.
     std::optional<std::string> body{};
     std::string content_type = "audio/mpeg";
+    // With a body: "Accept-Ranges: bytes" is said, and "Range: bytes=N-" is
+    // answered with 206, a Content-Range and the body from byte N on, as
+    // file servers do.
+    bool ranges = false;
+    // With ranges: the server says so but ignores the Range header (200
+    // and the whole body every time).
+    bool ranges_ignored = false;
 };
 
 class RadioServer {
