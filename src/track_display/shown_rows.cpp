@@ -58,6 +58,8 @@ void ShownRows::SetFromTags(bool on) {
 
 std::optional<FileFacts> ShownRows::Facts(int row) const {
     QByteArray path = rows_.Path(row);
+    // A station's row never has facts to wait for.
+    if (!IsReadableName(path)) return std::nullopt;
     std::optional<FileFacts> facts = files_.FactsOf(path);
     if (!facts) {
         waiting_.push_back(std::move(path));
