@@ -166,7 +166,7 @@ TEST_F(Tray, MenuItemsInOrder) {
     EXPECT_EQ(sub, (QStringList{"Open Files", "Open Url", "Open Vídeo"}));
     QStringList opt;
     for (TMenuItem* item : form->RxPopupMenu2->Items()) opt << item->Caption();
-    // The menu's own three, then the listening choices, ReplayGain, the tag
+    // The menu's own three, then the listening choices, ReplayGain, the tags'
     // charset and the window's size added after them.
     EXPECT_EQ(opt,
               (QStringList{"Minimizar", "Exit", "Author", "-", "Shuffle", "No Repeat", "Repeat List", "Repeat Track",
