@@ -6,4 +6,6 @@ QString ArtistTitle(const FileFacts& facts) {
     return facts.Artist + " - " + facts.Title;
 }
 
+bool IsReadableName(const QByteArray& name) { return !name.isEmpty() && !name.contains("://"); }
+
 KnownTracks::~KnownTracks() = default;

@@ -27,6 +27,9 @@ struct FileFacts {
 // title: how a track is named from its tags.
 QString ArtistTitle(const FileFacts& facts);
 
+// Whether NAME is a file whose facts can be read: not empty, not an address.
+bool IsReadableName(const QByteArray& name);
+
 class KnownTracks : public QObject {
     Q_OBJECT
 public:

@@ -26,8 +26,6 @@ const QString& NotThere() {
 
 size_t AbsentKey(const QByteArray& path) { return qHash(path, kAbsentSeed); }
 
-bool IsAddress(const QByteArray& path) { return path.contains("://"); }
-
 QString CacheFileFor(const QByteArray& cacheDir, const QByteArray& charset) {
     if (charset == "ISO-8859-1") return QFile::decodeName(cacheDir + kCacheFile);
     // Charset names are letters, digits, "-", "_", ":" and "."; anything else stays out of a file name.
@@ -80,7 +78,7 @@ void TrackInfoStore::Request(const std::vector<QByteArray>& paths, bool urgent) 
         std::vector<QByteArray> first;
         QSet<QByteArray> moved;
         for (const QByteArray& path : paths) {
-            if (path.isEmpty() || IsAddress(path) || known_.contains(path) || unreadable_.contains(path) ||
+            if (!IsReadableName(path) || known_.contains(path) || unreadable_.contains(path) ||
                 absent_.contains(AbsentKey(path)))
                 continue;
             if (urgent) {

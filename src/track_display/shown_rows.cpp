@@ -60,6 +60,8 @@ std::optional<FileFacts> ShownRows::Facts(int row) const {
     // A cue track's facts are its audio file's.
     const std::optional<CuePart>& cue = rows_.Extras(row).Cue;
     QByteArray path = cue && !cue->File.isEmpty() ? cue->File : rows_.Path(row);
+    // A station's row never has facts to wait for.
+    if (!IsReadableName(path)) return std::nullopt;
     std::optional<FileFacts> facts = files_.FactsOf(path);
     if (!facts) {
         waiting_.push_back(std::move(path));

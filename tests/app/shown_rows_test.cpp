@@ -71,4 +71,22 @@ TEST_F(RowsFromTags, TheRestIsReadInTheBackgroundAndShownInFewRepaints) {
     EXPECT_LT(repaints, kShown / 10) << "a repaint for each file read";
 }
 
+// A station's row has no file to read: shown, it is not repainted as the
+// files of the rows beside it are read.
+TEST_F(RowsFromTags, AStationsRowWaitsForNothing) {
+    list.Append({"http://radio.example/stream"});
+    shown.SetFromTags(true);
+    std::vector<std::pair<int, int>> repainted;
+    QObject::connect(&shown, &QAbstractItemModel::dataChanged, [&](const QModelIndex& first, const QModelIndex& last) {
+        repainted.emplace_back(first.row(), last.row());
+        for (int row = first.row(); row <= last.row(); ++row) Row(row);
+    });
+    // The last file's row and the station's, shown together.
+    Row(kRows - 1);
+    EXPECT_EQ(Row(kRows), QString("%1. stream").arg(kRows + 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !repainted.empty(); }, 10000));
+    EXPECT_EQ(Row(kRows - 1), QString("%1. Band - Same").arg(kRows));
+    for (const auto& [first, last] : repainted) EXPECT_LT(last, kRows) << first << ".." << last;
+}
+
 }  // namespace

@@ -228,6 +228,12 @@ TEST_F(StatusNotifierTray, TheHostGetsTheHintAsHtmlThatSpellsItsCharacters) {
         EXPECT_FALSE(shown.toHtml().contains("<img"));
         EXPECT_FALSE(shown.toHtml().contains("<a "));
     }
+    // What plays, from its tags, as a line of its own under the hint.
+    form->RxTrayIcon1->SetHint("Corvanel Playing");
+    form->RxTrayIcon1->SetHintDetail("Rock & <b>Roll</b> - Song");
+    QTextDocument shown;
+    shown.setHtml(ToolTipTitle(host.Property(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "ToolTip")));
+    EXPECT_EQ(shown.toPlainText(), "Corvanel Playing\nRock & <b>Roll</b> - Song");
 }
 
 TEST_F(StatusNotifierTray, AnXEmbedTrayKeepsTheOwnerDrawnMenu) {
