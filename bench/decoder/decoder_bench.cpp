@@ -7,7 +7,8 @@
 //                      SDL's output (the dummy driver unless told otherwise)
 //   FirstSound         open -> the first fifth of a second rendered, for the
 //                      local file and a radio stream on loopback, bursting,
-//                      paced, and paced as joined mid-stream
+//                      paced, and paced as joined mid-stream, and the file on
+//                      a server that serves ranges of it
 //   CommandAnswer      pause/play -> the new state reported, while playing
 //                      the file and while a radio stream is stalled
 //   ChainReaction      frames from a level or equalizer change to the first
@@ -268,6 +269,12 @@ private:
         radio_test::RadioRoute stall;
         stall.stall_after = 16 * 1024;
         server_.SetRoute("/stall", stall);
+        // Its first minute as a file on a server that serves ranges of it
+        // (a minute: the test server copies a route's body for each request).
+        server_.SetRoute(
+            "/file.mp3",
+            {.body = std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 10)),
+             .ranges = true});
         server_.Start();
         joined_.Start();
     }
@@ -281,7 +288,8 @@ void FirstSound(benchmark::State& state) {
     const std::string name = state.range(0) == 0   ? Media::Get().file()
                              : state.range(0) == 1 ? Station::Url("/burst")
                              : state.range(0) == 2 ? Station::Url("/paced")
-                                                   : Station::JoiningUrl();
+                             : state.range(0) == 3 ? Station::JoiningUrl()
+                                                   : Station::Url("/file.mp3");
     for (auto _ : state) {
         Player p(XA_OUTPUT_NONE);
         const auto start = Clock::now();
@@ -291,8 +299,8 @@ void FirstSound(benchmark::State& state) {
     }
 }
 BENCHMARK(FirstSound)
-    ->ArgName("local0_burst1_paced2_joining3")
-    ->DenseRange(0, 3)
+    ->ArgName("local0_burst1_paced2_joining3_ranged4")
+    ->DenseRange(0, 4)
     ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -272,6 +272,23 @@ XA_EXPORT const xa_message* xa_next_message(xa_player* player);
 /* name: a local file path (its bytes exactly as given) or an http:// or
    https:// address. Replaces the current input; cancels a pending open. */
 XA_EXPORT int xa_input_open(xa_player* player, const char* name);
+/*
+ * Play ranges (since 4.3): as xa_input_open, but only the part [start, end)
+ * of a file is played (a track of a single-file album), start and end
+ * counted from the file's beginning in units of 1/per_second of a second
+ * (75 for a cue sheet's frames); end -1 is the file's end, as is an end
+ * beyond it. The first sample played is the one at start, the last the one
+ * before end. Positions, time codes, the length and seeks are the range's:
+ * its start is time 0 and a seek goes no further than its end. With
+ * continuous play on, a range of the file heard that starts where the one
+ * heard ends and is opened as it ends (see xa_set_continuous_play) is
+ * decoded on from where that one stopped: not a sample is lost or repeated
+ * where they join, and the file is not opened again. A range starting at
+ * or after the file's end fails to open, with the reason. A network stream
+ * plays whole. A negative start, an end at or before the start (other than
+ * -1) and per_second 0 are refused with XA_ERR_INVALID.
+ */
+XA_EXPORT int xa_input_open_range(xa_player* player, const char* name, int64_t start, int64_t end, uint32_t per_second);
 /* Goes to offset/range of the input's length (offset past range means the
    end); range 0 is refused with XA_ERR_INVALID. Ignored on live streams. */
 XA_EXPORT int xa_input_seek(xa_player* player, uint32_t offset, uint32_t range);

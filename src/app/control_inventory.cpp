@@ -35,7 +35,7 @@ void TForm1::CreateControls() {
     };
     auto label = [](QWidget* parent, int l, int t, const QString& caption, const TFont& font) {
         auto* lb = new TLabel(parent);
-        lb->move(l, t);
+        lb->MoveTo(l, t);
         lb->SetFont(font);
         lb->SetTransparent(true);
         lb->SetCaption(caption);
@@ -135,7 +135,7 @@ void TForm1::CreateControls() {
     Label4->SetHint("Memory user");
     Label4->SetShowHint(true);
     Label20 = new TLabel(Panel1);
-    Label20->move(226, 0);
+    Label20->MoveTo(226, 0);
     Label20->SetTransparent(true);
     Label20->SetFont(MakeFont("Microsoft Sans Serif", 9, clLime));
     Label20->SetAlignment(TAlignment::taRightJustify);

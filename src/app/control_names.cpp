@@ -143,6 +143,7 @@ void TForm1::NameControls() {
         {RepeatTrack1, "RepeatTrack1"},
         {JumpToTrack1, "JumpToTrack1"},
         {ResumeAtStart1, "ResumeAtStart1"},
+        {DoubleSize1, "DoubleSize1"},
         {Vumeter1, "Vumeter1"},
     };
     for (auto [object, name] : names)

@@ -47,6 +47,7 @@ TForm1::TForm1(const TForm1Setup& setup)
     AddResumeItem();
     AddTrackDisplayItem();
     CreateReplayGainMenu();
+    AddDoubleSizeItem();
     AcceptFileDrops(*this, *this, *State);
     SaveTrackListOnChange();
     OnClose = [this](TObject* sender) { FormClose(sender); };
@@ -130,19 +131,16 @@ void TForm1::FormCreate() {
     setFixedSize(270, 317);
 
     // 7.
-    ListBox1->move(12, 132);
-    Edit1->move(12, 267);
-    Panel2->move(12, 132);
-    ListBox2->move(12, 132);
-    Panel3->move(12, 132);
+    ListBox1->MoveTo(12, 132);
+    Edit1->MoveTo(12, 267);
+    Panel2->MoveTo(12, 132);
+    ListBox2->MoveTo(12, 132);
+    Panel3->MoveTo(12, 132);
     Panel3->SetHeight(149);
     Panel3->SetWidth(246);
 
-    // 8. Relative to the primary screen's full size.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect full = screen->geometry();
-        move(full.x() + (full.width() - width()) / 2, full.y() + (full.height() - height()) / 4);
-    }
+    // 8.
+    PlaceAtStart();
 
     // 9.
     for (const TRadioStation& station : RadioStations) ListBox1->Items().Add(station.Name, Image7->Picture().Bitmap());
@@ -181,6 +179,15 @@ void TForm1::FormCreate() {
         // Rows the list lost on reading are the news.
         if (Label9->Caption().isEmpty()) Label9->SetCaption("Stream music loaded successfully");
         if (!ResumeWhereLeft()) PlayTrackAt(0);
+    }
+}
+
+void TForm1::PlaceAtStart() {
+    // Relative to the primary screen's full size, with the window's size on
+    // the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect full = screen->geometry();
+        move(full.x() + (full.width() - width()) / 2, full.y() + (full.height() - height()) / 4);
     }
 }
 

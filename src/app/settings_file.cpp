@@ -32,6 +32,7 @@ void TForm1::ReadSettings() {
     ReadListeningSettings(ini);
     ReadResumeSettings(ini);
     ReadTrackDisplaySettings(ini);
+    ReadWindowSizeSettings(ini);
 }
 
 void TForm1::WriteSettings() {
@@ -52,5 +53,6 @@ void TForm1::WriteSettings() {
     WriteListeningSettings(ini);
     WriteResumeSettings(ini);
     WriteTrackDisplaySettings(ini);
+    WriteWindowSizeSettings(ini);
     ini.UpdateFile();
 }

@@ -33,6 +33,7 @@
 #include "model/player_commands.h"
 #include "model/listening.h"
 #include "model/playlist.h"
+#include "model/window_size.h"
 #include "replay_gain/replay_gain_choice.h"
 
 class JumpBox;
@@ -103,6 +104,7 @@ public:
     void ToggleShuffle() override;
     void StepRepeat() override;
     void OpenJumpBox() override;
+    void ToggleDoubleSize() override;
 
     // Own fields.
     bool SliderDragging = false;
@@ -116,6 +118,8 @@ public:
     Playlist TrackPaths;
     // Shuffle and repeat, which the play order of TrackPaths follows.
     Listening ListeningChoice;
+    // The window as designed or at double size.
+    WindowSize WindowSizeChoice;
     // What the tracks' files say (tags, lengths, pictures), read without
     // playing them: the program's one reader of them.
     KnownTracks* FileTags = nullptr;
@@ -444,6 +448,14 @@ public:
     TMenuItem* ArtistTitle1 = nullptr;
     // What ListBox2 shows of TrackPaths.
     ShownRows* RowsShown = nullptr;
+    // Double size, on the "Opt" menu.
+    void AddDoubleSizeItem();
+    void ShowWindowSize();
+    void ReadWindowSizeSettings(const TIniFile& ini);
+    void WriteWindowSizeSettings(TIniFile& ini) const;
+    TMenuItem* DoubleSize1 = nullptr;
+    // Centred on the primary screen, a quarter of the room left above it.
+    void PlaceAtStart();
     void FillCredits();
     // A move by hand: whether one runs, and where the window's top-left
     // corner lies from the mouse.

@@ -4,7 +4,7 @@
 #include "xaudio/xaudio_player.h"
 
 void TForm1::Label13Click(TObject*) {
-    const QPoint p = Panel1->mapToGlobal(QPoint(Label13->Left(), Label13->Top() + Label13->Height()));
+    const QPoint p = Panel1->ClientToScreen(QPoint(Label13->Left(), Label13->Top() + Label13->Height()));
     RxPopupMenu2->Popup(p.x(), p.y());
 }
 
@@ -27,7 +27,7 @@ void TForm1::Label2Click(TObject*) {
     Load->SetFontColor(clWhite);
     Save->SetCaption("Save");
     Save->SetFontColor(clWhite);
-    Panel2->move(12, 132);
+    Panel2->MoveTo(12, 132);
     Panel2->Show();
     for (TControl* c : std::initializer_list<TControl*>{ListBox1, TextListBox1, Edit1, ListBox2, SecretPanel1, Panel3})
         c->Hide();
@@ -43,9 +43,9 @@ void TForm1::Label3Click(TObject*) {
     if (Clear->Tag() == 1) Clear->SetCaption("on");
     if (Clear->Tag() == 0) Clear->SetCaption("off");
     Clear->SetHint("Enable/Disable_Equalizer");
-    ListBox1->move(12, 132);
+    ListBox1->MoveTo(12, 132);
     ListBox1->Show();
-    Edit1->move(12, 267);
+    Edit1->MoveTo(12, 267);
     Edit1->Show();
     for (TControl* c : std::initializer_list<TControl*>{SecretPanel1, TextListBox1, ListBox2, Panel2, Panel3})
         c->Hide();
@@ -62,7 +62,7 @@ void TForm1::Label6Click(TObject*) {
     Del->SetFontColor(clWhite);
     Load->SetFontColor(clWhite);
     Save->SetFontColor(clWhite);
-    ListBox2->move(12, 132);
+    ListBox2->MoveTo(12, 132);
     ListBox2->Show();
     for (TControl* c : std::initializer_list<TControl*>{SecretPanel1, TextListBox1, Panel2, Panel3, ListBox1, Edit1})
         c->Hide();

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 #include "app/unit1.h"
 #include "keyboard/key_commands.h"
@@ -16,11 +17,13 @@ void TForm1::FormHitTest(TObject*, TMouseButton Button, TShiftState, int X, int 
     // server has none, so the window follows the mouse by itself.
     if (windowHandle() && windowHandle()->startSystemMove()) return;
     FrameDragging = true;
-    FrameDragOffset = pos() - mapToGlobal(QPoint(X, Y));
+    FrameDragOffset = pos() - ClientToScreen(QPoint(X, Y));
 }
 
 void TForm1::FormDragMove(TObject*, TShiftState, int X, int Y) {
-    if (FrameDragging) move(mapToGlobal(QPoint(X, Y)) + FrameDragOffset);
+    // The mouse comes in the designer's units: at double size the window
+    // follows it in steps of two screen pixels.
+    if (FrameDragging) move(ClientToScreen(QPoint(X, Y)) + FrameDragOffset);
 }
 
 void TForm1::FormDragEnd(TObject*, TMouseButton Button, TShiftState, int, int) {
@@ -32,11 +35,16 @@ void TForm1::FormMoved(TObject*) {
     if (!screen) return;
     // Each correction moves the window again and comes back here, where the
     // steps then find nothing to do.
+    // The window's place and the screen are in screen pixels, and so is its
+    // size here: at double size it takes twice the designer's room. A window
+    // larger than the screen keeps its top-left corner on it; the first two
+    // steps and the last two would otherwise undo each other for ever.
     const QRect s = screen->geometry();
+    const int w = width(), h = height();
     if (Left() < s.left()) SetLeft(s.left());
     if (Top() < s.top()) SetTop(s.top());
-    if (s.left() + s.width() - Left() - Width() < 0) SetLeft(s.left() + s.width() - Width());
-    if (s.top() + s.height() - Top() - Height() < 0) SetTop(s.top() + s.height() - Height());
+    if (s.left() + s.width() - Left() - w < 0) SetLeft(std::max(s.left(), s.left() + s.width() - w));
+    if (s.top() + s.height() - Top() - h < 0) SetTop(std::max(s.top(), s.top() + s.height() - h));
 }
 
 void TForm1::FormKeyDown(TObject*, int& Key, TShiftState Shift) {
@@ -100,7 +108,7 @@ void TForm1::Author1Click(TObject*) {
         Author1->SetChecked(true);
         SecretPanel1->SetActive(true);
         SecretPanel1->Show();
-        SecretPanel1->move(12, 132);
+        SecretPanel1->MoveTo(12, 132);
     }
 }
 

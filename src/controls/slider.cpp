@@ -112,6 +112,7 @@ void TSlider::ShowBuffer() { repaint(); }
 
 void TSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    ToDesignUnits(painter);
     painter.drawImage(0, 0, BackBuffer);
 }
 

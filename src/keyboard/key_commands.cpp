@@ -42,6 +42,11 @@ bool RunKeyCommand(PlayerCommands& commands, const PlayerState& state, const Key
     using Focus = KeyWindow::Focus;
     if (shift & ssAlt) return false;
     if (RunVolumeKey(commands, state, window, key, shift)) return true;
+    // The window's size is the window's own key, whatever has the focus.
+    if (key == 'D' && (shift & (ssCtrl | ssShift)) == ssCtrl) {
+        commands.ToggleDoubleSize();
+        return true;
+    }
     if (shift & (ssCtrl | ssShift)) return false;
     const Focus focus = window.Focused;
     if (focus == Focus::TextField) return false;

@@ -3,11 +3,12 @@
 // s shuffle, r repeat (off, the list, one track), j the jump box,
 // space play or pause, Left and Right seek 5 s, Up and Down the volume,
 // Delete removes the playlist's selected row, Return plays it; + and - and
-// Ctrl+Up and Ctrl+Down set the volume in every view. Each asks the
-// player's command a click runs. They are seen before the focused control
-// (the window's key preview) and leave it the keys it uses itself: every
-// key but Ctrl+Up and Ctrl+Down to the address field, the arrows to a
-// focused slider, Up and Down to a focused list box.
+// Ctrl+Up and Ctrl+Down set the volume in every view; Ctrl+D doubles the
+// window's size and gives it back. Each asks the player's command a click
+// runs. They are seen before the focused control (the window's key preview)
+// and leave it the keys it uses itself: every key but Ctrl+Up, Ctrl+Down
+// and Ctrl+D to the address field, the arrows to a focused slider, Up and
+// Down to a focused list box.
 #include <functional>
 
 #include "widgets/events.h"

@@ -45,4 +45,7 @@ public:
 signals:
     // PATH's facts can be found.
     void Known(const QByteArray& path);
+    // Nothing asked for waits to be read: what asks in the background may
+    // ask for more.
+    void Drained();
 };

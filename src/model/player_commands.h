@@ -47,6 +47,8 @@ public:
     virtual void ToggleShuffle() = 0;
     virtual void StepRepeat() = 0;
     virtual void OpenJumpBox() = 0;
+    // The window at double size, or back at its designed size.
+    virtual void ToggleDoubleSize() = 0;
 
 protected:
     PlayerCommands() = default;

@@ -7,7 +7,7 @@
 #include "widgets/file_dialogs.h"
 
 void TForm1::FilesClick(TObject*) {
-    const QPoint p = Image2->mapToGlobal(QPoint(Files->Left(), Files->Top() + Label13->Height()));
+    const QPoint p = Image2->ClientToScreen(QPoint(Files->Left(), Files->Top() + Label13->Height()));
     RxPopupMenu1->Popup(p.x(), p.y());
 }
 

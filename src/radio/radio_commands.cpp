@@ -21,7 +21,7 @@ void TForm1::ListBox1Click(TObject*) {
 void TForm1::ShowStreamInformation() {
     ListBox1->Hide();
     Panel2->Hide();
-    TextListBox1->move(12, 132);
+    TextListBox1->MoveTo(12, 132);
     TextListBox1->Show();
 }
 

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr const char* kCacheFile = "/tags.cache";
+constexpr std::chrono::seconds kSaveAfterRest{2};
 
 bool IsAddress(const QByteArray& path) { return path.contains("://"); }
 
@@ -36,8 +37,10 @@ QByteArray TrackInfoStore::DefaultCacheDir() {
 std::optional<TrackInfo> TrackInfoStore::Find(const QByteArray& path) const {
     std::lock_guard guard(lock_);
     const auto found = known_.constFind(path);
-    if (found == known_.constEnd()) return std::nullopt;
-    return *found;
+    if (found != known_.constEnd()) return *found;
+    const auto unreadable = unreadable_.constFind(path);
+    if (unreadable != unreadable_.constEnd()) return TrackInfo{false, {}, {}, *unreadable};
+    return std::nullopt;
 }
 
 std::optional<FileFacts> TrackInfoStore::FactsOf(const QByteArray& path) const {
@@ -50,12 +53,13 @@ std::optional<FileFacts> TrackInfoStore::FactsOf(const QByteArray& path) const {
 }
 
 void TrackInfoStore::Request(const std::vector<QByteArray>& paths, bool urgent) {
+    bool drained = false;
     {
         std::lock_guard guard(lock_);
         std::vector<QByteArray> first;
         QSet<QByteArray> moved;
         for (const QByteArray& path : paths) {
-            if (path.isEmpty() || IsAddress(path) || known_.contains(path)) continue;
+            if (path.isEmpty() || IsAddress(path) || known_.contains(path) || unreadable_.contains(path)) continue;
             if (urgent) {
                 // Moved to the front even when it waits further back; named
                 // twice, it is moved once.
@@ -69,8 +73,23 @@ void TrackInfoStore::Request(const std::vector<QByteArray>& paths, bool urgent) 
             queued_.insert(path);
         }
         queue_.insert(queue_.begin(), first.begin(), first.end());
+        // Nothing to read: the asker hears so as if it had been read.
+        drained = queue_.empty() && told_.empty() && !reading_;
     }
-    wake_.notify_one();
+    if (drained) QMetaObject::invokeMethod(this, &KnownTracks::Drained, Qt::QueuedConnection);
+    else wake_.notify_one();
+}
+
+void TrackInfoStore::Announce() {
+    std::vector<QByteArray> told;
+    bool drained = false;
+    {
+        std::lock_guard guard(lock_);
+        told.swap(told_);
+        drained = queue_.empty() && !reading_;
+    }
+    for (const QByteArray& path : told) emit Known(path);
+    if (drained) emit Drained();
 }
 
 void TrackInfoStore::Run() {
@@ -83,7 +102,10 @@ void TrackInfoStore::Run() {
         QByteArray path;
         {
             std::unique_lock guard(lock_);
-            if (queue_.empty() && cacheChanged_ && !quit_) {
+            // Kept once reading rests a while: a long list is asked for a
+            // part at a time, and the whole cache is not written between parts.
+            if (queue_.empty() && cacheChanged_ && !quit_ &&
+                !wake_.wait_for(guard, kSaveAfterRest, [this] { return quit_ || !queue_.empty(); })) {
                 guard.unlock();
                 SaveCache();
                 guard.lock();
@@ -93,14 +115,19 @@ void TrackInfoStore::Run() {
             path = queue_.front();
             queue_.pop_front();
             queued_.remove(path);
+            reading_ = true;
         }
         const TrackInfo info = Read(path);
+        bool first = false;
         {
             std::lock_guard guard(lock_);
-            known_.insert(path, info);
+            if (info.readable) known_.insert(path, info);
+            else unreadable_.insert(path, info.error);
+            first = told_.empty();
+            told_.push_back(path);
+            reading_ = false;
         }
-        QMetaObject::invokeMethod(
-            this, [this, path] { emit Known(path); }, Qt::QueuedConnection);
+        if (first) QMetaObject::invokeMethod(this, &TrackInfoStore::Announce, Qt::QueuedConnection);
     }
     if (cacheChanged_) SaveCache();
 }

@@ -45,6 +45,8 @@ private:
     void Run();
     TrackInfo Read(const QByteArray& path);
     void SaveCache();
+    // On the GUI thread: tells what was read since the last time.
+    void Announce();
 
     const QByteArray cacheDir_;
     mutable std::mutex lock_;
@@ -52,6 +54,14 @@ private:
     std::deque<QByteArray> queue_;
     QSet<QByteArray> queued_;
     QHash<QByteArray, TrackInfo> known_;
+    // Files that could not be read, by their reason: most rows of a long
+    // list of files that are gone cost only their path here.
+    QHash<QByteArray, QString> unreadable_;
+    // Read, and not yet told: told in one go, so that the GUI thread gets one
+    // event for a burst of files, not one for each.
+    std::vector<QByteArray> told_;
+    // The worker reads a file it took from the queue.
+    bool reading_ = false;
     bool quit_ = false;
     // The worker's own.
     TagCache cache_;

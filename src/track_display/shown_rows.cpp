@@ -7,6 +7,9 @@ namespace {
 // Facts of many files arrive in a burst; a view shows them at most this
 // often, not once for each file.
 constexpr int kRepaintMs = 50;
+// Rows asked for in the background at a time: the reader's queue holds no
+// more than this beside what a view asks for, however long the list.
+constexpr int kOnwardRows = 512;
 
 }  // namespace
 
@@ -27,6 +30,13 @@ ShownRows::ShownRows(Playlist& rows, KnownTracks& files, QObject* parent)
     repaint_.setSingleShot(true);
     repaint_.setInterval(kRepaintMs);
     connect(&repaint_, &QTimer::timeout, this, &ShownRows::ShowArrived);
+    connect(&files_, &KnownTracks::Drained, this, &ShownRows::AskOnward);
+    // An edit may have put rows anywhere: the background starts again from
+    // the top, passing quickly over what is known.
+    connect(&rows_, &Playlist::Edited, this, [this] {
+        onward_ = 0;
+        if (fromTags_) AskOnward();
+    });
     connect(&files_, &KnownTracks::Known, this, [this] {
         if (fromTags_ && firstWaiting_ >= 0 && !repaint_.isActive()) repaint_.start();
     });
@@ -35,6 +45,7 @@ ShownRows::ShownRows(Playlist& rows, KnownTracks& files, QObject* parent)
 void ShownRows::SetFromTags(bool on) {
     if (on == fromTags_) return;
     fromTags_ = on;
+    if (on) AskOnward();
     if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DisplayRole, LengthRole});
 }
 
@@ -56,6 +67,16 @@ void ShownRows::ShowArrived() {
     // Rows still unknown when shown again are waited for again.
     firstWaiting_ = lastWaiting_ = -1;
     if (first >= 0 && first <= last) emit dataChanged(index(first, 0), index(last, 0), {Qt::DisplayRole, LengthRole});
+}
+
+void ShownRows::AskOnward() {
+    if (!fromTags_ || onward_ >= rows_.Count()) return;
+    const int end = std::min(rows_.Count(), onward_ + kOnwardRows);
+    std::vector<QByteArray> paths;
+    paths.reserve(size_t(end - onward_));
+    for (int row = onward_; row < end; ++row) paths.push_back(rows_.Path(row));
+    onward_ = end;
+    files_.Request(paths, false);
 }
 
 void ShownRows::AskWaiting() {

@@ -2,9 +2,10 @@
 // The playlist's rows as the window shows them: as the list names them (the
 // default: the number and the file name), or from the files' tags, "N.
 // Artist - Title" with the length beside it. A row whose file has no title
-// takes the title its list gave it, else the list's name for it. The rows a view asks for are asked of the
-// files first; what they tell later is shown in one repaint, not one for
-// each file.
+// takes the title its list gave it, else the list's name for it. Named from
+// tags, the rows a view asks for are asked of the files first and the rest
+// of the list after them, a part at a time as the reader drains; what the
+// files tell is shown in one repaint, not one for each file.
 #include <QIdentityProxyModel>
 #include <QTimer>
 #include <vector>
@@ -37,6 +38,8 @@ private:
     KnownTracks& files_;
     bool fromTags_ = false;
     void ShowArrived();
+    // Asks for the next part of the list, in the background.
+    void AskOnward();
 
     // Paths asked for by a view since the last request went out, and the
     // rows that showed them without their facts.
@@ -46,6 +49,8 @@ private:
     mutable QTimer ask_;
     // Facts came in: those rows are shown again once, a moment later.
     QTimer repaint_;
+    // The first row not yet asked for in the background.
+    int onward_ = 0;
 };
 
 // "m:ss", or "h:mm:ss" from an hour on, as a playlist's length column shows it.

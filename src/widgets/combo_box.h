@@ -23,8 +23,9 @@ public:
 protected:
     void FontChanged() override {
         TControl::FontChanged();
-        combo_->setFont(font());
+        combo_->setFont(DrawnFont());
     }
+    void ScaleChanged() override { combo_->setFont(DrawnFont()); }
     void resizeEvent(QResizeEvent*) override { combo_->setGeometry(rect()); }
 
 private:

@@ -1,13 +1,48 @@
 #include "control.h"
 
 #include <QMouseEvent>
+#include <cmath>
 
 #include "error_report.h"
+#include "form.h"
 #include "plain_text.h"
 
 TControl::TControl(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     QWidget::setFont(font_.ToQFont());
+}
+
+int TControl::Scale() const {
+    const auto* form = dynamic_cast<const TForm*>(window());
+    return form ? form->WindowScale() : 1;
+}
+
+void TControl::SetBounds(int left, int top, int w, int h) {
+    const int s = Scale();
+    if (isWindow()) {
+        move(left, top);
+        resize(w * s, h * s);
+    } else {
+        setGeometry(left * s, top * s, w * s, h * s);
+    }
+}
+
+void TControl::ToDesignUnits(QPainter& painter) const {
+    const int s = Scale();
+    painter.scale(s, s);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+QFont TControl::DrawnFont() const {
+    TFont drawn = font_;
+    drawn.Height *= Scale();
+    return drawn.ToQFont();
+}
+
+QPoint TControl::DesignPoint(const QMouseEvent* e) const {
+    // Whole designer pixels: a point left of or above the control stays so.
+    const qreal s = Scale();
+    return {int(std::floor(e->position().x() / s)), int(std::floor(e->position().y() / s))};
 }
 
 void TControl::SetVisible(bool v) {  // NOLINT(bugprone-virtual-near-miss)
@@ -72,26 +107,26 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 void TControl::mousePressEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
+    const QPoint p = DesignPoint(e);
     if (e->button() == Qt::LeftButton) clickArmed_ = true;
     MouseDown(ToMouseButton(e->button()), ToShiftState(e->modifiers(), e->buttons()), p.x(), p.y());
 }
 
 void TControl::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
+    const QPoint p = DesignPoint(e);
     MouseMove(ToShiftState(e->modifiers(), e->buttons()), p.x(), p.y());
 }
 
 void TControl::mouseReleaseEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    const bool click = e->button() == Qt::LeftButton && clickArmed_ && rect().contains(p);
+    const QPoint p = DesignPoint(e);
+    const bool click = e->button() == Qt::LeftButton && clickArmed_ && rect().contains(e->position().toPoint());
     if (e->button() == Qt::LeftButton) clickArmed_ = false;
     if (click) Click();
     MouseUp(ToMouseButton(e->button()), ToShiftState(e->modifiers(), e->buttons()), p.x(), p.y());
 }
 
 void TControl::mouseDoubleClickEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
+    const QPoint p = DesignPoint(e);
     if (e->button() == Qt::LeftButton) clickArmed_ = true;
     MouseDown(ToMouseButton(e->button()), ToShiftState(e->modifiers(), e->buttons()) | ssDouble, p.x(), p.y());
     if (e->button() == Qt::LeftButton) DblClick();

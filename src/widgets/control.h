@@ -3,6 +3,12 @@
 // and events the handlers rely on. Mouse events reach the handlers in the
 // class library's order: OnMouseDown on press; on release OnClick (only
 // when released over the control) and then OnMouseUp.
+//
+// Places, sizes, mouse positions and painting are in the designer's units.
+// A window drawn larger (double size) multiplies them by its whole-pixel
+// scale, so the handlers never see the difference; a window's own place is
+// on the screen and is never scaled.
+#include <QPainter>
 #include <QString>
 #include <QWidget>
 
@@ -16,15 +22,22 @@ class TControl : public QWidget {
 public:
     explicit TControl(QWidget* parent);
 
-    int Left() const { return x(); }
-    int Top() const { return y(); }
-    int Width() const { return width(); }
-    int Height() const { return height(); }
-    void SetLeft(int v) { move(v, y()); }
-    void SetTop(int v) { move(x(), v); }
-    void SetWidth(int v) { resize(v, height()); }
-    void SetHeight(int v) { resize(width(), v); }
-    void SetBounds(int left, int top, int w, int h) { setGeometry(left, top, w, h); }
+    int Left() const { return isWindow() ? x() : x() / Scale(); }
+    int Top() const { return isWindow() ? y() : y() / Scale(); }
+    int Width() const { return width() / Scale(); }
+    int Height() const { return height() / Scale(); }
+    void SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
+    void SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
+    void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
+    void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
+    void MoveTo(int left, int top) { SetBounds(left, top, Width(), Height()); }
+    void SetBounds(int left, int top, int w, int h);
+    // The control's own area, at 0,0.
+    QRect ClientRect() const { return {0, 0, Width(), Height()}; }
+    // A point of the control on the screen.
+    QPoint ClientToScreen(QPoint p) const { return mapToGlobal(p * Scale()); }
+    // Screen pixels to a designer's pixel in the window this control is on.
+    int Scale() const;
 
     // The control's own flag, independent of whether its parent shows.
     bool Visible() const { return visible_; }
@@ -83,6 +96,15 @@ protected:
     virtual void FontChanged();
     virtual void ColorChanged() { update(); }
     virtual void CursorChanged() {}
+    // After the window's scale changed and the control has its new size.
+    virtual void ScaleChanged() { update(); }
+
+    // Sets a painter on this control to the designer's units, pictures
+    // enlarged by repeating whole pixels.
+    void ToDesignUnits(QPainter& painter) const;
+    // The control's font at the size it is drawn, for Qt's own widgets
+    // inside a control, which cannot be painted in designer units.
+    QFont DrawnFont() const;
 
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -90,6 +112,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
+    // The window tells its controls when its scale changed.
+    friend class TForm;
+    // Converts an event's position to the designer's units.
+    QPoint DesignPoint(const QMouseEvent* e) const;
+
     bool visible_ = true;
     bool clickArmed_ = false;
     QString caption_;

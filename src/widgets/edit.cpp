@@ -8,7 +8,7 @@ TEdit::TEdit(QWidget* parent) : TControl(parent), line_(new QLineEdit(this)) {
 }
 
 void TEdit::ApplyLook() {
-    line_->setFont(font());
+    line_->setFont(DrawnFont());
     QPalette pal = line_->palette();
     pal.setColor(QPalette::Base, ToQColor(Color()));
     pal.setColor(QPalette::Text, ToQColor(FontColor()));

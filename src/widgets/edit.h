@@ -22,6 +22,7 @@ protected:
         ApplyLook();
     }
     void ColorChanged() override { ApplyLook(); }
+    void ScaleChanged() override { ApplyLook(); }
     void resizeEvent(QResizeEvent*) override { line_->setGeometry(rect()); }
 
 private:

@@ -4,10 +4,36 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <vector>
 
 #include "error_report.h"
 
 TForm::TForm(QWidget* parent) : TControl(parent) { setAttribute(Qt::WA_DeleteOnClose, false); }
+
+void TForm::SetWindowScale(int scale) {
+    if (scale < 1 || scale == scale_) return;
+    struct Placed {
+        TControl* control;
+        QRect bounds;
+    };
+    // The designer's places are read at the old scale; controls on windows
+    // of their own keep theirs.
+    std::vector<Placed> placed;
+    // TControl has no meta-object of its own, so findChildren<TControl*>
+    // would hand out every widget.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* c = dynamic_cast<TControl*>(w); c && c->window() == this)
+            placed.push_back({c, QRect(c->Left(), c->Top(), c->Width(), c->Height())});
+    const QSize client(ClientWidth(), ClientHeight());
+    const bool fixed = minimumSize() == maximumSize();
+    scale_ = scale;
+    if (fixed) setFixedSize(client * scale);
+    else resize(client * scale);
+    for (const Placed& p : placed)
+        p.control->SetBounds(p.bounds.x(), p.bounds.y(), p.bounds.width(), p.bounds.height());
+    for (const Placed& p : placed) p.control->ScaleChanged();
+    ScaleChanged();
+}
 
 void TForm::SetKeyPreview(bool v) {
     // Seeing every key of the application costs a call per event, so the

@@ -14,10 +14,17 @@ class TForm : public TControl {
 public:
     explicit TForm(QWidget* parent = nullptr);
 
-    int ClientWidth() const { return width(); }
-    int ClientHeight() const { return height(); }
-    void SetClientWidth(int w) { resize(w, height()); }
-    void SetClientHeight(int h) { resize(width(), h); }
+    int ClientWidth() const { return Width(); }
+    int ClientHeight() const { return Height(); }
+    void SetClientWidth(int w) { SetWidth(w); }
+    void SetClientHeight(int h) { SetHeight(h); }
+
+    // Screen pixels to a designer's pixel: 1 as designed, 2 at double size.
+    // Changing it gives the window and every control on it the same places
+    // and sizes in the designer's units, drawn that much larger; the
+    // window's top-left corner stays where it is.
+    int WindowScale() const { return scale_; }
+    void SetWindowScale(int scale);
 
     TWindowState WindowState() const { return state_; }
     void SetWindowState(TWindowState s);
@@ -50,6 +57,7 @@ protected:
 private:
     bool HandleKey(QWidget* receiver, QKeyEvent* e);
 
+    int scale_ = 1;
     TWindowState state_ = TWindowState::wsNormal;
     bool keyPreview_ = false;
     QWidget* keyReceiver_ = nullptr;

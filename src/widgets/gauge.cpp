@@ -12,9 +12,10 @@ void TGauge::SetProgress(int v) {
 
 void TGauge::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), ToQColor(back_));
+    ToDesignUnits(p);
+    p.fillRect(ClientRect(), ToQColor(back_));
     if (max_ > min_) {
-        const int w = int(int64_t(width()) * (progress_ - min_) / (max_ - min_));
-        p.fillRect(0, 0, w, height(), ToQColor(fore_));
+        const int w = int(int64_t(Width()) * (progress_ - min_) / (max_ - min_));
+        p.fillRect(0, 0, w, Height(), ToQColor(fore_));
     }
 }

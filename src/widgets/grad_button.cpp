@@ -36,17 +36,19 @@ void TGradBtn::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 
 void TGradBtn::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QRect r = rect();
+    ToDesignUnits(p);
+    const QRect r = ClientRect();
     QLinearGradient g(0, 0, 0, r.height());
     g.setColorAt(0, ToQColor(down_ ? end_ : begin_));
     g.setColorAt(1, ToQColor(down_ ? begin_ : end_));
     p.fillRect(r, g);
-    p.setPen(ToQColor(down_ ? shadow_ : highlight_));
-    p.drawLine(0, 0, r.width() - 1, 0);
-    p.drawLine(0, 0, 0, r.height() - 1);
-    p.setPen(ToQColor(down_ ? highlight_ : shadow_).darker(220));
-    p.drawLine(0, r.height() - 1, r.width() - 1, r.height() - 1);
-    p.drawLine(r.width() - 1, 0, r.width() - 1, r.height() - 1);
+    // Edges as filled rows and columns, exact at any scale of the painter.
+    const QColor topLeft = ToQColor(down_ ? shadow_ : highlight_);
+    const QColor bottomRight = ToQColor(down_ ? highlight_ : shadow_).darker(220);
+    p.fillRect(0, 0, r.width(), 1, topLeft);
+    p.fillRect(0, 0, 1, r.height(), topLeft);
+    p.fillRect(0, r.height() - 1, r.width(), 1, bottomRight);
+    p.fillRect(r.width() - 1, 0, 1, r.height(), bottomRight);
     p.setFont(font());
     const int flags = Qt::AlignCenter | Qt::TextSingleLine;
     if (!isEnabled()) {

@@ -13,6 +13,7 @@ void TImage::AssignPicture(const TPicture& from) {
 
 void TImage::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (stretch_) picture_.StretchDraw(p, rect());
+    ToDesignUnits(p);
+    if (stretch_) picture_.StretchDraw(p, ClientRect());
     else picture_.Draw(p, 0, 0);
 }

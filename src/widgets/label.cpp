@@ -11,7 +11,7 @@ void TLabel::SetAutoSize(bool v) {
     // Switching it on fits the label to its text from its left edge.
     if (v && !autoSize_) {
         const QFontMetrics m(font());
-        resize(std::max(1, m.horizontalAdvance(Caption())), m.height());
+        SetBounds(Left(), Top(), std::max(1, m.horizontalAdvance(Caption())), m.height());
     }
     autoSize_ = v;
 }
@@ -31,9 +31,9 @@ void TLabel::AdjustBounds() {
     const QFontMetrics m(font());
     const int w = std::max(1, m.horizontalAdvance(Caption()));
     const int h = m.height();
-    const int right = x() + width();
-    if (alignment_ == TAlignment::taRightJustify) setGeometry(right - w, y(), w, h);
-    else resize(w, h);
+    const int right = Left() + Width();
+    if (alignment_ == TAlignment::taRightJustify) SetBounds(right - w, Top(), w, h);
+    else SetBounds(Left(), Top(), w, h);
 }
 
 QFont TLabel::TextFont() const {
@@ -41,19 +41,21 @@ QFont TLabel::TextFont() const {
     // widgets has: a caption that does not fit is drawn narrower, never cut.
     QFont f = font();
     const int advance = QFontMetrics(f).horizontalAdvance(Caption());
-    if (autoSize_ || advance <= width() || width() <= 0) return f;
-    int stretch = width() * 100 / advance;
+    const int room = Width();
+    if (autoSize_ || advance <= room || room <= 0) return f;
+    int stretch = room * 100 / advance;
     f.setStretch(std::max(1, stretch));
-    while (stretch > 1 && QFontMetrics(f).horizontalAdvance(Caption()) > width()) f.setStretch(--stretch);
+    while (stretch > 1 && QFontMetrics(f).horizontalAdvance(Caption()) > room) f.setStretch(--stretch);
     return f;
 }
 
 void TLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!transparent_) p.fillRect(rect(), ToQColor(Color()));
+    ToDesignUnits(p);
+    if (!transparent_) p.fillRect(ClientRect(), ToQColor(Color()));
     p.setPen(ToQColor(FontColor()));
     p.setFont(TextFont());
-    p.drawText(rect(), ToQtAlignment(alignment_) | Qt::AlignTop | Qt::TextSingleLine, Caption());
+    p.drawText(ClientRect(), ToQtAlignment(alignment_) | Qt::AlignTop | Qt::TextSingleLine, Caption());
 }
 
 Qt::Alignment ToQtAlignment(TAlignment a) {

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 int TListBoxModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
@@ -56,10 +58,10 @@ namespace {
 // the right-edge text where the model gives one.
 class FixedRowDelegate : public QStyledItemDelegate {
 public:
-    FixedRowDelegate(QObject* parent, const int* height, const int* rightTextRole)
-        : QStyledItemDelegate(parent), height_(height), rightTextRole_(rightTextRole) {}
+    FixedRowDelegate(QObject* parent, const TListBox* box, const int* rightTextRole)
+        : QStyledItemDelegate(parent), box_(box), rightTextRole_(rightTextRole) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), *height_};
+        return {QStyledItemDelegate::sizeHint(option, index).width(), box_->ItemHeight() * box_->Scale()};
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QString right = *rightTextRole_ < 0 ? QString() : index.data(*rightTextRole_).toString();
@@ -85,8 +87,27 @@ public:
     }
 
 private:
-    const int* height_;
+    const TListBox* box_;
     const int* rightTextRole_;
+};
+
+// The application's style with scroll bars as much wider as the window's
+// scale makes the rows beside them.
+class ScaledBarStyle : public QProxyStyle {
+public:
+    explicit ScaledBarStyle(const TListBox* box) : box_(box) {
+        // Its base is a copy of the application's style made as its child
+        // and named after that style; only designer names mark the window's
+        // objects.
+        baseStyle()->setObjectName(QString());
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_ScrollBarExtent ? value * box_->Scale() : value;
+    }
+
+private:
+    const TListBox* box_;
 };
 }  // namespace
 
@@ -128,7 +149,11 @@ TListBox::TListBox(QWidget* parent) : TControl(parent), view_(new RowView(this, 
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->setItemDelegate(new FixedRowDelegate(view_, &itemHeight_, &rightTextRole_));
+    view_->setItemDelegate(new FixedRowDelegate(view_, this, &rightTextRole_));
+    auto* barStyle = new ScaledBarStyle(this);
+    barStyle->setParent(view_);
+    view_->verticalScrollBar()->setStyle(barStyle);
+    view_->horizontalScrollBar()->setStyle(barStyle);
     SetBorderless(true);
     QObject::connect(view_, &QAbstractItemView::clicked, this, [this] { Click(); });
     QObject::connect(view_, &QAbstractItemView::doubleClicked, this, [this] { DblClick(); });
@@ -174,8 +199,16 @@ void TListBox::FontChanged() {
     ApplyLook();
 }
 
+void TListBox::ScaleChanged() {
+    // The rows are laid out again at their new height and the scroll bars
+    // at their new width; the selection and the current row stay.
+    ApplyLook();
+    for (QScrollBar* bar : {view_->verticalScrollBar(), view_->horizontalScrollBar()}) bar->updateGeometry();
+    view_->doItemsLayout();
+}
+
 void TListBox::ApplyLook() {
-    view_->setFont(font());
+    view_->setFont(DrawnFont());
     QPalette pal = view_->palette();
     pal.setColor(QPalette::Base, ToQColor(Color()));
     pal.setColor(QPalette::Text, ToQColor(FontColor()));

@@ -55,6 +55,7 @@ protected:
     void FontChanged() override;
     void ColorChanged() override { ApplyLook(); }
     void CursorChanged() override { ApplyLook(); }
+    void ScaleChanged() override;
     void resizeEvent(QResizeEvent*) override;
 
 private:

@@ -6,21 +6,23 @@ TPanel::TPanel(QWidget* parent) : TControl(parent) { SetColor(clSilver); }
 
 void TPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), ToQColor(Color()));
+    ToDesignUnits(p);
+    const QRect r = ClientRect();
+    p.fillRect(r, ToQColor(Color()));
     if (bevel_ != TBevel::bvNone) {
         const QColor light(255, 255, 255), dark(128, 128, 128);
         const QColor tl = bevel_ == TBevel::bvRaised ? light : dark;
         const QColor br = bevel_ == TBevel::bvRaised ? dark : light;
-        p.setPen(tl);
-        p.drawLine(0, 0, width() - 1, 0);
-        p.drawLine(0, 0, 0, height() - 1);
-        p.setPen(br);
-        p.drawLine(0, height() - 1, width() - 1, height() - 1);
-        p.drawLine(width() - 1, 0, width() - 1, height() - 1);
+        // Filled rows and columns rather than lines: a pen's width would
+        // straddle the edge once the painter is scaled.
+        p.fillRect(0, 0, r.width(), 1, tl);
+        p.fillRect(0, 0, 1, r.height(), tl);
+        p.fillRect(0, r.height() - 1, r.width(), 1, br);
+        p.fillRect(r.width() - 1, 0, 1, r.height(), br);
     }
     if (!Caption().isEmpty()) {
         p.setPen(ToQColor(FontColor()));
         p.setFont(font());
-        p.drawText(rect(), Qt::AlignCenter, Caption());
+        p.drawText(r, Qt::AlignCenter, Caption());
     }
 }

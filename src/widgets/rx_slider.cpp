@@ -59,13 +59,13 @@ void TRxSlider::SetThumbPicture(const TPicture& picture) {
 
 QSize TRxSlider::ThumbSize() const {
     if (!thumb_.Empty()) return QSize(thumb_.Width(), thumb_.Height());
-    if (Vertical()) return QSize(std::clamp(width() - 4, 1, kKnobMaxThickness), kKnobLength);
-    return QSize(kKnobLength, std::clamp(height() - 4, 1, kKnobMaxThickness));
+    if (Vertical()) return QSize(std::clamp(Width() - 4, 1, kKnobMaxThickness), kKnobLength);
+    return QSize(kKnobLength, std::clamp(Height() - 4, 1, kKnobMaxThickness));
 }
 
 int TRxSlider::Travel() const {
     const QSize thumb = ThumbSize();
-    return Vertical() ? std::max(0, height() - thumb.height()) : std::max(0, width() - thumb.width());
+    return Vertical() ? std::max(0, Height() - thumb.height()) : std::max(0, Width() - thumb.width());
 }
 
 int TRxSlider::ThumbOffset(int value) const {
@@ -88,18 +88,21 @@ int TRxSlider::ValueAtOffset(int offset) const {
 QRect TRxSlider::ThumbRect() const {
     const QSize thumb = ThumbSize();
     const int offset = ThumbOffset(value_);
-    if (Vertical()) return QRect(QPoint((width() - thumb.width()) / 2, offset), thumb);
-    return QRect(QPoint(offset, (height() - thumb.height()) / 2), thumb);
+    if (Vertical()) return QRect(QPoint((Width() - thumb.width()) / 2, offset), thumb);
+    return QRect(QPoint(offset, (Height() - thumb.height()) / 2), thumb);
 }
 
 void TRxSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), ToQColor(Color()));
+    ToDesignUnits(painter);
+    painter.fillRect(ClientRect(), ToQColor(Color()));
     PaintGroove(painter);
     const QRect thumb = ThumbRect();
     if (thumb_.Empty()) PaintKnob(painter, thumb);
     else thumb_.Draw(painter, thumb.x(), thumb.y());
     if (hasFocus()) {
+        // One screen pixel wide at any scale, along the very edge.
+        painter.resetTransform();
         painter.setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -111,18 +114,18 @@ void TRxSlider::PaintGroove(QPainter& painter) const {
     const QSize thumb = ThumbSize();
     QRect groove;
     if (Vertical())
-        groove = QRect((width() - kGrooveThickness) / 2, thumb.height() / 2, kGrooveThickness,
-                       std::max(1, height() - thumb.height()));
+        groove = QRect((Width() - kGrooveThickness) / 2, thumb.height() / 2, kGrooveThickness,
+                       std::max(1, Height() - thumb.height()));
     else
-        groove = QRect(thumb.width() / 2, (height() - kGrooveThickness) / 2, std::max(1, width() - thumb.width()),
+        groove = QRect(thumb.width() / 2, (Height() - kGrooveThickness) / 2, std::max(1, Width() - thumb.width()),
                        kGrooveThickness);
     painter.fillRect(groove, QColor(48, 48, 48));
-    painter.setPen(QColor(128, 128, 128));
-    painter.drawLine(groove.topLeft(), groove.topRight());
-    painter.drawLine(groove.topLeft(), groove.bottomLeft());
-    painter.setPen(QColor(255, 255, 255));
-    painter.drawLine(groove.bottomLeft(), groove.bottomRight());
-    painter.drawLine(groove.topRight(), groove.bottomRight());
+    // Edges as filled rows and columns, exact at any scale of the painter.
+    const QColor shadow(128, 128, 128), light(255, 255, 255);
+    painter.fillRect(groove.left(), groove.top(), groove.width(), 1, shadow);
+    painter.fillRect(groove.left(), groove.top(), 1, groove.height(), shadow);
+    painter.fillRect(groove.left(), groove.bottom(), groove.width(), 1, light);
+    painter.fillRect(groove.right(), groove.top(), 1, groove.height(), light);
 }
 
 void TRxSlider::PaintKnob(QPainter& painter, const QRect& r) const {

@@ -10,9 +10,11 @@ TScrewPanel::TScrewPanel(QWidget* parent) : TPanel(parent) {
 void TScrewPanel::paintEvent(QPaintEvent* e) {
     TPanel::paintEvent(e);
     QPainter p(this);
+    ToDesignUnits(p);
     p.setRenderHint(QPainter::Antialiasing);
     const int r = 3;
-    const QPoint corners[] = {{5, 5}, {width() - 6, 5}, {5, height() - 6}, {width() - 6, height() - 6}};
+    const int w = Width(), h = Height();
+    const QPoint corners[] = {{5, 5}, {w - 6, 5}, {5, h - 6}, {w - 6, h - 6}};
     for (const QPoint& c : corners) {
         QRadialGradient g(c - QPoint(1, 1), r + 1);
         g.setColorAt(0, QColor(235, 235, 235));

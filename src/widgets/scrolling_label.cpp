@@ -34,20 +34,22 @@ void TxLabel::CaptionChanged() {
     // finished picture of it.
     const QFontMetrics metrics(font());
     textWidth_ = metrics.horizontalAdvance(Caption());
-    const qreal ratio = devicePixelRatioF();
+    // At the screen's pixels, the window's scale included, so the text
+    // stays sharp when it is drawn in the designer's units.
+    const qreal ratio = devicePixelRatioF() * Scale();
     text_ =
-        QImage(QSize(std::max(1, textWidth_ + 1), std::max(1, height())) * ratio, QImage::Format_ARGB32_Premultiplied);
+        QImage(QSize(std::max(1, textWidth_ + 1), std::max(1, Height())) * ratio, QImage::Format_ARGB32_Premultiplied);
     text_.setDevicePixelRatio(ratio);
     text_.fill(Qt::transparent);
     {
         QPainter p(&text_);
         p.setFont(font());
         p.setPen(ToQColor(FontColor()));
-        p.drawText(QRect(0, 0, textWidth_ + 1, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+        p.drawText(QRect(0, 0, textWidth_ + 1, Height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    Caption());
     }
     offset_ = 0;
-    const bool runs = textWidth_ > width();
+    const bool runs = textWidth_ > Width();
     Run(runs);
     update();
 }
@@ -58,7 +60,7 @@ void TxLabel::resizeEvent(QResizeEvent* e) {
 }
 
 void TxLabel::Step() {
-    if (textWidth_ <= width()) {
+    if (textWidth_ <= Width()) {
         offset_ = 0;
         Run(false);
     } else {
@@ -69,7 +71,8 @@ void TxLabel::Step() {
 
 void TxLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!transparent_) p.fillRect(rect(), ToQColor(Color()));
+    ToDesignUnits(p);
+    if (!transparent_) p.fillRect(ClientRect(), ToQColor(Color()));
     p.drawImage(-offset_, 0, text_);
-    if (textWidth_ > width()) p.drawImage(-offset_ + textWidth_ + kGap, 0, text_);
+    if (textWidth_ > Width()) p.drawImage(-offset_ + textWidth_ + kGap, 0, text_);
 }

@@ -29,21 +29,22 @@ int TSecretPanel::LineHeight() const { return QFontMetrics(font()).height(); }
 
 void TSecretPanel::Step() {
     // The text enters at the bottom edge and leaves at the top, then cycles.
-    const int cycle = height() + int(lines_.size()) * LineHeight();
+    const int cycle = Height() + int(lines_.size()) * LineHeight();
     scroll_ = cycle > 0 ? (scroll_ + 1) % cycle : 0;
     update();
 }
 
 void TSecretPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), ToQColor(Color()));
+    ToDesignUnits(p);
+    p.fillRect(ClientRect(), ToQColor(Color()));
     p.setFont(font());
     p.setPen(ToQColor(FontColor()));
     const int lh = LineHeight();
-    int y = height() - scroll_;
+    int y = Height() - scroll_;
     for (const QString& line : lines_) {
-        if (y + lh > 0 && y < height())
-            p.drawText(QRect(0, y, width(), lh), Qt::AlignHCenter | Qt::TextSingleLine, line);
+        if (y + lh > 0 && y < Height())
+            p.drawText(QRect(0, y, Width(), lh), Qt::AlignHCenter | Qt::TextSingleLine, line);
         y += lh;
     }
 }

@@ -25,6 +25,7 @@ std::unique_ptr<XaudioLibrary> XaudioLibrary::Load(const QString& path) {
     Resolve(handle, "xa_player_delete", library->player_delete);
     Resolve(handle, "xa_next_message", library->next_message);
     Resolve(handle, "xa_input_open", library->input_open);
+    Resolve(handle, "xa_input_open_range", library->input_open_range);
     Resolve(handle, "xa_input_seek", library->input_seek);
     Resolve(handle, "xa_play", library->play);
     Resolve(handle, "xa_pause", library->pause);

@@ -23,6 +23,7 @@ public:
     decltype(&xa_player_delete) player_delete = nullptr;
     decltype(&xa_next_message) next_message = nullptr;
     decltype(&xa_input_open) input_open = nullptr;
+    decltype(&xa_input_open_range) input_open_range = nullptr;
     decltype(&xa_input_seek) input_seek = nullptr;
     decltype(&xa_play) play = nullptr;
     decltype(&xa_pause) pause = nullptr;

@@ -92,6 +92,14 @@ int TXaudioPlayer::InputOpen(const QByteArray& Name) {
     return Library->input_open(Player, Name.constData());
 }
 
+int TXaudioPlayer::InputOpenRange(const QByteArray& Name, int64_t From, int64_t To, uint32_t PerSecond) {
+    inputName_ = Name;
+    ++inputOpens_;
+    Start();
+    if (State) State->TakeOpen(Name);
+    return Library->input_open_range(Player, Name.constData(), From, To, PerSecond);
+}
+
 int TXaudioPlayer::Play() {
     Start();
     return Library->play(Player);

@@ -44,7 +44,12 @@ public:
     // Each command starts the decoder first if it does not run (raising
     // Init's error if that fails) and returns the library's status.
     int InputOpen(const QByteArray& Name);
-    // The name given to the last InputOpen.
+    // Only the part [From, To) of the file, in 1/PerSecond of a second
+    // from its beginning (To -1: to its end), played as an input of its
+    // own; the next part of the same file opened at its end follows it from
+    // the same decoding, with continuous play.
+    int InputOpenRange(const QByteArray& Name, int64_t From, int64_t To, uint32_t PerSecond);
+    // The name given to the last InputOpen or InputOpenRange.
     const QByteArray& InputName() const { return inputName_; }
     // How many InputOpen calls were made. An open overtaken by a newer one
     // reports nothing more, so what it reported before the newer open is

@@ -31,6 +31,8 @@ public:
     void Close();
     // Where the picture goes: rect in the window's client coordinates.
     void SetDisplay(QWidget* window, const QRect& rect);
+    // Invalid until a display is set.
+    const QRect& DisplayRect() const { return rect_; }
 
     bool IsOpen() const { return video_ != nullptr; }
     // What the library last told, or what the last command made of it.

@@ -48,6 +48,13 @@ double ToneIn(const Audio& out, double from, double to) {
     return xa_test::ToneAmplitude(part, 880, out.rate) > xa_test::ToneAmplitude(part, 440, out.rate) ? 880 : 440;
 }
 
+// Where the 880 Hz tone first sounds, in seconds of the capture, to 10 ms.
+double FirstHighTone(const Audio& out) {
+    for (double at = 0; at + 0.02 < out.Frames() / double(out.rate); at += 0.01)
+        if (ToneIn(out, at, at + 0.02) == 880) return at;
+    return -1;
+}
+
 class HttpSeekTest : public ::testing::Test {
 protected:
     void SetUp() override { server_.Start(); }
@@ -108,8 +115,10 @@ TEST_F(HttpSeekTest, Mp3OnARangeServerIsSoughtToTheRightTone) {
     }
 }
 
-// Parts of 2 s: the seek to 11 s opens the part from 10 s and leaves its
-// first second out, so the tone of after 11 s is heard at once.
+// Parts of 2 s, the tone changing at 11 s: the seek to 10.5 s opens the
+// part from 10 s and leaves its first half second out, so the change is
+// heard half a second after the seek (a seek to the part alone would take
+// a second).
 TEST_F(HttpSeekTest, FinishedHlsListIsSoughtWithinThePartHoldingTheTime) {
     // The HLS muxer is given the parts' names and writes the list; the
     // segment muxer is given the list and writes the parts.
@@ -150,10 +159,11 @@ TEST_F(HttpSeekTest, FinishedHlsListIsSoughtWithinThePartHoldingTheTime) {
                              {.body = ReadFile(entry.path().string()),
                               .content_type = file.ends_with(".m3u8") ? "application/vnd.apple.mpegurl" : c.type});
         }
-        const Audio out = SeekAndPlay(server_.Url("/" + name + "/index.m3u8"), 20, 11);
-        EXPECT_NEAR(out.Frames() / double(kRate), 9.0, 0.15);
-        EXPECT_EQ(ToneIn(out, 0.05, 0.9), 880) << "the part's first second is left out";
-        EXPECT_EQ(ToneIn(out, 4.0, 8.5), 880);
+        const Audio out = SeekAndPlay(server_.Url("/" + name + "/index.m3u8"), 20, 10.5);
+        EXPECT_NEAR(out.Frames() / double(kRate), 9.5, 0.15);
+        EXPECT_EQ(ToneIn(out, 0.05, 0.4), 440);
+        EXPECT_NEAR(FirstHighTone(out), 0.5, 0.05) << "the part's first half second is left out";
+        EXPECT_EQ(ToneIn(out, 4.0, 9.0), 880);
     }
 }
 

@@ -167,6 +167,12 @@ int xa_input_open(xa_player* player, const char* name) {
     return Command(player, std::string("input_open ") + name);
 }
 
+int xa_input_open_range(xa_player* player, const char* name, int64_t start, int64_t end, uint32_t per_second) {
+    if (!name) return XA_ERR_INVALID;
+    return Command(player, "input_open_range " + std::to_string(start) + " " + std::to_string(end) + " " +
+                               std::to_string(per_second) + " " + name);
+}
+
 int xa_input_seek(xa_player* player, uint32_t offset, uint32_t range) {
     return Command(player, "input_seek " + std::to_string(offset) + " " + std::to_string(range));
 }

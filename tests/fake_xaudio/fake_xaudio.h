@@ -28,6 +28,7 @@
  *   player_new output=<n> capture=<path>    capture=none when capture_path is null
  *   player_delete
  *   input_open <name bytes exactly>
+ *   input_open_range <start> <end> <per_second> <name bytes exactly>
  *   input_seek <offset> <range>
  *   play | pause | stop
  *   set_output_volume <balance> <pcm> <master>

@@ -174,6 +174,21 @@ TEST_F(VideoPanel, A640x480VideoIsSqueezedIntoThePanel) {
     EXPECT_TRUE(Near(p.pixel(123, 74), qRgb(128, 128, 128)));
 }
 
+TEST_F(VideoPanel, AtDoubleSizeThePictureFillsTheDoubledPanel) {
+    OpenThroughMenu({video_media::Corners()});
+    ASSERT_TRUE(PlayInTheVideoView());
+    ASSERT_TRUE(WaitUntil([&] { return Near(PanelPicture().pixel(8, 5), qRgb(255, 0, 0)); }));
+    form->ToggleDoubleSize();
+    ASSERT_EQ(form->Panel3->size(), QSize(492, 298));
+    // The corners of the picture in the corners of the panel, each twice as
+    // far in as at the designed size.
+    EXPECT_TRUE(WaitUntil([&] { return Near(PanelPicture().pixel(474, 286), qRgb(255, 255, 0)); }));
+    const QImage p = PanelPicture();
+    EXPECT_TRUE(Near(p.pixel(16, 10), qRgb(255, 0, 0)));
+    EXPECT_TRUE(Near(p.pixel(474, 10), qRgb(0, 255, 0)));
+    EXPECT_TRUE(Near(p.pixel(16, 286), qRgb(0, 0, 255)));
+}
+
 TEST_F(VideoPanel, ASecondVideoReplacesTheFirst) {
     OpenThroughMenu({video_media::Avi()});
     form->Label17Click(form.get());

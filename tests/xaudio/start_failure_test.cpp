@@ -198,9 +198,9 @@ TEST_P(MissingEntryPoint, IsNamedAndTheLibraryReleased) {
 
 INSTANTIATE_TEST_SUITE_P(EveryEntryPoint, MissingEntryPoint,
                          ::testing::Values("xa_get_api_version", "xa_error_string", "xa_player_new", "xa_player_delete",
-                                           "xa_next_message", "xa_input_open", "xa_input_seek", "xa_play", "xa_pause",
-                                           "xa_stop", "xa_set_output_volume", "xa_output_mute", "xa_output_unmute",
-                                           "xa_set_codec_equalizer", "xa_get_codec_equalizer",
+                                           "xa_next_message", "xa_input_open", "xa_input_open_range", "xa_input_seek",
+                                           "xa_play", "xa_pause", "xa_stop", "xa_set_output_volume", "xa_output_mute",
+                                           "xa_output_unmute", "xa_set_codec_equalizer", "xa_get_codec_equalizer",
                                            "xa_set_continuous_play"),
                          [](const auto& info) { return std::string(info.param); });
 

@@ -39,16 +39,17 @@ wait_until() {
     return 1
 }
 
-# start_private_display WORK_DIR starts Xvfb at a display number of its own
-# choosing, waits up to 10 s for it and exports DISPLAY; the server's pid is
+# start_private_display WORK_DIR [SCREEN] starts Xvfb (its screen 1024x768x24
+# unless SCREEN says otherwise) at a display number of its own choosing,
+# waits up to 10 s for it and exports DISPLAY; the server's pid is
 # left in $private_display_pid for the caller to stop. Returns 1 when Xvfb
 # does not come up (its log: WORK_DIR/xvfb.log). -noreset: by default the
 # server resets when its last client leaves and drops a client that
 # connected meanwhile, so a player started right after a closed one or an
 # xdotool call could not connect ("could not connect to display").
 start_private_display() {
-    local work=$1
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
+    local work=$1 screen=${2:-1024x768x24}
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
     private_display_pid=$!
     wait_until 10 test -s "$work/display" || return 1
     export DISPLAY=":$(cat "$work/display")"

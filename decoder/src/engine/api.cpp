@@ -69,6 +69,13 @@ XA_EXPORT int xa_input_open(xa_player* player, const char* name) {
     return XA_OK;
 }
 
+XA_EXPORT int xa_input_open_range(xa_player* player, const char* name, int64_t start, int64_t end,
+                                  uint32_t per_second) {
+    if (!player || !name || per_second == 0 || start < 0 || (end != -1 && end <= start)) return XA_ERR_INVALID;
+    player->impl.Open(name, xa::PlayRange{start, end, per_second});
+    return XA_OK;
+}
+
 XA_EXPORT int xa_input_seek(xa_player* player, uint32_t offset, uint32_t range) {
     if (!player || range == 0) return XA_ERR_INVALID;
     player->impl.Seek(offset, range);

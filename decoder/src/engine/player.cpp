@@ -91,18 +91,22 @@ void Player::Post(Command command) {
     if (wakeable_) wakeable_->Wake();
 }
 
-void Player::Open(std::string name) {
+void Player::Open(std::string name, const PlayRange& range) {
     const uint64_t serial = ++opens_posted_;
     {
         // Whatever the input thread is reading or connecting to is replaced:
         // unblock it now instead of when the old input answers. Done before
         // posting, so the source of this very open cannot be hit.
         std::lock_guard lock(source_mu_);
-        if (cancellable_) cancellable_->Cancel();
+        // The next part of the file being read may go on from its decoding,
+        // which the input thread finds out; a file's read never stalls.
+        const bool may_go_on = !range.Whole() && !cancellable_file_.empty() && name == cancellable_file_;
+        if (cancellable_ && !may_go_on) cancellable_->Cancel();
     }
     Command c{Command::kOpen};
     c.name = std::move(name);
     c.open_serial = serial;
+    c.play_range = range;
     Post(std::move(c));
 }
 
@@ -221,7 +225,7 @@ void Player::Handle(Command& c) {
     switch (c.kind) {
     case Command::kOpen:
         // An open overtaken by a newer one is not even started.
-        if (c.open_serial == opens_posted_) OpenInput(c.name, c.open_serial);
+        if (c.open_serial == opens_posted_) OpenInput(c.name, c.open_serial, c.play_range);
         break;
     case Command::kSeek:
         if (!decoder_) break;
@@ -241,7 +245,7 @@ void Player::Handle(Command& c) {
     case Command::kPlay:
         if (station_left_) {
             // The same station from a new connection, as a new open.
-            OpenInput(std::string(input_name_), opens_posted_);
+            OpenInput(std::string(input_name_), opens_posted_, {});
             if (decoder_) StartPlaying();
             break;
         }
@@ -267,10 +271,11 @@ void Player::Handle(Command& c) {
     }
 }
 
-void Player::OpenInput(const std::string& name, uint64_t serial) {
+void Player::OpenInput(const std::string& name, uint64_t serial, const PlayRange& range) {
     // A file opened while the last audio of the one before still plays is
     // decoded behind it; anything else replaces what is buffered.
     bool follows = end_told_ && !next_ && !IsNetworkAddress(name);
+    if (follows && ContinueRange(name, serial, range)) return;
     if (!follows) CloseInput();
     events_.Clear();
     // Loaded at the first open, not before: a player with nothing to play
@@ -294,9 +299,20 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
         source = std::move(wrapped);
     }
     std::unique_ptr<Decoder> decoder;
+    RangedDecoder* ranged = nullptr;
     if (source) {
-        ReachSource(source.get(), ahead, serial);
+        ReachSource(source.get(), ahead, serial, name);
         decoder = backend_->open_decoder(source.get(), &part_error);
+        // A station has no tags to go by, its level is the station's own,
+        // and it has no parts to play.
+        if (decoder && !source->IsLive()) {
+            decoder = WithReplayGain(std::move(decoder), replay_gain_);
+            if (!range.Whole()) {
+                std::unique_ptr<RangedDecoder> part = RangedDecoder::Open(std::move(decoder), range, &part_error);
+                ranged = part.get();
+                decoder = std::move(part);
+            }
+        }
         if (!decoder) ReachSource(nullptr, nullptr, serial);
     }
     if (opens_posted_ != serial) {
@@ -310,7 +326,7 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
         follows = false;
         ReachSource(nullptr, nullptr, serial);
         CloseInput();
-        if (decoder) ReachSource(source.get(), ahead, serial);
+        if (decoder) ReachSource(source.get(), ahead, serial, name);
     }
     if (!decoder) {
         if (serial == follows_serial_) notifier_.PostState(XA_MSG_NEXT_INPUT, XA_INPUT_FAILED);
@@ -320,30 +336,17 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     }
     decoder_.reset();
     source_ = std::move(source);
-    // A station has no tags to go by, and its level is the station's own.
-    decoder_ = source_->IsLive() ? std::move(decoder) : WithReplayGain(std::move(decoder), replay_gain_);
+    decoder_ = std::move(decoder);
+    ranged_ = ranged;
     decoder_->SetNewsCallback([this] { fifo_.Wake(); });
     input_serial_ = serial;
     input_name_ = name;
-    StreamInfo info = decoder_->Info();
-    // A finished list of parts is no station: it has the list's length and
-    // seeks by part.
-    if (const double length = source_->Duration(); length > 0) {
-        info.live = false;
-        info.duration = length;
-    }
-    output_->SetStreamLabel("music", StreamTitle(info.tags, name));
     if (follows) {
-        feed_.Clear();
-        feed_.SetLiveRate(0);
-        decoded_all_ = false;
-        end_told_ = false;
-        converter_ =
-            info.sample_rate == out_rate_ ? nullptr : std::make_unique<RateConverter>(info.sample_rate, out_rate_);
-        next_ = NextInput{info, written_, OpeningNotes(serial, info)};
-        AddPositionNotes(next_->notes, 0, info);
+        FollowWith(serial);
         return;
     }
+    const StreamInfo info = OpenedInfo();
+    output_->SetStreamLabel("music", StreamTitle(info.tags, name));
     info_ = info;
     out_rate_ = info_.sample_rate;
     renderer_.SetRate(out_rate_);
@@ -368,10 +371,47 @@ void Player::OpenInput(const std::string& name, uint64_t serial) {
     next_report_ = static_cast<uint64_t>(out_rate_ / kReportsPerSecond);
 }
 
-void Player::ReachSource(ByteSource* source, ReadAhead* ahead, uint64_t serial) {
+bool Player::ContinueRange(const std::string& name, uint64_t serial, const PlayRange& range) {
+    if (!ranged_ || range.Whole() || name != input_name_ || !ranged_->EndsWhere(range)) return false;
+    // Too late once the output has come to the end: opened anew then.
+    if (!fifo_.Extend()) return false;
+    events_.Clear();
+    std::unique_ptr<RangedDecoder> part = ranged_->Continue(range);
+    ranged_ = part.get();
+    decoder_ = std::move(part);
+    input_serial_ = serial;
+    FollowWith(serial);
+    return true;
+}
+
+StreamInfo Player::OpenedInfo() const {
+    StreamInfo info = decoder_->Info();
+    // A finished list of parts is no station: it has the list's length and
+    // seeks by part.
+    if (const double length = source_ ? source_->Duration() : 0; length > 0) {
+        info.live = false;
+        info.duration = length;
+    }
+    return info;
+}
+
+void Player::FollowWith(uint64_t serial) {
+    const StreamInfo info = OpenedInfo();
+    output_->SetStreamLabel("music", StreamTitle(info.tags, input_name_));
+    feed_.Clear();
+    feed_.SetLiveRate(0);
+    decoded_all_ = false;
+    end_told_ = false;
+    converter_ = info.sample_rate == out_rate_ ? nullptr : std::make_unique<RateConverter>(info.sample_rate, out_rate_);
+    next_ = NextInput{info, written_, OpeningNotes(serial, info)};
+    AddPositionNotes(next_->notes, 0, info);
+}
+
+void Player::ReachSource(ByteSource* source, ReadAhead* ahead, uint64_t serial, const std::string& name) {
     std::lock_guard lock(source_mu_);
     cancellable_ = source;
     wakeable_ = ahead;
+    cancellable_file_ = source && !source->IsLive() ? name : std::string();
     // A newer open or the shutdown may have come before the source could
     // be cancelled.
     if (source && (opens_posted_ != serial || closing_)) source->Cancel();
@@ -413,6 +453,7 @@ void Player::CloseInput() {
     if (!decoder_) return;
     output_->Pause();
     ReachSource(nullptr, nullptr, input_serial_);
+    ranged_ = nullptr;
     decoder_.reset();
     source_.reset();
     fifo_.Flush();

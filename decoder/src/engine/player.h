@@ -21,6 +21,7 @@
 #include "engine/frame_fifo.h"
 #include "engine/media_backend.h"
 #include "engine/notifier.h"
+#include "engine/play_range.h"
 #include "engine/rate_converter.h"
 #include "engine/renderer.h"
 #include "engine/replay_gain.h"
@@ -40,7 +41,8 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    void Open(std::string name);
+    // A range that is not Whole() plays only that part of a file.
+    void Open(std::string name, const PlayRange& range = {});
     void Seek(uint32_t offset, uint32_t range);
     void Play();
     void Pause();
@@ -66,6 +68,7 @@ private:
         std::string name;
         uint64_t open_serial = 0;
         uint32_t offset = 0, range = 0;
+        PlayRange play_range;
         ReplayGainSettings gain;
     };
     void Post(Command command);
@@ -76,11 +79,18 @@ private:
     // the heavy half cannot be loaded.
     bool EnsureBackend();
     void Handle(Command& command);
-    void OpenInput(const std::string& name, uint64_t serial);
-    // The source that commands from other threads may cancel, and the live
-    // one they may wake or rebuffer (null for none); a source of an open
-    // that a newer one or the shutdown overtook is cancelled at once.
-    void ReachSource(ByteSource* source, ReadAhead* ahead, uint64_t serial);
+    void OpenInput(const std::string& name, uint64_t serial, const PlayRange& range);
+    // The next range of the file heard, decoded on behind it by the same
+    // decoder; false when RANGE does not start where the one heard ends.
+    bool ContinueRange(const std::string& name, uint64_t serial, const PlayRange& range);
+    // What follows an input told at its end is decoded behind it.
+    void FollowWith(uint64_t serial);
+    StreamInfo OpenedInfo() const;
+    // The source that commands from other threads may cancel (NAME, what
+    // was opened), and the live one they may wake or rebuffer (null for
+    // none); a source of an open that a newer one or the shutdown overtook
+    // is cancelled at once.
+    void ReachSource(ByteSource* source, ReadAhead* ahead, uint64_t serial, const std::string& name = {});
     void CloseInput();
     void SeekTo(double seconds);
     // The decoder to the place: a file's seeks, a list's part opened anew.
@@ -142,6 +152,7 @@ private:
     std::mutex source_mu_;
     ByteSource* cancellable_ = nullptr;
     ReadAhead* wakeable_ = nullptr;  // the live source being read, if any: woken, rebuffered
+    std::string cancellable_file_;   // the name of the file cancellable_ reads, if it is one
     bool closing_ = false;           // the player is being deleted
 
     // Owned by the input thread.
@@ -151,8 +162,9 @@ private:
     std::unique_ptr<AudioOutput> output_;
     std::unique_ptr<ByteSource> source_;
     std::unique_ptr<Decoder> decoder_;
-    StreamInfo info_;            // of the input being heard
-    uint64_t input_serial_ = 0;  // the open that gave the current input
+    RangedDecoder* ranged_ = nullptr;  // decoder_, when it plays a range
+    StreamInfo info_;                  // of the input being heard
+    uint64_t input_serial_ = 0;        // the open that gave the current input
     bool continuous_ = false;
     ReplayGainSettings replay_gain_;
     bool end_told_ = false;                     // the end went out while its last audio still plays

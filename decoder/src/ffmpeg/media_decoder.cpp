@@ -152,9 +152,27 @@ bool MediaDecoder::BuildResampler(const AVChannelLayout& layout, int format, int
     return true;
 }
 
+int64_t MediaDecoder::FramesBeforeTarget() {
+    if (skip_to_ < 0) return 0;
+    const int64_t pts = frame_->best_effort_timestamp;
+    if (pts == AV_NOPTS_VALUE) {
+        skip_to_ = -1;
+        return 0;
+    }
+    const AVStream* stream = format_->streams[stream_index_];
+    const int64_t origin = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    const int64_t first = av_rescale_q(pts - origin, stream->time_base, AVRational{1, info_.sample_rate});
+    if (first + frame_->nb_samples <= skip_to_) return frame_->nb_samples;
+    const int64_t before = std::max<int64_t>(0, skip_to_ - first);
+    skip_to_ = -1;
+    return before;
+}
+
 bool MediaDecoder::Convert(std::vector<float>& out) {
     const int channels = frame_->ch_layout.nb_channels;
     if (frame_->nb_samples <= 0 || channels <= 0 || frame_->sample_rate <= 0) return false;
+    const int64_t dropped = FramesBeforeTarget();
+    if (dropped >= frame_->nb_samples) return true;
     if (!swr_ || frame_->sample_rate != swr_rate_ || frame_->format != swr_format_ || channels != swr_channels_) {
         if (!BuildResampler(frame_->ch_layout, frame_->format, frame_->sample_rate)) return false;
     }
@@ -166,16 +184,27 @@ bool MediaDecoder::Convert(std::vector<float>& out) {
     const int got =
         swr_convert(swr_, &dst, capacity, const_cast<const uint8_t**>(frame_->extended_data), frame_->nb_samples);
     out.resize(start + static_cast<size_t>(std::max(got, 0)) * 2);
+    const auto drop = static_cast<size_t>(std::min<int64_t>(dropped, std::max(got, 0)));
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(start),
+              out.begin() + static_cast<std::ptrdiff_t>(start + drop * 2));
     return got >= 0;
 }
 
 bool MediaDecoder::Seek(double seconds) {
-    if (info_.live) return false;
-    const int64_t target = static_cast<int64_t>(seconds * AV_TIME_BASE);
-    if (avformat_seek_file(format_, -1, INT64_MIN, target, INT64_MAX, 0) < 0) return false;
+    if (info_.live || !(seconds >= 0)) return false;
+    const AVStream* stream = format_->streams[stream_index_];
+    const int64_t frame = std::llround(seconds * info_.sample_rate);
+    const int64_t origin = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    const int64_t ts = origin + av_rescale_q(frame, AVRational{1, info_.sample_rate}, stream->time_base);
+    // At or before the sample, so that decoding on lands on it; a demuxer
+    // that cannot promise that goes as near as it can.
+    if (avformat_seek_file(format_, stream_index_, INT64_MIN, ts, ts, 0) < 0 &&
+        avformat_seek_file(format_, stream_index_, INT64_MIN, ts, INT64_MAX, 0) < 0)
+        return false;
     avcodec_flush_buffers(codec_);
     swr_free(&swr_);
     draining_ = false;
+    skip_to_ = frame;
     return true;
 }
 

@@ -38,6 +38,9 @@ private:
     // Builds swr_ to mix this input down to stereo float at the input's rate.
     bool BuildResampler(const AVChannelLayout& layout, int format, int rate);
     bool Convert(std::vector<float>& out);
+    // Frames at the start of the decoded frame that come before the seek's
+    // target; the whole frame's count when it ends before it.
+    int64_t FramesBeforeTarget();
 
     ByteSource* const source_;
     std::unique_ptr<CustomIo> io_;  // outlives format_, closed in the destructor's body
@@ -48,6 +51,9 @@ private:
     AVFrame* frame_ = nullptr;
     int stream_index_ = -1;
     bool draining_ = false;
+    // After a seek: the first frame to hand out; those decoded before it
+    // are dropped, so that a seek lands on its sample. -1: none.
+    int64_t skip_to_ = -1;
     // The layout swr_ was built for; a change mid-stream rebuilds it.
     int swr_rate_ = 0, swr_format_ = -1, swr_channels_ = 0;
     StreamInfo info_;
