@@ -47,6 +47,7 @@ TForm1::TForm1(const TForm1Setup& setup)
     AddResumeItem();
     AddTrackDisplayItem();
     CreateReplayGainMenu();
+    CreateTagCharsetMenu();
     AddDoubleSizeItem();
     AcceptFileDrops(*this, *this, *State);
     SaveTrackListOnChange();
@@ -148,6 +149,7 @@ void TForm1::FormCreate() {
     // 10.
     ReadSettings();
     ReadReplayGainSetting();
+    ReadTagCharsetSetting();
 
     // 11. The decoder starts with continuous play off.
     if (Image39->Tag() == 1) {

@@ -40,9 +40,14 @@ public:
     // Addresses are passed over. Known(PATH) comes on the store's thread
     // (the GUI's).
     void Request(const std::vector<QByteArray>& paths, bool urgent) override;
+    // Texts are read in another fallback charset from now on; each charset
+    // has a cache of its own.
+    void ReadAgain() override;
 
 private:
     void Run();
+    // The worker's: the cache of the charset texts are read in now.
+    void LoadCache();
     TrackInfo Read(const QByteArray& path);
     void SaveCache();
     // On the GUI thread: tells what was read since the last time.
@@ -63,8 +68,13 @@ private:
     // The worker reads a file it took from the queue.
     bool reading_ = false;
     bool quit_ = false;
+    // The charset changed: the worker keeps its cache and takes the other;
+    // what it read in the old one is not kept.
+    bool reload_ = false;
+    int charsetChanges_ = 0;
     // The worker's own.
     TagCache cache_;
+    QString cacheFile_;
     bool cacheChanged_ = false;
     std::thread worker_;
 };

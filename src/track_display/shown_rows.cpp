@@ -31,6 +31,13 @@ ShownRows::ShownRows(Playlist& rows, KnownTracks& files, QObject* parent)
     repaint_.setInterval(kRepaintMs);
     connect(&repaint_, &QTimer::timeout, this, &ShownRows::ShowArrived);
     connect(&files_, &KnownTracks::Drained, this, &ShownRows::AskOnward);
+    // Read again in another charset: every row is asked for again.
+    connect(&files_, &KnownTracks::Forgotten, this, [this] {
+        onward_ = 0;
+        if (!fromTags_) return;
+        if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DisplayRole, LengthRole});
+        AskOnward();
+    });
     // An edit may have put rows anywhere: the background starts again from
     // the top, passing quickly over what is known.
     connect(&rows_, &Playlist::Edited, this, [this] {
