@@ -112,6 +112,25 @@ TEST_F(StationCatchUpTest, StationThatFellBehindIsJoinedAgainAtLive) {
     }
 }
 
+// A station gone quiet while the reader took nothing is joined anew as
+// soon as the reader is back, not after the stall timeout.
+TEST_F(StationCatchUpTest, StationThatWentQuietMeanwhileIsJoinedAgainAtOnce) {
+    // 2 s of the stream, then nothing more on that connection.
+    server_.SetRoutes("/quiet",
+                      {{.metaint = 0, .bytes_per_second = kBytesPerSecond, .stall_after = 32000, .clock = true},
+                       {.metaint = 0, .bytes_per_second = kBytesPerSecond, .clock = true}});
+    auto source = xa::OpenHttpSource(server_.Url("/quiet"), &recorder_, kQuickCatchUp);
+    ASSERT_FALSE(ReadAtPace(*source, 1s).empty());
+    std::this_thread::sleep_for(3s);
+    const Clock::time_point back = Clock::now();
+    const std::optional<Clock::duration> after = Behind(ReadAtPace(*source, 2s));
+    ASSERT_TRUE(after);
+    EXPECT_LT(*after, 1500ms);
+    EXPECT_EQ(server_.AcceptedConnections(), 2u);
+    EXPECT_LT(Clock::now() - back, 5s);
+    EXPECT_TRUE(recorder_.Connections().empty());
+}
+
 // A live HLS list is joined anew as well, three segments from its end as
 // it is now: what was buffered of its old segments is dropped.
 TEST_F(StationCatchUpTest, LiveHlsThatFellBehindIsJoinedAgainAtItsEnd) {

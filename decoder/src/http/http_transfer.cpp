@@ -90,6 +90,8 @@ Outcome HttpTransfer::Fetch(const std::string& url, FetchMode mode, int64_t from
             moved = true;
             break;
         }
+        // A reader that fell behind wants none of what would still come.
+        if (buffer_.Behind()) break;
         if (paused_) {
             if (!buffer_.WaitForRoom()) break;
             paused_ = false;
