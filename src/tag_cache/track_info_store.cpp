@@ -16,6 +16,15 @@ namespace {
 // Texts read in the default fallback charset; another has its name in the file's.
 constexpr const char* kCacheFile = "/tags.cache";
 constexpr std::chrono::seconds kSaveAfterRest{2};
+// Fixed, so that a path's hash is the same in every store.
+constexpr size_t kAbsentSeed = 0x636f7276;
+
+const QString& NotThere() {
+    static const QString reason = QStringLiteral("the file is not there");
+    return reason;
+}
+
+size_t AbsentKey(const QByteArray& path) { return qHash(path, kAbsentSeed); }
 
 bool IsAddress(const QByteArray& path) { return path.contains("://"); }
 
@@ -51,6 +60,7 @@ std::optional<TrackInfo> TrackInfoStore::Find(const QByteArray& path) const {
     if (found != known_.constEnd()) return *found;
     const auto unreadable = unreadable_.constFind(path);
     if (unreadable != unreadable_.constEnd()) return TrackInfo{false, {}, {}, *unreadable};
+    if (absent_.contains(AbsentKey(path))) return TrackInfo{false, {}, {}, NotThere()};
     return std::nullopt;
 }
 
@@ -70,7 +80,9 @@ void TrackInfoStore::Request(const std::vector<QByteArray>& paths, bool urgent) 
         std::vector<QByteArray> first;
         QSet<QByteArray> moved;
         for (const QByteArray& path : paths) {
-            if (path.isEmpty() || IsAddress(path) || known_.contains(path) || unreadable_.contains(path)) continue;
+            if (path.isEmpty() || IsAddress(path) || known_.contains(path) || unreadable_.contains(path) ||
+                absent_.contains(AbsentKey(path)))
+                continue;
             if (urgent) {
                 // Moved to the front even when it waits further back; named
                 // twice, it is moved once.
@@ -96,6 +108,7 @@ void TrackInfoStore::ReadAgain() {
         std::lock_guard guard(lock_);
         known_.clear();
         unreadable_.clear();
+        absent_.clear();
         reload_ = true;
         ++charsetChanges_;
     }
@@ -166,6 +179,7 @@ void TrackInfoStore::Run() {
                 continue;
             }
             if (info.readable) known_.insert(path, info);
+            else if (info.error == NotThere()) absent_.insert(AbsentKey(path));
             else unreadable_.insert(path, info.error);
             first = told_.empty();
             told_.push_back(path);
@@ -177,7 +191,7 @@ void TrackInfoStore::Run() {
 
 TrackInfo TrackInfoStore::Read(const QByteArray& path) {
     const QFileInfo file(QFile::decodeName(path));
-    if (!file.isFile()) return {false, {}, {}, QStringLiteral("the file is not there")};
+    if (!file.isFile()) return {false, {}, {}, NotThere()};
     const qint64 size = file.size();
     const qint64 modified = file.lastModified().toMSecsSinceEpoch();
     const auto cached = cache_.constFind(path);

@@ -59,9 +59,12 @@ private:
     std::deque<QByteArray> queue_;
     QSet<QByteArray> queued_;
     QHash<QByteArray, TrackInfo> known_;
-    // Files that could not be read, by their reason: most rows of a long
-    // list of files that are gone cost only their path here.
+    // Files that could not be read, by their reason.
     QHash<QByteArray, QString> unreadable_;
+    // Files that are not there, by a 64-bit hash of their path: a long list
+    // of files that are gone costs a few bytes a row here. Two paths of one
+    // hash only let a file that is there be named by its path.
+    QSet<size_t> absent_;
     // Read, and not yet told: told in one go, so that the GUI thread gets one
     // event for a burst of files, not one for each.
     std::vector<QByteArray> told_;
