@@ -54,7 +54,12 @@ void TForm1::ShowTrackNames() {
     // Named by its file until its tags came: the title line takes them.
     if (current >= 0 && SongName->Caption() == TitlePrefix + TrackPaths.Text(current)) SetTitleFromCurrentTrack();
     QString playing;
-    if (ArtistTitle1->Checked() && State->HasTrack())
+    // A cue track is named by its sheet; its file's tags are the album's.
+    if (ArtistTitle1->Checked() && State->Cue()) {
+        const CuePart& cue = *State->Cue();
+        playing = cue.Performer.isEmpty() ? cue.Title : cue.Performer + " - " + cue.Title;
+    } else if (ArtistTitle1->Checked() && State->HasTrack()) {
         if (const std::optional<FileFacts> facts = FileTags->FactsOf(State->Name())) playing = ArtistTitle(*facts);
+    }
     RxTrayIcon1->SetHintDetail(playing);
 }

@@ -171,7 +171,7 @@ TEST_F(CueRows, ADamagedSheetGivesRowsThatSayWhy) {
 }
 
 // Named from tags, a cue track keeps the sheet's names (the file's tags are
-// the album's) and shows its own length.
+// the album's), in its row and in the tray, and shows its own length.
 TEST_F(CueRows, RowsNamedFromTagsKeepTheSheetsNamesAndTheirLengths) {
     ASSERT_TRUE(test_media::Generate(test_media::Sine(440, 44100, 24),
                                      {"-c:a", "flac", "-metadata", "title=Whole Album", "-metadata", "artist=Someone"},
@@ -196,6 +196,10 @@ TEST_F(CueRows, RowsNamedFromTagsKeepTheSheetsNamesAndTheirLengths) {
         10000));
     EXPECT_EQ(rows, kRows);
     EXPECT_EQ(lengths, (QStringList{"0:08", "0:08", "0:08"}));
+    // The tray's line of what plays is the track's too.
+    form->PlayTrackAt(1);
+    InjectInputState(XA_INPUT_OPEN);
+    EXPECT_EQ(form->RxTrayIcon1->HintDetail(), "Guest - Middle");
 }
 
 // What the decoder says against a track it could not open goes into the
