@@ -4,6 +4,7 @@
 
 #include "accessibility/accessible_names.h"
 #include "app/unit1.h"
+#include "cue_rows/cue_failures.h"
 #include "controls/slider.h"
 #include "file_drops/file_drops.h"
 #include "widgets/error_report.h"
@@ -50,6 +51,7 @@ TForm1::TForm1(const TForm1Setup& setup)
     CreateTagCharsetMenu();
     AddDoubleSizeItem();
     AcceptFileDrops(*this, *this, *State);
+    ShowCueFailuresInRows(TrackPaths, *State);
     SaveTrackListOnChange();
     OnClose = [this](TObject* sender) { FormClose(sender); };
     Guarded([this] { FormCreate(); });

@@ -100,6 +100,7 @@ TrackFacts MprisService::Track() const {
     track.LengthMs = state_.LengthMs();
     track.Properties = state_.StreamTags();
     track.File = file_;
+    track.Cue = state_.Cue();
     return track;
 }
 

@@ -57,7 +57,9 @@ void ShownRows::SetFromTags(bool on) {
 }
 
 std::optional<FileFacts> ShownRows::Facts(int row) const {
-    QByteArray path = rows_.Path(row);
+    // A cue track's facts are its audio file's.
+    const std::optional<CuePart>& cue = rows_.Extras(row).Cue;
+    QByteArray path = cue && !cue->File.isEmpty() ? cue->File : rows_.Path(row);
     // A station's row never has facts to wait for.
     if (!IsReadableName(path)) return std::nullopt;
     std::optional<FileFacts> facts = files_.FactsOf(path);
@@ -95,7 +97,8 @@ void ShownRows::AskWaiting() {
 }
 
 QString ShownRows::Text(int row) const {
-    if (!fromTags_) return rows_.Text(row);
+    // A cue track's sheet names it: the file's tags are the whole album's.
+    if (!fromTags_ || rows_.Extras(row).Cue) return rows_.Text(row);
     const std::optional<FileFacts> facts = Facts(row);
     QString named = facts ? ArtistTitle(*facts) : QString();
     // Without a title in the file, the one its list gave it, then its name.
@@ -107,7 +110,13 @@ QString ShownRows::Text(int row) const {
 QString ShownRows::Length(int row) const {
     if (!fromTags_) return {};
     const std::optional<FileFacts> facts = Facts(row);
-    return facts && facts->LengthMs > 0 ? RowLengthText(facts->LengthMs) : QString();
+    const int64_t fileMs = facts ? facts->LengthMs : 0;
+    if (const std::optional<CuePart>& cue = rows_.Extras(row).Cue) {
+        const auto ms = [](qint64 frames) { return frames * 1000 / kCuePartFramesPerSecond; };
+        const int64_t end = cue->End >= 0 ? ms(cue->End) : fileMs;
+        return end > ms(cue->Start) ? RowLengthText(end - ms(cue->Start)) : QString();
+    }
+    return fileMs > 0 ? RowLengthText(fileMs) : QString();
 }
 
 QVariant ShownRows::data(const QModelIndex& index, int role) const {

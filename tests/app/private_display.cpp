@@ -6,9 +6,15 @@
 #include <cstdio>
 
 #include "app/unit1.h"
+#include "private_bus.h"
 #include "widgets/application.h"
 
 int RunTestsOnAPrivateDisplay(int argc, char** argv) {
+    PrivateBus bus;
+    if (!bus.Running()) {
+        fprintf(stderr, "dbus-daemon could not be started\n");
+        return 1;
+    }
     // Not reset when its last client leaves, which would drop one
     // connecting meanwhile.
     QProcess xvfb;

@@ -9,7 +9,6 @@
 #include <QDBusVariant>
 #include <QProcess>
 #include <QTextDocument>
-#include <cstdio>
 
 #include "desktop_tray/status_notifier_host.h"
 #include "form_fixture.h"
@@ -245,11 +244,4 @@ TEST_F(StatusNotifierTray, AnXEmbedTrayKeepsTheOwnerDrawnMenu) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    PrivateBus bus;
-    if (!bus.Running()) {
-        fprintf(stderr, "dbus-daemon could not be started\n");
-        return 1;
-    }
-    return RunTestsOnAPrivateDisplay(argc, argv);
-}
+int main(int argc, char** argv) { return RunTestsOnAPrivateDisplay(argc, argv); }
