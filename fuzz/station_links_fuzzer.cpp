@@ -1,7 +1,7 @@
 // What a station's link answers, read the way the network source reads
 // it: its kind by type and first bytes, a station list's entries or an HLS
-// playlist's variants and segments, each address resolved against the
-// list's own. Checked beyond not crashing: nothing but an http or https
+// playlist's variants and segments (with their keys), each address
+// resolved against the list's own. Checked beyond not crashing: nothing but an http or https
 // address ever comes out of the resolution, and every duration that paces
 // reloads and retries is a sane number of seconds.
 //
@@ -30,6 +30,17 @@ void CheckAddress(const std::string& link) {
     if (strncasecmp(address->c_str(), "http://", 7) != 0 && strncasecmp(address->c_str(), "https://", 8) != 0) abort();
 }
 
+// A key is either usable or says why not; only a usable one is fetched.
+void CheckKey(const xa::HlsKey& key) {
+    if (!key.fault.empty()) return;
+    if (key.method == xa::HlsKey::Method::kNone) {
+        if (!key.uri.empty() || key.iv) abort();
+        return;
+    }
+    if (key.uri.empty()) abort();
+    CheckAddress(key.uri);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -50,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const xa::HlsSegment& segment : playlist.segments) {
         CheckAddress(segment.uri);
         if (!sane(segment.duration)) abort();
+        CheckKey(segment.key);
     }
     if (!playlist.map_uri.empty()) CheckAddress(playlist.map_uri);
+    CheckKey(playlist.map_key);
     return 0;
 }

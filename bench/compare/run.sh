@@ -164,35 +164,6 @@ done
 # the one row of its saved list, which start-up opens.
 declare -A radio_ms
 radio_server=$bin_dir/radio_soak_server
-# Prints when (ms since the epoch) the first sample louder than -40 dBFS
-# reaches the sink, reading its monitor; nothing within 20 s.
-first_sound_at() {
-    python3 - << 'PY'
-import os, subprocess, sys, time
-rec = subprocess.Popen(["parec", "-d", "bench_sink.monitor", "--raw", "--format=s16le", "--channels=2",
-                        "--rate=44100", "--latency-msec=5"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-fd = rec.stdout.fileno()
-deadline = time.time() + 20
-pending = b""
-try:
-    while time.time() < deadline:
-        chunk = os.read(fd, 4096)
-        now = time.time()
-        if not chunk:
-            break
-        data = pending + chunk
-        usable = len(data) - len(data) % 2
-        samples = memoryview(data[:usable]).cast("h")
-        for i, v in enumerate(samples):
-            if abs(v) > 328:
-                after = (len(samples) - i) / 2 / 44100
-                print(int((now - after) * 1000))
-                sys.exit(0)
-        pending = data[usable:]
-finally:
-    rec.kill()
-PY
-}
 radio_once() {
     local name=$1 url=$2 arg=$2 t0 at pid
     if [ "$name" = corvanel ]; then

@@ -1,4 +1,4 @@
-# Shared set-up of the whole-program measurements, sourced by run.sh,
+# Shared set-up of the whole-program measurements, sourced by run.sh, the HLS comparisons,
 # track_gap.sh and the soak run: one private Xvfb display, one PulseAudio server with a null
 # sink, helpers to find a process's window and to read its CPU time and
 # memory. Everything started here is stopped by session_cleanup.
@@ -87,6 +87,35 @@ stop_process() {
     return 0
 }
 
+# Prints when (ms since the epoch) the first sample louder than -40 dBFS
+# reaches the sink, reading its monitor; nothing within 20 s.
+first_sound_at() {
+    python3 - << 'PY'
+import os, subprocess, sys, time
+rec = subprocess.Popen(["parec", "-d", "bench_sink.monitor", "--raw", "--format=s16le", "--channels=2",
+                        "--rate=44100", "--latency-msec=5"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+fd = rec.stdout.fileno()
+deadline = time.time() + 20
+pending = b""
+try:
+    while time.time() < deadline:
+        chunk = os.read(fd, 4096)
+        now = time.time()
+        if not chunk:
+            break
+        data = pending + chunk
+        usable = len(data) - len(data) % 2
+        samples = memoryview(data[:usable]).cast("h")
+        for i, v in enumerate(samples):
+            if abs(v) > 328:
+                after = (len(samples) - i) / 2 / 44100
+                print(int((now - after) * 1000))
+                sys.exit(0)
+        pending = data[usable:]
+finally:
+    rec.kill()
+PY
+}
 # A program folder of the player: the program, its decoder libraries and the
 # given settings and list file.
 make_program_dir() {

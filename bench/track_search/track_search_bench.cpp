@@ -40,8 +40,32 @@ const Rows& MillionRows() {
     return rows;
 }
 
+// Each row's tags as the jump box keeps them once known: title, artist and
+// album, folded ("zoe's song\nangstrom trio\nblue hour").
+const Rows& MillionTags() {
+    static const Rows rows = [] {
+        Rows made;
+        const char* artists[] = {"the band",   "bjork",         "pixies", "various artists", "massive attack",
+                                 "portishead", "angstrom trio", "air",    "daft punk",       "boards of canada"};
+        for (int i = 0; i < kRows; ++i) {
+            made.starts.push_back(made.arena.size());
+            made.arena += "song " + std::to_string(i) + "\n" + artists[i % 10] + "\nalbum " + std::to_string(i / 10);
+        }
+        made.starts.push_back(made.arena.size());
+        return made;
+    }();
+    return rows;
+}
+
 TrackFilter::RowMatches Matches() {
     return [&rows = MillionRows()](int row, const SearchNeedle& needle) { return needle.FoundIn(rows[row]); };
+}
+
+// The jump box's rule once every row's tags are known: the name, else the tags.
+TrackFilter::RowMatches NamesAndTags() {
+    return [&rows = MillionRows(), &tags = MillionTags()](int row, const SearchNeedle& needle) {
+        return needle.FoundIn(rows[row]) || needle.FoundInFolded(tags[row]);
+    };
 }
 
 // The keys of one word, each filtering what the one before left.
@@ -58,8 +82,8 @@ void TypingAWord(benchmark::State& state, const QString& word) {
 }
 
 // One key that cannot narrow: the whole list is searched.
-void OneFreshKey(benchmark::State& state, const QString& text) {
-    const TrackFilter::RowMatches matches = Matches();
+void OneFreshKey(benchmark::State& state, const QString& text, bool tags = false) {
+    const TrackFilter::RowMatches matches = tags ? NamesAndTags() : Matches();
     size_t found = 0;
     for (auto _ : state) {
         TrackFilter filter;
@@ -74,5 +98,8 @@ BENCHMARK_CAPTURE(TypingAWord, T07, QString("T07"))->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(TypingAWord, bjork, QString("bjork"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OneFreshKey, ascii, QString("song 99999"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OneFreshKey, accented, QString("ångström"))->Unit(benchmark::kMillisecond);
+// Found by names and tags; "album 99999" is only in the tags.
+BENCHMARK_CAPTURE(OneFreshKey, tags_ascii, QString("album 99999"), true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OneFreshKey, tags_accented, QString("ångström"), true)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -41,6 +41,9 @@ QString AudioFilesFilter() {
         all << patterns;
         choices << QString("%1|%2").arg(f.title, patterns.join(';'));
     }
+    // A cue sheet gives the tracks of the file it names.
+    all << "*.cue";
+    choices << "Cue sheet|*.cue";
     return QString("All Valid Files |%1|%2").arg(all.join(';'), choices.join('|'));
 }
 

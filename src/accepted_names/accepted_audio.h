@@ -11,8 +11,8 @@
 // A name starting with "#" is a comment line of a list, never a track.
 bool IsAcceptedAudioName(const QByteArray& name);
 
-// The Open Files filter: every accepted format under the first choice,
-// then one choice per format.
+// The Open Files filter: every accepted format and cue sheets under the
+// first choice, then one choice per format.
 QString AudioFilesFilter();
 
 // The status line's word for names that were left out; empty for none.

@@ -4,6 +4,7 @@
 
 #include "accessibility/accessible_names.h"
 #include "app/unit1.h"
+#include "cue_rows/cue_failures.h"
 #include "controls/slider.h"
 #include "file_drops/file_drops.h"
 #include "widgets/error_report.h"
@@ -47,8 +48,10 @@ TForm1::TForm1(const TForm1Setup& setup)
     AddResumeItem();
     AddTrackDisplayItem();
     CreateReplayGainMenu();
+    CreateTagCharsetMenu();
     AddDoubleSizeItem();
     AcceptFileDrops(*this, *this, *State);
+    ShowCueFailuresInRows(TrackPaths, *State);
     SaveTrackListOnChange();
     OnClose = [this](TObject* sender) { FormClose(sender); };
     Guarded([this] { FormCreate(); });
@@ -148,6 +151,7 @@ void TForm1::FormCreate() {
     // 10.
     ReadSettings();
     ReadReplayGainSetting();
+    ReadTagCharsetSetting();
 
     // 11. The decoder starts with continuous play off.
     if (Image39->Tag() == 1) {

@@ -483,6 +483,12 @@ public:
     void ShowReplayGainSetting();
     void ApplyReplayGainSetting();
     TMenuItem* ReplayGain1 = nullptr;
+    // The charset tag texts that are not UTF-8 are read in, on the "Opt"
+    // menu and kept in Corvanel.ini.
+    void CreateTagCharsetMenu();
+    void ReadTagCharsetSetting();
+    void ChooseTagCharset(const QByteArray& name);
+    TMenuItem* TagCharset1 = nullptr;
     TMenuItem* ReplayGainPreamp1 = nullptr;
     TMenuItem* ReplayGainUntagged1 = nullptr;
     ReplayGainChoice ReplayGainSetting;

@@ -34,11 +34,10 @@ void TForm1::FormMoved(TObject*) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     // Each correction moves the window again and comes back here, where the
-    // steps then find nothing to do.
-    // The window's place and the screen are in screen pixels, and so is its
-    // size here: at double size it takes twice the designer's room. A window
-    // larger than the screen keeps its top-left corner on it; the first two
-    // steps and the last two would otherwise undo each other for ever.
+    // steps then find nothing to do. The window's place, its size and the
+    // screen are in screen pixels: at double size it takes twice the
+    // designer's room. A window larger than the screen keeps its top-left
+    // corner, and so its title strip, on the screen.
     const QRect s = screen->geometry();
     const int w = width(), h = height();
     if (Left() < s.left()) SetLeft(s.left());

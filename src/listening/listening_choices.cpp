@@ -2,6 +2,7 @@
 // window's own commands. The choices live in the model (Listening), the
 // play order follows them, and the "Opt" menu shows and sets them.
 #include "app/unit1.h"
+#include "track_display/shown_rows.h"
 #include "jump_box/jump_box.h"
 #include "model/listening_order.h"
 #include "widgets/ini_file.h"
@@ -62,7 +63,7 @@ void TForm1::SetContinuousPlay(bool on) {
 
 void TForm1::OpenJumpBox() {
     if (!JumpBox1) {
-        JumpBox1 = new JumpBox(TrackPaths, this);
+        JumpBox1 = new JumpBox(TrackPaths, this, FileTags, [this](int row) { return RowsShown->Text(row); });
         QObject::connect(JumpBox1, &JumpBox::Chosen, this, [this](int row) {
             PlayTrackAt(row);
             SetTitleFromCurrentTrack();

@@ -41,6 +41,9 @@ public:
     // Has PATHS read: URGENT ones (the rows being shown, the track opened)
     // before all that waits, the others after it.
     virtual void Request(const std::vector<QByteArray>& paths, bool urgent) = 0;
+    // The way tag texts are read changed: what was known is dropped, and
+    // Forgotten() tells those who showed it to ask again.
+    virtual void ReadAgain() = 0;
 
 signals:
     // PATH's facts can be found.
@@ -48,4 +51,5 @@ signals:
     // Nothing asked for waits to be read: what asks in the background may
     // ask for more.
     void Drained();
+    void Forgotten();
 };

@@ -73,6 +73,7 @@ void PlayerState::InputState(int32_t state) {
     Set(name_, state == XA_INPUT_OPEN ? openName_ : QByteArray(), TrackChanged);
     Set(title_, state == XA_INPUT_OPEN ? openTitle_ : QString(), TitleChanged);
     Set(listTitle_, state == XA_INPUT_OPEN ? openListTitle_ : QString(), TitleChanged);
+    Set(cue_, state == XA_INPUT_OPEN ? openCue_ : std::nullopt, TitleChanged);
     // A length is told only when one is known: the last track's goes here.
     Set(lengthMs_, int64_t(0), LengthChanged);
     Set(elapsedMs_, int64_t(0), ElapsedChanged);
@@ -165,6 +166,7 @@ void PlayerState::TakeOpen(const QByteArray& name) {
     openName_ = name;
     openTitle_.clear();
     openListTitle_.clear();
+    openCue_.reset();
 }
 
 void PlayerState::TakeSeek(uint32_t offset) {
@@ -180,9 +182,10 @@ void PlayerState::TakeContinuousPlay(bool on) {
     emit Changed(ContinuousPlayChanged);
 }
 
-void PlayerState::NameOpen(const QString& title, const QString& listTitle) {
+void PlayerState::NameOpen(const QString& title, const QString& listTitle, const std::optional<CuePart>& cue) {
     openTitle_ = title;
     openListTitle_ = listTitle;
+    openCue_ = cue;
 }
 
 void PlayerState::TakeVolume(int percent) {

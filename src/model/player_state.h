@@ -10,6 +10,9 @@
 #include <QPair>
 #include <QString>
 #include <cstdint>
+#include <optional>
+
+#include "model/cue_part.h"
 
 #include "xaudio.h"
 
@@ -78,6 +81,8 @@ public:
     const QString& Title() const { return title_; }
     // The title the list it came from gave it; empty where none did.
     const QString& ListTitle() const { return listTitle_; }
+    // The cue sheet's track the open input plays, when it plays one.
+    const std::optional<CuePart>& Cue() const { return cue_; }
     int64_t ElapsedMs() const { return elapsedMs_; }
     // 0 while none is known: a stream without one, or before it is told.
     int64_t LengthMs() const { return lengthMs_; }
@@ -106,7 +111,7 @@ public:
     bool ContinuousPlay() const { return continuous_; }
     // The window names the input it just opened, and gives the title its
     // list gave it.
-    void NameOpen(const QString& title, const QString& listTitle = {});
+    void NameOpen(const QString& title, const QString& listTitle = {}, const std::optional<CuePart>& cue = {});
     // The volume bar moved to a new level.
     void TakeVolume(int percent);
 
@@ -131,11 +136,13 @@ private:
     QByteArray name_;
     QString title_;
     QString listTitle_;
+    std::optional<CuePart> cue_;
     // The name and titles of the last open sent; its report makes them the
     // track's.
     QByteArray openName_;
     QString openTitle_;
     QString openListTitle_;
+    std::optional<CuePart> openCue_;
     int64_t elapsedMs_ = 0;
     int64_t lengthMs_ = 0;
     StreamParameters parameters_;

@@ -60,7 +60,11 @@ std::string_view Playlist::PathView(int row) const {
     return {arena_.constData() + start, size_t(starts_[size_t(row) + 1] - start - kLineEndSize)};
 }
 
-QString Playlist::Text(int row) const { return RowText(Number(row), Path(row), ListTitle(row)); }
+QString Playlist::Text(int row) const {
+    const RowExtras& extras = Extras(row);
+    if (extras.Cue) return QString::number(Number(row)) + ". " + CuePartText(*extras.Cue);
+    return RowText(Number(row), Path(row), extras.ListTitle);
+}
 
 std::vector<QByteArray> Playlist::Paths() const {
     std::vector<QByteArray> paths;

@@ -17,18 +17,24 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "model/cue_part.h"
 #include "model/play_order.h"
 
 // What a row carries beside its path.
 struct RowExtras {
+    RowExtras(QString listTitle = {}, std::optional<CuePart> cue = {})  // NOLINT(google-explicit-constructor)
+        : ListTitle(std::move(listTitle)), Cue(std::move(cue)) {}
     // The title the list the row came from gave it (M3U's #EXTINF, PLS's
     // TitleN, XSPF's <title>); empty where it gave none.
     QString ListTitle;
+    // A cue sheet's track: the part of a file the row plays.
+    std::optional<CuePart> Cue;
 
-    bool Empty() const { return ListTitle.isEmpty(); }
+    bool Empty() const { return ListTitle.isEmpty() && !Cue; }
     bool operator==(const RowExtras&) const = default;
 };
 
@@ -52,7 +58,7 @@ public:
     // The number the row was given when it was appended.
     int Number(int row) const { return numbers_[size_t(row)]; }
     // What the row shows: "N. " and the file-name part of its path; a
-    // stream's list title in place of its address.
+    // stream's list title in place of its address, a cue track's title.
     QString Text(int row) const;
     std::vector<QByteArray> Paths() const;
     // The row's extras; empty ones where it has none.

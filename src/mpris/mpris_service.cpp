@@ -56,6 +56,10 @@ MprisService::MprisService(PlayerState& state, PlayerCommands& commands, const Q
         file_ = files_.FactsOf(path);
         if (!state_.Reading()) Refresh();
     });
+    connect(&files_, &KnownTracks::Forgotten, this, [this] {
+        LearnFile();
+        if (!state_.Reading()) Refresh();
+    });
     LearnFile();
     Refresh();
 
@@ -96,6 +100,7 @@ TrackFacts MprisService::Track() const {
     track.LengthMs = state_.LengthMs();
     track.Properties = state_.StreamTags();
     track.File = file_;
+    track.Cue = state_.Cue();
     return track;
 }
 

@@ -40,28 +40,32 @@ QVariantMap TrackMetadata(const TrackFacts& facts) {
     const FileFacts file = facts.File.value_or(FileFacts{});
     const int64_t lengthMs = facts.LengthMs > 0 ? facts.LengthMs : file.LengthMs;
     if (lengthMs > 0) map["mpris:length"] = qlonglong(lengthMs) * 1000;
-    // The decoder's reports first: they say what is playing now.
-    auto reported = [&facts](const char* name, const QString& read) {
+    // A cue track's sheet first: the file's tags are the whole album's.
+    // Then the decoder's reports: they say what is playing now.
+    auto reported = [&facts](const char* name, const QString& read, const QString& sheet = {}) {
+        if (!sheet.isEmpty()) return sheet;
         const QString text = Property(facts, name);
         return text.isEmpty() ? read : text;
     };
+    const CuePart cue = facts.Cue.value_or(CuePart{});
 
     const QString station = Property(facts, "Station");
-    QString title = reported("title", file.Title);
+    QString title = reported("title", file.Title, cue.Title);
     if (title.isEmpty()) title = facts.ListTitle;
     if (title.isEmpty()) title = station;
     if (title.isEmpty()) title = facts.RowText;
     if (title.isEmpty()) title = FallbackTitle(facts.Name);
     map["xesam:title"] = title;
 
-    const QString artist = reported("artist", file.Artist);
+    const QString artist = reported("artist", file.Artist, cue.Performer);
     if (!artist.isEmpty()) map["xesam:artist"] = QStringList{artist};
     const QString albumArtist = reported("album_artist", file.AlbumArtist);
     if (!albumArtist.isEmpty()) map["xesam:albumArtist"] = QStringList{albumArtist};
-    if (file.TrackNumber > 0) map["xesam:trackNumber"] = file.TrackNumber;
+    const int number = facts.Cue ? cue.Number : file.TrackNumber;
+    if (number > 0) map["xesam:trackNumber"] = number;
     if (!file.CoverPath.isEmpty())
         map["mpris:artUrl"] = QUrl::fromLocalFile(QFile::decodeName(file.CoverPath)).toString(QUrl::FullyEncoded);
-    QString album = reported("album", file.Album);
+    QString album = reported("album", file.Album, cue.Album);
     // A station has no album; its name is what groups its titles.
     if (album.isEmpty() && title != station) album = station;
     if (!album.isEmpty()) map["xesam:album"] = album;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/cue_part.h"
 #include "model/known_tracks.h"
 
 struct TrackFacts {
@@ -27,6 +28,9 @@ struct TrackFacts {
     QList<QPair<QString, QString>> Properties;
     // What was read of the file without playing it, once it is known.
     std::optional<FileFacts> File;
+    // The cue sheet's track the input plays: its title, performer, album
+    // and number come before the file's own.
+    std::optional<CuePart> Cue;
 };
 
 // The object path that names this track.

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "accepted_names/accepted_audio.h"
+#include "cue_rows/cue_rows.h"
 #include "model/playlist.h"
 #include "name_intake/refused_names.h"
 #include "playlist_formats/playlist_file.h"
@@ -94,15 +95,28 @@ private:
     QString listStatus_;
 };
 
-// The tracks the names give, in order, with the titles lists give them.
+// The tracks the names give, in order, with the titles lists give them and
+// the parts of files cue sheets give.
 struct TTracks {
     std::vector<QByteArray> paths;
-    std::vector<QString> titles;
+    std::vector<RowExtras> extras;
     void Add(const QByteArray& path, const QString& title = {}) {
         paths.push_back(path);
-        titles.push_back(title);
+        extras.push_back({title});
     }
 };
+
+void AddSheet(const QByteArray& path, TTracks& tracks, TIntakeReport& report) {
+    CueRows rows = ReadCueRows(path);
+    if (!rows.Problem.isEmpty()) {
+        const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+        report.ListGaveNothing(QFile::decodeName(path) + ": " + rows.Problem,
+                               QFile::decodeName(name) + ": " + rows.Problem);
+        return;
+    }
+    tracks.paths.insert(tracks.paths.end(), rows.Names.begin(), rows.Names.end());
+    tracks.extras.insert(tracks.extras.end(), rows.Extras.begin(), rows.Extras.end());
+}
 
 void AddList(const QByteArray& path, TTracks& tracks, TIntakeReport& report) {
     const TListRead read = ReadListOfTracks(path);
@@ -112,7 +126,11 @@ void AddList(const QByteArray& path, TTracks& tracks, TIntakeReport& report) {
                                ListProblemText(read, QString::fromLocal8Bit(name)));
         return;
     }
-    for (size_t i = 0; i < read.List.entries.size(); ++i) tracks.Add(read.List.entries[i], read.List.titles[i]);
+    for (size_t i = 0; i < read.List.entries.size(); ++i) {
+        // A list may name a cue sheet: its tracks come in its place.
+        if (IsCueSheetName(read.List.entries[i])) AddSheet(read.List.entries[i], tracks, report);
+        else tracks.Add(read.List.entries[i], read.List.titles[i]);
+    }
     report.Skipped(read.List.skipped);
 }
 
@@ -152,13 +170,17 @@ TIntake AppendTracks(Playlist& list, const std::vector<QByteArray>& names) {
             }
         } else if (IsPlaylistFileName(taken.Name)) {
             AddList(taken.Name, tracks, report);
-        } else if (IsAcceptedAudioName(taken.Name)) {
+        } else if (IsCueSheetName(taken.Name)) {
+            AddSheet(taken.Name, tracks, report);
+        } else if (IsAcceptedAudioName(taken.Name) || IsCueTrackName(taken.Name)) {
             tracks.Add(taken.Name);
         } else {
             report.Refuse(taken.Name, TRefusal::NotAudio);
         }
     }
     const int before = list.Count();
-    list.Append(tracks.paths, ExtrasWithTitles(tracks.titles));
+    list.Append(tracks.paths, tracks.extras);
+    // A cue track named by itself (a list's entry) gets its part.
+    AddCueParts(list, before);
     return report.Done(tracks.paths.empty() ? -1 : before);
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/unit1.h"
+#include "cue_rows/cue_rows.h"
 #include "widgets/file_dialogs.h"
 #include "widgets/rx_slider.h"
 #include "name_intake/refused_names.h"
@@ -51,7 +52,10 @@ void TForm1::LoadClick(TObject*) {
     // Read first: a file that cannot be read, or is no list, leaves the
     // playlist as it was.
     PlaylistEntries list = ReadPlaylistFile(OpenDialog->Files().front());
-    TrackPaths.Assign(list.entries, ExtrasWithTitles(list.titles));
+    std::vector<RowExtras> extras = ExtrasWithTitles(list.titles);
+    ExpandCueSheets(list.entries, extras);
+    TrackPaths.Assign(list.entries, extras);
+    AddCueParts(TrackPaths);
     ListBox2->SetItemIndex(0);
     Label6->SetFontColor(clLime);
     if (!list.skipped.empty()) Label9->SetCaption(RefusedNamesText(list.skipped));

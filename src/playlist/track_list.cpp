@@ -1,5 +1,6 @@
 // The playlist's tracks and moving between them.
 #include "app/unit1.h"
+#include "cue_rows/cue_rows.h"
 #include "list_saving/list_saver.h"
 #include "model/player_state.h"
 #include "name_intake/long_lines.h"
@@ -17,8 +18,13 @@ void TForm1::PlayTrackAt(int Index) {
     TrackPaths.SetCurrent(Index);
     // The selection follows the current track wherever it was browsed to.
     ListBox2->SetItemIndex(Index);
-    XaudioPlayer->InputOpen(TrackPaths.Path(Index));
-    State->NameOpen(TrackPaths.Text(Index), TrackPaths.ListTitle(Index));
+    const RowExtras& extras = TrackPaths.Extras(Index);
+    // A cue sheet's track is a part of its file; one whose sheet names no
+    // file is opened by its row's name, which fails with the reason.
+    if (extras.Cue && !extras.Cue->File.isEmpty())
+        XaudioPlayer->InputOpenRange(extras.Cue->File, extras.Cue->Start, extras.Cue->End, kCuePartFramesPerSecond);
+    else XaudioPlayer->InputOpen(TrackPaths.Path(Index));
+    State->NameOpen(TrackPaths.Text(Index), extras.ListTitle, extras.Cue);
     trackOpen_ = XaudioPlayer->InputOpens();
 }
 
@@ -64,6 +70,7 @@ void TForm1::LoadTrackList() {
     readingList_ = true;
     TrackPaths.AssignListFile(std::move(content));
     if (QByteArray titles; ReadWholeFile(ListTitlesFileBeside(path), titles)) TakeListTitles(TrackPaths, titles);
+    AddCueParts(TrackPaths);
     readingList_ = false;
     listFileRead_ = true;
     Label9->SetCaption(RefusedNamesText(std::vector<TRefusal>(size_t(dropped), TRefusal::Unnamable)));

@@ -5,6 +5,7 @@
 #include <QUtf8StringView>
 
 #include "accepted_names/accepted_audio.h"
+#include "cue_rows/cue_rows.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ TTakenName ResolveEntry(const QByteArray& raw, const QByteArray& folder, TNameFo
         const QByteArray latin1 = Latin1Repaired(taken.Name);
         if (Exists(latin1)) taken.Name = latin1;
     }
-    if (!IsAcceptedAudioName(taken.Name)) taken.Refusal = TRefusal::NotAudio;
+    if (!IsAcceptedAudioName(taken.Name) && !IsCueSheetName(taken.Name) && !IsCueTrackName(taken.Name))
+        taken.Refusal = TRefusal::NotAudio;
     return taken;
 }
 

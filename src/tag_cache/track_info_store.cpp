@@ -5,16 +5,36 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cctype>
 
 #include "cover_art/cover_art.h"
 #include "music_tags/tag_reader.h"
+#include "music_tags/tag_text.h"
 
 namespace {
 
+// Texts read in the default fallback charset; another has its name in the file's.
 constexpr const char* kCacheFile = "/tags.cache";
 constexpr std::chrono::seconds kSaveAfterRest{2};
+// Fixed, so that a path's hash is the same in every store.
+constexpr size_t kAbsentSeed = 0x636f7276;
+
+const QString& NotThere() {
+    static const QString reason = QStringLiteral("the file is not there");
+    return reason;
+}
+
+size_t AbsentKey(const QByteArray& path) { return qHash(path, kAbsentSeed); }
 
 bool IsAddress(const QByteArray& path) { return path.contains("://"); }
+
+QString CacheFileFor(const QByteArray& cacheDir, const QByteArray& charset) {
+    if (charset == "ISO-8859-1") return QFile::decodeName(cacheDir + kCacheFile);
+    // Charset names are letters, digits, "-", "_", ":" and "."; anything else stays out of a file name.
+    QByteArray name;
+    for (const char c : charset) name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
+    return QFile::decodeName(cacheDir + "/tags-" + name + ".cache");
+}
 
 }  // namespace
 
@@ -40,6 +60,7 @@ std::optional<TrackInfo> TrackInfoStore::Find(const QByteArray& path) const {
     if (found != known_.constEnd()) return *found;
     const auto unreadable = unreadable_.constFind(path);
     if (unreadable != unreadable_.constEnd()) return TrackInfo{false, {}, {}, *unreadable};
+    if (absent_.contains(AbsentKey(path))) return TrackInfo{false, {}, {}, NotThere()};
     return std::nullopt;
 }
 
@@ -59,7 +80,9 @@ void TrackInfoStore::Request(const std::vector<QByteArray>& paths, bool urgent) 
         std::vector<QByteArray> first;
         QSet<QByteArray> moved;
         for (const QByteArray& path : paths) {
-            if (path.isEmpty() || IsAddress(path) || known_.contains(path) || unreadable_.contains(path)) continue;
+            if (path.isEmpty() || IsAddress(path) || known_.contains(path) || unreadable_.contains(path) ||
+                absent_.contains(AbsentKey(path)))
+                continue;
             if (urgent) {
                 // Moved to the front even when it waits further back; named
                 // twice, it is moved once.
@@ -80,6 +103,19 @@ void TrackInfoStore::Request(const std::vector<QByteArray>& paths, bool urgent) 
     else wake_.notify_one();
 }
 
+void TrackInfoStore::ReadAgain() {
+    {
+        std::lock_guard guard(lock_);
+        known_.clear();
+        unreadable_.clear();
+        absent_.clear();
+        reload_ = true;
+        ++charsetChanges_;
+    }
+    wake_.notify_one();
+    emit Forgotten();
+}
+
 void TrackInfoStore::Announce() {
     std::vector<QByteArray> told;
     bool drained = false;
@@ -92,40 +128,61 @@ void TrackInfoStore::Announce() {
     if (drained) emit Drained();
 }
 
-void TrackInfoStore::Run() {
-    QFile file(QFile::decodeName(cacheDir_ + kCacheFile));
-    if (file.open(QIODevice::ReadOnly)) cache_ = ParseTagCache(file.readAll());
+void TrackInfoStore::LoadCache() {
+    cacheFile_ = CacheFileFor(cacheDir_, FallbackCharset());
+    QFile file(cacheFile_);
+    cache_ = file.open(QIODevice::ReadOnly) ? ParseTagCache(file.readAll()) : TagCache();
     // A damaged cache is written anew from what is read this time.
     cacheChanged_ = cache_.isEmpty() && file.size() > 0;
-    file.close();
+}
+
+void TrackInfoStore::Run() {
+    LoadCache();
     for (;;) {
         QByteArray path;
+        int changesAtRead = 0;
         {
             std::unique_lock guard(lock_);
+            if (reload_) {
+                reload_ = false;
+                guard.unlock();
+                if (cacheChanged_) SaveCache();
+                LoadCache();
+                guard.lock();
+            }
             // Kept once reading rests a while: a long list is asked for a
             // part at a time, and the whole cache is not written between parts.
             if (queue_.empty() && cacheChanged_ && !quit_ &&
-                !wake_.wait_for(guard, kSaveAfterRest, [this] { return quit_ || !queue_.empty(); })) {
+                !wake_.wait_for(guard, kSaveAfterRest, [this] { return quit_ || reload_ || !queue_.empty(); })) {
                 guard.unlock();
                 SaveCache();
                 guard.lock();
             }
-            wake_.wait(guard, [this] { return quit_ || !queue_.empty(); });
+            wake_.wait(guard, [this] { return quit_ || reload_ || !queue_.empty(); });
+            if (reload_ && !quit_) continue;
             if (quit_) break;
             path = queue_.front();
             queue_.pop_front();
             queued_.remove(path);
             reading_ = true;
+            changesAtRead = charsetChanges_;
         }
         const TrackInfo info = Read(path);
         bool first = false;
         {
             std::lock_guard guard(lock_);
+            reading_ = false;
+            if (changesAtRead != charsetChanges_) {
+                // Read in the charset just left: read again.
+                queue_.push_front(path);
+                queued_.insert(path);
+                continue;
+            }
             if (info.readable) known_.insert(path, info);
+            else if (info.error == NotThere()) absent_.insert(AbsentKey(path));
             else unreadable_.insert(path, info.error);
             first = told_.empty();
             told_.push_back(path);
-            reading_ = false;
         }
         if (first) QMetaObject::invokeMethod(this, &TrackInfoStore::Announce, Qt::QueuedConnection);
     }
@@ -134,7 +191,7 @@ void TrackInfoStore::Run() {
 
 TrackInfo TrackInfoStore::Read(const QByteArray& path) {
     const QFileInfo file(QFile::decodeName(path));
-    if (!file.isFile()) return {false, {}, {}, QStringLiteral("the file is not there")};
+    if (!file.isFile()) return {false, {}, {}, NotThere()};
     const qint64 size = file.size();
     const qint64 modified = file.lastModified().toMSecsSinceEpoch();
     const auto cached = cache_.constFind(path);
@@ -156,7 +213,7 @@ TrackInfo TrackInfoStore::Read(const QByteArray& path) {
 void TrackInfoStore::SaveCache() {
     cacheChanged_ = false;
     if (cacheDir_.isEmpty() || !QDir().mkpath(QFile::decodeName(cacheDir_))) return;
-    QSaveFile file(QFile::decodeName(cacheDir_ + kCacheFile));
+    QSaveFile file(cacheFile_);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(FormatTagCache(cache_));
         file.commit();

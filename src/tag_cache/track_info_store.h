@@ -40,9 +40,14 @@ public:
     // Addresses are passed over. Known(PATH) comes on the store's thread
     // (the GUI's).
     void Request(const std::vector<QByteArray>& paths, bool urgent) override;
+    // Texts are read in another fallback charset from now on; each charset
+    // has a cache of its own.
+    void ReadAgain() override;
 
 private:
     void Run();
+    // The worker's: the cache of the charset texts are read in now.
+    void LoadCache();
     TrackInfo Read(const QByteArray& path);
     void SaveCache();
     // On the GUI thread: tells what was read since the last time.
@@ -54,17 +59,25 @@ private:
     std::deque<QByteArray> queue_;
     QSet<QByteArray> queued_;
     QHash<QByteArray, TrackInfo> known_;
-    // Files that could not be read, by their reason: most rows of a long
-    // list of files that are gone cost only their path here.
+    // Files that could not be read, by their reason.
     QHash<QByteArray, QString> unreadable_;
+    // Files that are not there, by a 64-bit hash of their path: a long list
+    // of files that are gone costs a few bytes a row here. Two paths of one
+    // hash only let a file that is there be named by its path.
+    QSet<size_t> absent_;
     // Read, and not yet told: told in one go, so that the GUI thread gets one
     // event for a burst of files, not one for each.
     std::vector<QByteArray> told_;
     // The worker reads a file it took from the queue.
     bool reading_ = false;
     bool quit_ = false;
+    // The charset changed: the worker keeps its cache and takes the other;
+    // what it read in the old one is not kept.
+    bool reload_ = false;
+    int charsetChanges_ = 0;
     // The worker's own.
     TagCache cache_;
+    QString cacheFile_;
     bool cacheChanged_ = false;
     std::thread worker_;
 };

@@ -31,6 +31,13 @@ ShownRows::ShownRows(Playlist& rows, KnownTracks& files, QObject* parent)
     repaint_.setInterval(kRepaintMs);
     connect(&repaint_, &QTimer::timeout, this, &ShownRows::ShowArrived);
     connect(&files_, &KnownTracks::Drained, this, &ShownRows::AskOnward);
+    // Read again in another charset: every row is asked for again.
+    connect(&files_, &KnownTracks::Forgotten, this, [this] {
+        onward_ = 0;
+        if (!fromTags_) return;
+        if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DisplayRole, LengthRole});
+        AskOnward();
+    });
     // An edit may have put rows anywhere: the background starts again from
     // the top, passing quickly over what is known.
     connect(&rows_, &Playlist::Edited, this, [this] {
@@ -50,7 +57,9 @@ void ShownRows::SetFromTags(bool on) {
 }
 
 std::optional<FileFacts> ShownRows::Facts(int row) const {
-    QByteArray path = rows_.Path(row);
+    // A cue track's facts are its audio file's.
+    const std::optional<CuePart>& cue = rows_.Extras(row).Cue;
+    QByteArray path = cue && !cue->File.isEmpty() ? cue->File : rows_.Path(row);
     std::optional<FileFacts> facts = files_.FactsOf(path);
     if (!facts) {
         waiting_.push_back(std::move(path));
@@ -86,7 +95,8 @@ void ShownRows::AskWaiting() {
 }
 
 QString ShownRows::Text(int row) const {
-    if (!fromTags_) return rows_.Text(row);
+    // A cue track's sheet names it: the file's tags are the whole album's.
+    if (!fromTags_ || rows_.Extras(row).Cue) return rows_.Text(row);
     const std::optional<FileFacts> facts = Facts(row);
     QString named = facts ? ArtistTitle(*facts) : QString();
     // Without a title in the file, the one its list gave it, then its name.
@@ -98,7 +108,13 @@ QString ShownRows::Text(int row) const {
 QString ShownRows::Length(int row) const {
     if (!fromTags_) return {};
     const std::optional<FileFacts> facts = Facts(row);
-    return facts && facts->LengthMs > 0 ? RowLengthText(facts->LengthMs) : QString();
+    const int64_t fileMs = facts ? facts->LengthMs : 0;
+    if (const std::optional<CuePart>& cue = rows_.Extras(row).Cue) {
+        const auto ms = [](qint64 frames) { return frames * 1000 / kCuePartFramesPerSecond; };
+        const int64_t end = cue->End >= 0 ? ms(cue->End) : fileMs;
+        return end > ms(cue->Start) ? RowLengthText(end - ms(cue->Start)) : QString();
+    }
+    return fileMs > 0 ? RowLengthText(fileMs) : QString();
 }
 
 QVariant ShownRows::data(const QModelIndex& index, int role) const {

@@ -120,3 +120,8 @@ bool SearchNeedle::FoundIn(std::string_view utf8) const {
     FoldUtf8(utf8, &folded);
     return folded.find(needle) != std::string::npos;
 }
+
+bool SearchNeedle::FoundInFolded(std::string_view folded) const {
+    return folded_.isEmpty() ||
+           folded.find(std::string_view(folded_.constData(), size_t(folded_.size()))) != std::string_view::npos;
+}

@@ -22,6 +22,9 @@ public:
     // Whether the UTF-8 text holds what was typed. Most names are ASCII, and
     // those are compared byte by byte without making a string.
     bool FoundIn(std::string_view utf8) const;
+    // The same for a text already folded by SearchFold (as UTF-8): a plain
+    // search for the bytes, with nothing to fold.
+    bool FoundInFolded(std::string_view folded) const;
 
 private:
     QByteArray folded_;  // UTF-8

@@ -11,8 +11,6 @@
 namespace {
 const QString kSection = QStringLiteral("Window");
 const QString kKey = QStringLiteral("DoubleSize");
-// No value a key can hold: the key is not in the file.
-const QString kAbsent = QStringLiteral("\n");
 }  // namespace
 
 void TForm1::AddDoubleSizeItem() {
@@ -44,6 +42,6 @@ void TForm1::ReadWindowSizeSettings(const TIniFile& ini) {
 
 void TForm1::WriteWindowSizeSettings(TIniFile& ini) const {
     // A file that never had the choice changed keeps the keys it always had.
-    if (WindowSizeChoice.Doubled() || ini.ReadString(kSection, kKey, kAbsent) != kAbsent)
+    if (WindowSizeChoice.Doubled() || ini.HasKey(kSection, kKey))
         ini.WriteBool(kSection, kKey, WindowSizeChoice.Doubled());
 }

@@ -191,6 +191,30 @@ TEST_F(DoubleSize, TheMouseAtADoubledPlaceReachesWhatItReachesAtTheSinglePlace) 
     }
 }
 
+TEST_F(DoubleSize, TheMenusDropFromBelowTheirDoubledLabels) {
+    StartWithTracks();
+    struct Case {
+        const char* what;
+        QWidget* opener;
+        TPopupMenu* menu;
+    };
+    const Case cases[] = {{"Opt", form->Label13, form->RxPopupMenu2}, {"Files", form->Files, form->RxPopupMenu1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int scale : {1, 2}) {
+            if (form->WindowSizeChoice.Scale() != scale) form->ToggleDoubleSize();
+            QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                              c.opener->mapTo(form.get(), c.opener->rect().center()));
+            ASSERT_TRUE(c.menu->Menu()->isVisible());
+            // Both drop from the opener's left edge, the "Opt" label's designed
+            // height of twelve pixels below its top.
+            EXPECT_EQ(c.menu->Menu()->pos(), c.opener->mapToGlobal(QPoint(0, 12 * scale)));
+            c.menu->Menu()->hide();
+        }
+        form->ToggleDoubleSize();
+    }
+}
+
 TEST_F(DoubleSize, TheWindowIsDraggedAndKeptOnTheScreenInDoubledUnits) {
     StartWithTracks();
     const QRect s = QGuiApplication::primaryScreen()->geometry();

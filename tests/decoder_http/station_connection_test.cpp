@@ -291,11 +291,12 @@ TEST_F(StationConnectionTest, HlsPlaylistsPlayTheirSegmentsInOrder) {
         EXPECT_TRUE(recorder_->Connections().empty());
     }
     Serve("/hls/locked.m3u8",
-          "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-KEY:METHOD=AES-128,URI=\"k\"\n#EXTINF:1,\nseg0.ts\n",
+          "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-KEY:METHOD=SAMPLE-AES,URI=\"k\"\n#EXTINF:1,\nseg0.ts\n",
           "application/vnd.apple.mpegurl");
     auto locked = Open(server_.Url("/hls/locked.m3u8"));
     EXPECT_TRUE(ReadUpTo(*locked, 1 << 20).bytes.empty());
-    EXPECT_EQ(recorder_->Connections(), (Notices{{XA_CONNECTION_FAILED, "Encrypted HLS streams are not supported"}}));
+    EXPECT_EQ(recorder_->Connections(),
+              (Notices{{XA_CONNECTION_FAILED, "Encrypted HLS streams are not supported (SAMPLE-AES)"}}));
     Serve("/hls/local.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nfile:///etc/passwd\n#EXT-X-ENDLIST\n",
           "application/vnd.apple.mpegurl");
     auto local = Open(server_.Url("/hls/local.m3u8"));

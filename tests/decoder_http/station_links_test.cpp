@@ -2,6 +2,7 @@
 // and the addresses in them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -148,6 +149,65 @@ TEST(HlsPlaylist, TargetDurationIsAlwaysSane) {
         EXPECT_DOUBLE_EQ(list.segments[0].duration, c.target);
         EXPECT_DOUBLE_EQ(list.segments[1].duration, 2.5);
         EXPECT_DOUBLE_EQ(list.segments[2].duration, c.target);
+    }
+}
+
+// Each segment is decrypted with the key tag before it, up to the next;
+// what cannot be decrypted here says why.
+TEST(HlsPlaylist, EachSegmentHasTheKeyInForceBeforeIt) {
+    using Method = xa::HlsKey::Method;
+    const xa::HlsPlaylist list = xa::ParseHlsPlaylist(
+        "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\nplain.ts\n"
+        "#EXT-X-KEY:METHOD=AES-128,URI=\"keys/one.key\"\n#EXTINF:2,\na.ts\n#EXTINF:2,\nb.ts\n"
+        "#EXT-X-KEY:METHOD=AES-128,URI=\"two.key\",IV=0x000102030405060708090A0B0C0D0E0f\n#EXTINF:2,\nc.ts\n"
+        "#EXT-X-KEY:METHOD=NONE\n#EXTINF:2,\nd.ts\n");
+    ASSERT_EQ(list.segments.size(), 5u);
+    EXPECT_TRUE(list.encrypted);
+    const struct {
+        Method method;
+        const char* uri;
+        bool iv;
+    } expected[] = {{Method::kNone, "", false},
+                    {Method::kAes128, "keys/one.key", false},
+                    {Method::kAes128, "keys/one.key", false},
+                    {Method::kAes128, "two.key", true},
+                    {Method::kNone, "", false}};
+    for (size_t i = 0; i < list.segments.size(); ++i) {
+        SCOPED_TRACE(list.segments[i].uri);
+        const xa::HlsKey& key = list.segments[i].key;
+        EXPECT_EQ(key.method, expected[i].method);
+        EXPECT_EQ(key.uri, expected[i].uri);
+        EXPECT_EQ(key.iv.has_value(), expected[i].iv);
+        EXPECT_EQ(key.fault, "");
+    }
+    const std::array<uint8_t, 16> iv = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    EXPECT_EQ(list.segments[3].key.iv, iv);
+
+    const struct {
+        const char* tag;
+        const char* fault;
+    } cases[] = {
+        {"METHOD=AES-128,URI=\"k\",IV=0X0000000000000000000000000000002a", ""},
+        {"METHOD=AES-128,URI=\"k\",KEYFORMAT=\"identity\"", ""},
+        {"METHOD=SAMPLE-AES,URI=\"k\"", "Encrypted HLS streams are not supported (SAMPLE-AES)"},
+        {"METHOD=SAMPLE-AES-CTR,URI=\"k\"", "Encrypted HLS streams are not supported (SAMPLE-AES-CTR)"},
+        {"METHOD=AES-128,URI=\"k\",KEYFORMAT=\"com.apple.streamingkeydelivery\"",
+         "Encrypted HLS streams are not supported (com.apple.streamingkeydelivery)"},
+        {"URI=\"k\"", "The playlist's key names no method"},
+        {"METHOD=AES-128", "The playlist names no key"},
+        {"METHOD=AES-128,URI=\"k\",IV=0x0102", "The playlist's IV is malformed"},
+        {"METHOD=AES-128,URI=\"k\",IV=000102030405060708090a0b0c0d0e0f", "The playlist's IV is malformed"},
+        {"METHOD=AES-128,URI=\"k\",IV=0x000102030405060708090a0b0c0d0e0f00", "The playlist's IV is malformed"},
+        {"METHOD=AES-128,URI=\"k\",IV=0x000102030405060708090a0b0c0d0eXY", "The playlist's IV is malformed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const xa::HlsPlaylist one = xa::ParseHlsPlaylist(std::string("#EXTM3U\n#EXT-X-KEY:") + c.tag +
+                                                         "\n#EXT-X-MAP:URI=\"init.mp4\"\n#EXTINF:2,\na.ts\n");
+        ASSERT_EQ(one.segments.size(), 1u);
+        EXPECT_EQ(one.segments[0].key.fault, c.fault);
+        EXPECT_EQ(one.map_key.fault, c.fault) << "the key applies to the initialisation section too";
+        EXPECT_TRUE(one.encrypted);
     }
 }
 

@@ -12,10 +12,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "audio_analysis.h"
 #include "ffmpeg_media.h"
 #include "generated_mp3.h"
+#include "hls_media.h"
 #include "radio_server.h"
 #include "test_media.h"
 #include "test_player.h"
@@ -45,28 +47,21 @@ std::string ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// An HLS list of 2 s segments made by the ffmpeg tool from a tone, served
-// under /<name>/; returns the segments' file names in order.
-std::vector<std::string> ServeHls(radio_test::RadioServer& server, const std::string& name, int seconds) {
-    const std::string folder = xa_test::TestMedia::Folder() + "/" + name;
-    std::filesystem::create_directories(folder);
-    if (!test_media::Generate(test_media::Sine(660, 44100, seconds),
-                              {"-ac", "2", "-c:a", "aac", "-b:a", "128k", "-f", "hls", "-hls_time", "2",
-                               "-hls_list_size", "0", "-hls_segment_filename", folder + "/part%d.ts"},
-                              folder + "/index.m3u8"))
-        return {};
+// An HLS list of 2 s segments made by the ffmpeg tool from a 660 Hz tone,
+// served under /<name>/ with its key when it is encrypted; returns the
+// segments' file names in order.
+std::vector<std::string> ServeHls(radio_test::RadioServer& server, const std::string& name, int seconds,
+                                  const std::optional<hls_test::HlsEncryption>& encryption = std::nullopt) {
+    const std::optional<hls_test::HlsMedia> media =
+        hls_test::MakeHls(xa_test::TestMedia::Folder() + "/" + name, seconds, encryption);
+    if (!media) return {};
+    server.SetRoute("/" + name + "/index.m3u8", {.body = media->list, .content_type = "application/vnd.apple.mpegurl"});
+    if (encryption) server.SetRoute("/" + name + "/" + encryption->key_uri, {.body = encryption->key});
     std::vector<std::string> segments;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string file = entry.path().filename().string();
-        const bool segment = file.ends_with(".ts");
-        if (segment) segments.push_back(file);
-        server.SetRoute("/" + name + "/" + file,
-                        {.body = ReadFile(entry.path().string()),
-                         .content_type = segment ? "video/mp2t" : "application/vnd.apple.mpegurl"});
+    for (const auto& [file, bytes] : media->segments) {
+        segments.push_back(file);
+        server.SetRoute("/" + name + "/" + file, {.body = bytes, .content_type = "video/mp2t"});
     }
-    std::sort(segments.begin(), segments.end(), [](const std::string& a, const std::string& b) {
-        return a.size() != b.size() ? a.size() < b.size() : a < b;
-    });
     return segments;
 }
 
@@ -163,36 +158,59 @@ TEST_F(StationPlaybackTest, PlayAfterStopConnectsToTheStationAnew) {
     EXPECT_EQ(server_.AcceptedConnections(), 2u);
 }
 
-// Segments as a broadcaster's packager makes them: AAC in MPEG-TS.
+// Paused for longer than a station may fall behind (5 s), the player plays
+// on from a new connection, at live, with no word of a lost connection.
+TEST_F(StationPlaybackTest, StationPausedForLongIsJoinedAgainAtLive) {
+    server_.SetRoute("/paced", {.metaint = 0, .bytes_per_second = 16000});
+    xa_test::TestPlayer p(XA_OUTPUT_DEVICE, false);
+    ASSERT_TRUE(p.Open(server_.Url("/paced")));
+    xa_play(p.get());
+    ASSERT_TRUE(WaitFor(p, [](const Message& m) { return m.type == XA_MSG_INPUT_TIMECODE && m.seconds >= 1; }));
+    xa_pause(p.get());
+    ASSERT_TRUE(WaitFor(p, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_PAUSED)));
+    std::this_thread::sleep_for(6s);
+    const size_t from = p.recorder().Count();
+    const auto resumed = std::chrono::steady_clock::now();
+    xa_play(p.get());
+    ASSERT_TRUE(WaitFor(p, MessageRecorder::State(XA_MSG_PLAYER_STATE, XA_PLAYER_PLAYING), from));
+    // Still playing two seconds on.
+    EXPECT_TRUE(WaitFor(
+        p, [&](const Message& m) { return m.type == XA_MSG_INPUT_TIMECODE && m.at > resumed + 2s; }, from));
+    EXPECT_EQ(server_.AcceptedConnections(), 2u);
+    const std::vector<Message> all = p.recorder().All();
+    EXPECT_TRUE(std::none_of(all.begin(), all.end(), [](const Message& m) {
+        return m.type == XA_MSG_CONNECTION || m.type == XA_MSG_INPUT_ERROR ||
+               (m.type == XA_MSG_PLAYER_STATE && m.state == XA_PLAYER_EOS);
+    }));
+}
+
+// Segments as a broadcaster's packager makes them: AAC in MPEG-TS, plain
+// or encrypted with AES-128, the key beside them and each segment's IV its
+// sequence number.
 TEST_F(StationPlaybackTest, HlsPlaylistOfTransportStreamSegmentsPlays) {
-    const std::string folder = xa_test::TestMedia::Folder() + "/hls";
-    std::filesystem::create_directories(folder);
-    ASSERT_TRUE(test_media::Generate(test_media::Sine(660, 44100, 6),
-                                     {"-ac", "2", "-c:a", "aac", "-b:a", "128k", "-f", "hls", "-hls_time", "2",
-                                      "-hls_list_size", "0", "-hls_segment_filename", folder + "/part%d.ts"},
-                                     folder + "/index.m3u8"));
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        server_.SetRoute("/hls/" + name,
-                         {.body = ReadFile(entry.path().string()),
-                          .content_type = name.ends_with(".ts") ? "video/mp2t" : "application/vnd.apple.mpegurl"});
-    }
-    xa_test::TestPlayer p;
-    ASSERT_TRUE(p.Open(server_.Url("/hls/index.m3u8")));
-    ASSERT_TRUE(p.PlayToEnd());
-    p.Delete();
-    const Audio out = xa_test::ReadWav(p.capture_path());
-    EXPECT_NEAR(out.Frames() / 44100.0, 6.0, 0.3);
-    std::vector<float> left = out.Channel(0, 4096);
-    left.resize(left.size() > 8192 ? left.size() - 8192 : 0);
-    EXPECT_NEAR(xa_test::ZeroCrossingFrequency(left, out.rate), 660.0, 2.0);
-    const double rms = xa_test::Rms(left);
-    EXPECT_GT(xa_test::ToneAmplitude(left, 660.0, out.rate), rms) << "the tone is what sounds";
-    // No gap where one segment ends and the next begins: every tenth of a
-    // second sounds.
-    for (size_t at = 0; at + 4410 <= left.size(); at += 4410) {
-        const std::vector<float> part(left.begin() + std::ptrdiff_t(at), left.begin() + std::ptrdiff_t(at + 4410));
-        EXPECT_GT(xa_test::Rms(part), rms / 2) << "at " << at / 44100.0 << " s";
+    const hls_test::HlsEncryption aes{std::string("\x01\x23\x45\x67\x89\xab\xcd\xef\xfe\xdc\xba\x98\x76\x54\x32\x10"),
+                                      "stream.key", ""};
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "AES-128" : "plain");
+        const std::string name = encrypted ? "aes" : "hls";
+        ASSERT_GE(ServeHls(server_, name, 6, encrypted ? std::optional(aes) : std::nullopt).size(), 3u);
+        xa_test::TestPlayer p;
+        ASSERT_TRUE(p.Open(server_.Url("/" + name + "/index.m3u8")));
+        ASSERT_TRUE(p.PlayToEnd());
+        p.Delete();
+        const Audio out = xa_test::ReadWav(p.capture_path());
+        EXPECT_NEAR(out.Frames() / 44100.0, 6.0, 0.3);
+        std::vector<float> left = out.Channel(0, 4096);
+        left.resize(left.size() > 8192 ? left.size() - 8192 : 0);
+        EXPECT_NEAR(xa_test::ZeroCrossingFrequency(left, out.rate), 660.0, 2.0);
+        const double rms = xa_test::Rms(left);
+        EXPECT_GT(xa_test::ToneAmplitude(left, 660.0, out.rate), rms) << "the tone is what sounds";
+        // No gap where one segment ends and the next begins: every tenth of a
+        // second sounds.
+        for (size_t at = 0; at + 4410 <= left.size(); at += 4410) {
+            const std::vector<float> part(left.begin() + std::ptrdiff_t(at), left.begin() + std::ptrdiff_t(at + 4410));
+            EXPECT_GT(xa_test::Rms(part), rms / 2) << "at " << at / 44100.0 << " s";
+        }
     }
 }
 

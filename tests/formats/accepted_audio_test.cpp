@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "accepted_names/accepted_audio.h"
+#include "cue_rows/cue_rows.h"
 
 TEST(AcceptedAudioName, ExtensionsTheDecoderPlaysInAnyLetterCase) {
     const struct {
@@ -46,11 +47,14 @@ TEST(AcceptedAudioName, OpenFilesFilterListsEveryFormatFirstThenOneByOne) {
     QStringList listed;
     for (int i = 3; i < parts.size(); i += 2) listed << parts[i].split(';');
     EXPECT_EQ(all, listed);
-    // Every pattern of the filter names a file the rule accepts.
+    // Every pattern of the filter names a file the rule accepts, but for the
+    // cue sheets, which give the tracks of the audio file they name.
     for (const QString& pattern : all) {
         ASSERT_TRUE(pattern.startsWith("*.")) << pattern.toStdString();
-        EXPECT_TRUE(IsAcceptedAudioName("/m/x" + pattern.mid(1).toUtf8())) << pattern.toStdString();
+        const QByteArray name = "/m/x" + pattern.mid(1).toUtf8();
+        EXPECT_TRUE(IsAcceptedAudioName(name) != IsCueSheetName(name)) << pattern.toStdString();
     }
+    EXPECT_TRUE(all.contains("*.cue"));
     for (const char* ext : {"*.mp3", "*.wav", "*.flac", "*.ogg", "*.opus", "*.m4a"})
         EXPECT_TRUE(all.contains(ext)) << ext;
 }

@@ -166,12 +166,12 @@ TEST_F(Tray, MenuItemsInOrder) {
     EXPECT_EQ(sub, (QStringList{"Open Files", "Open Url", "Open Vídeo"}));
     QStringList opt;
     for (TMenuItem* item : form->RxPopupMenu2->Items()) opt << item->Caption();
-    // The menu's own three, then the listening choices, ReplayGain and the
-    // window's size added after them.
+    // The menu's own three, then the listening choices, ReplayGain, the tags'
+    // charset and the window's size added after them.
     EXPECT_EQ(opt,
               (QStringList{"Minimizar", "Exit", "Author", "-", "Shuffle", "No Repeat", "Repeat List", "Repeat Track",
-                           "Jump to Track...", "Resume at Start", "Artist - Title from Tags", "-", "ReplayGain", "-",
-                           "Double Size"}));
+                           "Jump to Track...", "Resume at Start", "Artist - Title from Tags", "-", "ReplayGain",
+                           "Tag Charset", "-", "Double Size"}));
 }
 
 TEST_F(Tray, TransportItemsSendTheButtonsCommands) {

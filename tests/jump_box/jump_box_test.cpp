@@ -6,7 +6,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "ffmpeg_media.h"
 #include "jump_box/jump_box.h"
+#include "model/known_tracks.h"
+#include "tag_cache/track_info_store.h"
 #include "model/playlist.h"
 
 namespace {
@@ -74,6 +80,51 @@ TEST_F(JumpBoxTest, AnEditedListIsSearchedAgain) {
     playlist.Remove(3);
     QTest::keyClicks(text, "7");
     EXPECT_EQ(Shown(), (std::vector<QString>{"6. T77.mp3"}));
+}
+
+// Once a file's tags are known, its row is also found by its title, artist
+// and album, whatever the case and accents; before, by its name alone.
+TEST(JumpBoxTags, FindsByTitleArtistAndAlbumOnceTheyAreKnown) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString tagged = dir.filePath("01.flac");
+    ASSERT_TRUE(test_media::Generate(test_media::Sine(440, 44100, 1),
+                                     {"-c:a", "flac", "-metadata", "title=Zoë's Song", "-metadata", "artist=Ångström",
+                                      "-metadata", "album=Blue Hour"},
+                                     tagged.toStdString()));
+    ASSERT_TRUE(QFile::copy(tagged, dir.filePath("zoe.flac")));
+    Playlist playlist;
+    playlist.Append({QFile::encodeName(tagged), QFile::encodeName(dir.filePath("zoe.flac")), "/gone/Blue.mp3"});
+    TrackInfoStore store(QFile::encodeName(dir.filePath("cache")));
+    JumpBox box(playlist, nullptr, &store);
+    box.Reset();
+    box.show();
+    auto* text = box.findChild<QLineEdit*>("JumpText");
+    auto* rows = box.findChild<QListView*>("JumpRows");
+    auto found = [&](const char* typed) {
+        text->clear();
+        QTest::keyClicks(text, QString::fromUtf8(typed));
+        std::vector<int> shown;
+        for (int i = 0; i < rows->model()->rowCount(); ++i)
+            shown.push_back(rows->model()->index(i, 0).data().toString().section('.', 0, 0).toInt());
+        return shown;
+    };
+    // Unread, only the name of the copy says "zoe".
+    EXPECT_EQ(found("zoe"), std::vector<int>{2});
+    QSignalSpy known(&store, &KnownTracks::Known);
+    store.Request(playlist.Paths(), false);
+    while (known.size() < 3) ASSERT_TRUE(known.wait(10000));
+    const struct {
+        const char* typed;
+        std::vector<int> rows;
+    } cases[] = {
+        {"zoe", {1, 2}},        // a title, and a name
+        {"ANGSTROM", {1, 2}},   // the artist, its accents aside
+        {"blue hour", {1, 2}},  // the album
+        {"blue", {1, 2, 3}},    // a name as well
+        {"song ang", {}},       // nothing across two of them
+    };
+    for (const auto& c : cases) EXPECT_EQ(found(c.typed), c.rows) << c.typed;
 }
 
 int main(int argc, char** argv) {

@@ -151,6 +151,26 @@ TEST_F(Methods, OpenUriPlaysFilesAndStations) {
     EXPECT_EQ(form->Label6->FontColor(), clLime);
 }
 
+// A cue sheet opened by the desktop comes in as its tracks, the first one
+// played: its part of the file, and the sheet's names over the bus.
+TEST_F(Methods, OpenUriTakesACueSheetAsItsTracks) {
+    WriteProgramFile("album.flac", "");
+    WriteProgramFile("album.cue",
+                     "PERFORMER \"P\"\nTITLE \"Album\"\nFILE \"album.flac\" WAVE\nTRACK 01 AUDIO\nTITLE \"One\"\n"
+                     "INDEX 01 00:00:00\nTRACK 02 AUDIO\nTITLE \"Two\"\nINDEX 01 00:01:00\n");
+    Commands();
+    client->Call(kPlayer, "OpenUri", {QUrl::fromLocalFile(QFile::decodeName(ProgramPath("album.cue"))).toString()});
+    EXPECT_EQ(Commands(),
+              std::vector<std::string>{"input_open_range 0 75 75 " + ProgramPath("album.flac").toStdString()});
+    ASSERT_EQ(form->TrackPaths.Count(), 5);
+    EXPECT_EQ(form->TrackPaths.Text(4), "5. P - Two");
+    ReportOpen({{"title", "The whole file"}, {"artist", "Someone"}}, 1);
+    const QVariantMap metadata = AwaitChange("Metadata").toMap();
+    EXPECT_EQ(metadata.value("xesam:title"), "One");
+    EXPECT_EQ(metadata.value("xesam:artist").toStringList(), QStringList{"P"});
+    EXPECT_EQ(metadata.value("xesam:album"), "Album");
+}
+
 TEST_F(Methods, AStreamOpenedAfterAFileIsShownAndToldAsTheTypedAddressIs) {
     const QString address = "http://127.0.0.1:8000/untitled";
     struct Seen {

@@ -278,6 +278,33 @@ TEST_F(OutputDevice, ControlChangesAreHeardWithinFiftyMilliseconds) {
     }
 }
 
+TEST_F(OutputDevice, AChangeWhilePlayingKeepsEverySampleInItsPlace) {
+    // What is queued is written again with the change: a copy landing a
+    // few frames off, or a stretch left out or doubled, would show as a
+    // step in the tone and as crossings out of phase.
+    Play(Tone("rewrite.wav", 6));
+    const Clock::time_point asked = Clock::now();
+    xa_set_output_volume(player_.get(), -1, 80, -1);
+    std::this_thread::sleep_for(milliseconds(400));
+    const std::vector<float> s = monitor_.Samples();
+    const std::optional<size_t> at = monitor_.IndexAt(asked);
+    ASSERT_TRUE(at);
+    ASSERT_GT(*at, 8000U);
+    ASSERT_LT(*at + 8000, s.size());
+    const std::optional<size_t> heard = LevelHalved(s, *at - 6000);
+    EXPECT_FALSE(heard) << "80 % is 0.51 of the level, not less";
+    const double own = 2 * M_PI * kToneHz / kRate * kToneLevel;
+    double step = 0;
+    for (size_t i = *at - 6000; i < *at + 6000; ++i) step = std::max(step, std::fabs(double(s[i + 1] - s[i])));
+    EXPECT_LE(step, own * 1.05);
+    const std::vector<double> before = Crossings(s, *at - 8000, *at - 6000);
+    const std::vector<double> after = Crossings(s, *at + 6000, *at + 8000);
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    const double shift = std::fmod(after.front() - before.back(), 100.0);
+    EXPECT_LT(std::min(shift, 100 - shift), 2.0) << "samples were lost or repeated: " << shift;
+}
+
 TEST_F(OutputDevice, SoundComesBackByItselfAfterTheServerRestarts) {
     Play(Tone("restart.wav", 30));
     const size_t from = player_.recorder().Count();

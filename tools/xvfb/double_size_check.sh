@@ -17,15 +17,13 @@ set -u
 
 bin_dir=${1:?usage: double_size_check.sh BIN_DIR [SCREENSHOT_DIR]}
 shots=${2:-}
-for tool in Xvfb xdotool ffmpeg import convert compare; do
-    command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+source "$(dirname "$0")/script_support.sh"
+need_tools Xvfb xdotool ffmpeg import convert compare
 
 source "$(dirname "$0")/display_session.sh"
 
 prog="$work/program"
-mkdir -p "$prog"
-cp "$bin_dir"/corvanel "$bin_dir"/libxa*.so "$prog/" || fail "no program in $bin_dir"
+prepare_program "$prog" "$bin_dir"
 ffmpeg -nostdin -loglevel error -f lavfi -i sine=frequency=440:sample_rate=44100:duration=30 -ac 2 \
     -c:a libmp3lame -b:a 128k "$work/tone.mp3" || fail "ffmpeg made no tone"
 : > "$prog/Corvanel.pls"

@@ -3,6 +3,7 @@
 // client, or SDL) or nowhere (frames pulled as fast as they decode, for
 // captures and tests). Driven by the input thread only.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,18 @@ public:
     virtual ~FrameProducer() = default;
     // Fills up to count frames; returns how many it produced.
     virtual size_t Render(float* out, size_t count) = 0;
+    // For an output that queues more than a change of level or equalizer
+    // may wait for: the last `back` frames rendered, rendered again with
+    // the settings in force now from their start (as many of them as are
+    // still kept); returns how many. What follows continues from them.
+    virtual size_t RenderAgain(size_t back, float* out) {
+        (void)back;
+        (void)out;
+        return 0;
+    }
+    // Called on the thread that changed a setting of the sound chain, at
+    // once; empty to stop. The output thread renders meanwhile.
+    virtual void SetOnChange(const std::function<void()>& changed) { (void)changed; }
 };
 
 // Frames a device output holds ahead of what is heard (46 ms at 44.1 kHz):

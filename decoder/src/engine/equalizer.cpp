@@ -86,6 +86,36 @@ void Equalizer::Reset() {
     fill_ = 0;
 }
 
+void Equalizer::Save(State& to) const {
+    to.current = current_;
+    to.target = target_;
+    to.current_response = current_response_;
+    to.target_response = target_response_;
+    to.history = history_;
+    to.ready = ready_;
+    to.held_wet = held_wet_;
+    to.held_dry = held_dry_;
+    to.fill = fill_;
+    to.held_mode = held_mode_;
+    to.held_gain_needed = held_gain_needed_;
+    to.gain = gain_;
+}
+
+void Equalizer::Restore(const State& from) {
+    current_ = from.current;
+    target_ = from.target;
+    current_response_ = from.current_response;
+    target_response_ = from.target_response;
+    history_ = from.history;
+    ready_ = from.ready;
+    held_wet_ = from.held_wet;
+    held_dry_ = from.held_dry;
+    fill_ = from.fill;
+    held_mode_ = from.held_mode;
+    held_gain_needed_ = from.held_gain_needed;
+    gain_ = from.gain;
+}
+
 // Frequency sampling: the wanted gain per bin, made into a zero-phase
 // impulse response, cut to kTaps with a Hann window (smooth band edges,
 // low ripple), and brought back to a per-bin real gain.

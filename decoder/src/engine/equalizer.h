@@ -50,6 +50,12 @@ public:
     // Forgets the signal (after a seek or a new input) but not the gains.
     void Reset();
 
+    // Everything the output depends on besides the input: the gains, the
+    // signal held and the limiter's, so that a stretch can be run again.
+    struct State;
+    void Save(State& to) const;
+    void Restore(const State& from);
+
 private:
     using Spectrum = std::vector<float>;  // real, zero-phase gain per FFT bin
     // Both channels run through one complex transform (left real, right
@@ -96,6 +102,17 @@ private:
     Wet held_mode_ = Wet::kNone;
     float held_gain_needed_ = 1.0f;  // the most the held block's peak allows
     float gain_ = 1.0f;              // the limiter's gain at the end of the last block handed out
+
+public:
+    struct State {
+        std::optional<Gains> current, target;
+        Response current_response, target_response;
+        std::vector<float> history, ready, held_wet, held_dry;
+        size_t fill = 0;
+        Wet held_mode = Wet::kNone;
+        float held_gain_needed = 1.0f;
+        float gain = 1.0f;
+    };
 };
 
 }  // namespace xa

@@ -19,8 +19,9 @@ namespace xa {
 struct MediaBackend {
     // 3: the device output chooses the sound server's client, and outputs
     // close and report a lost device. 4: sources seek by time and can be
-    // interrupted.
-    static constexpr TableVersion kVersion{4, 0};
+    // interrupted. 5: an output may have the producer render again what it
+    // queued, with the settings changed since.
+    static constexpr TableVersion kVersion{5, 0};
     TableVersion version;
     // Null when nothing decodable is found, with *error set when a part of
     // the media half that was needed could not be loaded. The source

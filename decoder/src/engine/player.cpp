@@ -135,6 +135,7 @@ void Player::Stop() { Post(Command{Command::kStop}); }
 
 void Player::SetVolume(int balance, int pcm, int master) {
     const Levels levels = chain_.SetLevels(balance, pcm, master);
+    renderer_.SettingsChanged();
     PendingMessage note;
     note.message.type = XA_MSG_OUTPUT_VOLUME;
     note.message.u.volume.master = static_cast<uint8_t>(levels.master);
@@ -152,17 +153,21 @@ void Player::SetVolume(int balance, int pcm, int master) {
     }
 }
 
-void Player::SetMuted(bool muted) { chain_.SetMuted(muted); }
+void Player::SetMuted(bool muted) {
+    chain_.SetMuted(muted);
+    renderer_.SettingsChanged();
+}
 
 void Player::SetEqualizer(const xa_equalizer* equalizer) {
     if (!equalizer) {
         chain_.SetEqualizer(std::nullopt);
-        return;
+    } else {
+        Equalizer::Gains gains;
+        std::copy(std::begin(equalizer->left), std::end(equalizer->left), gains.left.begin());
+        std::copy(std::begin(equalizer->right), std::end(equalizer->right), gains.right.begin());
+        chain_.SetEqualizer(gains);
     }
-    Equalizer::Gains gains;
-    std::copy(std::begin(equalizer->left), std::end(equalizer->left), gains.left.begin());
-    std::copy(std::begin(equalizer->right), std::end(equalizer->right), gains.right.begin());
-    chain_.SetEqualizer(gains);
+    renderer_.SettingsChanged();
 }
 
 void Player::ReportEqualizer() {

@@ -5,6 +5,9 @@
 // whose stream has gone quiet. A source that seeks (a file on a server that
 // serves ranges, a finished HLS list) is sought on that thread, between two
 // of its reads, so no byte read before a seek is handed out after it.
+//
+// Locks: mu_ is held around the source's Interrupt() only, which takes the
+// source's own lock; no call of the source ever takes mu_.
 #include <condition_variable>
 #include <functional>
 #include <memory>

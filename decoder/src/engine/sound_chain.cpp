@@ -60,9 +60,31 @@ void SoundChain::Changed() { generation_.fetch_add(1, std::memory_order_release)
 
 void SoundChain::Reset() { equalizer_.Reset(); }
 
-void SoundChain::Process(float* frames, size_t count) {
+void SoundChain::Save(State& to) const {
+    to.seen_generation = seen_generation_;
+    to.gain_left = gain_left_;
+    to.gain_right = gain_right_;
+    to.target_left = target_left_;
+    to.target_right = target_right_;
+    to.step_left = step_left_;
+    to.step_right = step_right_;
+    equalizer_.Save(to.equalizer);
+}
+
+void SoundChain::Restore(const State& from) {
+    seen_generation_ = from.seen_generation;
+    gain_left_ = from.gain_left;
+    gain_right_ = from.gain_right;
+    target_left_ = from.target_left;
+    target_right_ = from.target_right;
+    step_left_ = from.step_left;
+    step_right_ = from.step_right;
+    equalizer_.Restore(from.equalizer);
+}
+
+void SoundChain::Process(float* frames, size_t count, bool take_changes) {
     const uint64_t generation = generation_.load(std::memory_order_acquire);
-    if (generation != seen_generation_) {
+    if (take_changes && generation != seen_generation_) {
         Settings s;
         {
             std::lock_guard lock(mu_);

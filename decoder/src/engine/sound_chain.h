@@ -33,10 +33,23 @@ public:
     void SetEqualizer(const std::optional<Equalizer::Gains>& gains);
     std::optional<Equalizer::Gains> GetEqualizer() const;
 
-    // In place, interleaved stereo.
-    void Process(float* frames, size_t count);
+    // In place, interleaved stereo. Without take_changes the settings of
+    // the last call stay in force (a stretch run again as it first ran).
+    void Process(float* frames, size_t count, bool take_changes = true);
     // Forgets the signal held in the chain (after a seek or a new input).
     void Reset();
+
+    // What the output thread's processing depends on besides its input:
+    // saved before a stretch, restored to run it again.
+    struct State {
+        uint64_t seen_generation = 0;
+        float gain_left = 1.0f, gain_right = 1.0f;
+        float target_left = 1.0f, target_right = 1.0f;
+        float step_left = 0.0f, step_right = 0.0f;
+        Equalizer::State equalizer;
+    };
+    void Save(State& to) const;
+    void Restore(const State& from);
 
     // The gain of a level 0..100: cubic, so equal steps sound about equal
     // and 0 is silence.

@@ -49,6 +49,55 @@ std::optional<double> Seconds(std::string_view text) {
     return value;
 }
 
+// RFC 8216 writes an IV as 0x and 32 hexadecimal digits; anything else
+// would decrypt the first block of every segment wrongly.
+std::optional<std::array<uint8_t, 16>> ParseIv(std::string_view text) {
+    if (text.size() != 34 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return std::nullopt;
+    const auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::array<uint8_t, 16> iv{};
+    for (size_t i = 0; i < iv.size(); ++i) {
+        const int high = digit(text[2 + 2 * i]);
+        const int low = digit(text[3 + 2 * i]);
+        if (high < 0 || low < 0) return std::nullopt;
+        iv[i] = static_cast<uint8_t>(high * 16 + low);
+    }
+    return iv;
+}
+
+// A method or key format is shown in the reason; a list may say anything.
+constexpr size_t kMaxNamedBytes = 40;
+
+HlsKey ParseKey(std::string_view attributes) {
+    HlsKey key;
+    const std::string method = Attribute(attributes, "METHOD");
+    if (method == "NONE") return key;
+    if (method.empty()) {
+        key.fault = "The playlist's key names no method";
+        return key;
+    }
+    const std::string format = Attribute(attributes, "KEYFORMAT");
+    if (method != "AES-128" || (!format.empty() && format != "identity")) {
+        const std::string named = method != "AES-128" ? method : format;
+        key.fault = "Encrypted HLS streams are not supported (" + named.substr(0, kMaxNamedBytes) + ")";
+        return key;
+    }
+    key.method = HlsKey::Method::kAes128;
+    key.uri = Attribute(attributes, "URI");
+    const std::string iv = Attribute(attributes, "IV");
+    if (!iv.empty()) key.iv = ParseIv(iv);
+    if (key.uri.empty()) {
+        key.fault = "The playlist names no key";
+    } else if (!iv.empty() && !key.iv) {
+        key.fault = "The playlist's IV is malformed";
+    }
+    return key;
+}
+
 }  // namespace
 
 HlsPlaylist ParseHlsPlaylist(std::string_view text) {
@@ -58,6 +107,7 @@ HlsPlaylist ParseHlsPlaylist(std::string_view text) {
     uint64_t bandwidth = 0;
     std::optional<double> target;
     double next_duration = 0;  // of the next segment; 0 for none said
+    HlsKey key;
     while (!text.empty()) {
         const size_t end = text.find('\n');
         const std::string_view line = TrimLine(text.substr(0, end));
@@ -77,15 +127,17 @@ HlsPlaylist ParseHlsPlaylist(std::string_view text) {
         } else if (line.starts_with("#EXT-X-ENDLIST")) {
             playlist.ended = true;
         } else if (line.starts_with("#EXT-X-KEY:")) {
-            if (Attribute(line.substr(11), "METHOD") != "NONE") playlist.encrypted = true;
+            key = ParseKey(line.substr(11));
+            if (key.method != HlsKey::Method::kNone || !key.fault.empty()) playlist.encrypted = true;
         } else if (line.starts_with("#EXT-X-MAP:")) {
             playlist.map_uri = Attribute(line.substr(11), "URI");
+            playlist.map_key = key;
         } else if (line.front() != '#') {
             if (next_is_variant) {
                 playlist.variants.push_back({std::string(line), bandwidth});
                 next_is_variant = false;
             } else {
-                playlist.segments.push_back({std::string(line), sequence++, next_duration});
+                playlist.segments.push_back({std::string(line), sequence++, next_duration, key});
             }
             next_duration = 0;
         }

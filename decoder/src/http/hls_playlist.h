@@ -1,8 +1,11 @@
 #pragma once
 // The parts of an HLS playlist (RFC 8216) a radio needs: the variants of a
 // master playlist, and the segments, target duration and end mark of a
-// media playlist. Addresses are as written (relative ones still relative).
+// media playlist, and how each segment is encrypted. Addresses are as
+// written (relative ones still relative).
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +25,25 @@ struct HlsVariant {
     uint64_t bandwidth = 0;  // bits per second; 0 when not given
 };
 
+// The EXT-X-KEY tag in force: it holds for the segments (and the
+// initialisation section) after it, up to the next one.
+struct HlsKey {
+    enum class Method { kNone, kAes128 };
+    Method method = Method::kNone;
+    std::string uri;  // of the 16-byte key, as written
+    // From the tag; without one a segment's IV is its media sequence number.
+    std::optional<std::array<uint8_t, 16>> iv;
+    // Why what this key covers cannot be played (a method or key format
+    // other than AES-128 with plain keys, a malformed IV, no key address);
+    // empty when it can.
+    std::string fault;
+};
+
 struct HlsSegment {
     std::string uri;
     uint64_t sequence = 0;  // media sequence number
     double duration = 0;    // seconds, from EXTINF; the target duration when it gives none that is usable
+    HlsKey key;
 };
 
 struct HlsPlaylist {
@@ -40,6 +58,7 @@ struct HlsPlaylist {
     bool ended = false;      // EXT-X-ENDLIST: no segment will be added
     bool encrypted = false;  // an EXT-X-KEY other than METHOD=NONE
     std::string map_uri;     // EXT-X-MAP: the segments' initialisation section
+    HlsKey map_key;          // the key in force at EXT-X-MAP
 };
 
 HlsPlaylist ParseHlsPlaylist(std::string_view text);

@@ -5,7 +5,8 @@
 // station list (PLS, M3U, XSPF) plays the first of its http(s) entries
 // that plays, nested up to three lists deep; one that answers with an HLS
 // playlist plays its segments one after the other (the best variant up to
-// 1 Mbit/s of a master playlist; a live one reloaded as RFC 8216 says).
+// 1 Mbit/s of a master playlist; a live one reloaded as RFC 8216 says;
+// segments encrypted with AES-128 decrypted with their key).
 //
 // Read() hands out audio bytes only. It returns 0 once the server closed
 // the stream cleanly and everything buffered was read, and -1 on failure
@@ -45,6 +46,11 @@ struct HttpTimeouts {
     // No byte for this long while the buffer has room ends the stream; so
     // does less than a quarter of the stream's bit rate over 10 s.
     std::chrono::milliseconds stall{10000};
+    // A reader that takes no byte of a stream without a length for this
+    // long (the sound paused, the process stopped) would play the rest of
+    // it that far behind the station for good: the stream is joined anew
+    // instead, at live. A shorter gap is played on from where it was.
+    std::chrono::milliseconds behind{5000};
 };
 
 std::unique_ptr<ByteSource> OpenHttpSource(const std::string& url, SourceListener* listener);

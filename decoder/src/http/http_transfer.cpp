@@ -17,6 +17,8 @@ constexpr size_t kSniffBytes = 64;
 // Station lists and HLS playlists are a few kilobytes; a bigger answer is
 // no list.
 constexpr size_t kMaxDocumentBytes = 256 * 1024;
+// An AES-128 key; more is no key.
+constexpr size_t kMaxKeyBytes = 16;
 // Minimum pace: a stream delivering less than a quarter of its bit rate
 // over this window cannot be played and is treated as stalled. A live
 // station sends at its bit rate, so a healthy one is never near it; when
@@ -333,6 +335,13 @@ size_t HttpTransfer::OnBodyBytes(char* data, size_t size, size_t count, void* se
     case FetchMode::kDocument:
         if (transfer->document_.size() + total > kMaxDocumentBytes) {
             transfer->abort_reason_ = "The playlist is too large";
+            return 0;
+        }
+        transfer->document_.append(data, total);
+        return total;
+    case FetchMode::kKey:
+        if (transfer->document_.size() + total > kMaxKeyBytes) {
+            transfer->abort_reason_ = kKeyNotSixteenBytes;
             return 0;
         }
         transfer->document_.append(data, total);

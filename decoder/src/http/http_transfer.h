@@ -39,7 +39,11 @@ enum class FetchMode {
     kStream,    // a station's ICY stream, to the sink
     kDocument,  // a station list or a playlist, kept whole
     kSegment,   // an HLS segment's bytes, to the sink
+    kKey,       // an HLS segment key, kept whole
 };
+
+// Why a key fetch (FetchMode::kKey) brought no AES-128 key.
+constexpr const char* kKeyNotSixteenBytes = "The key is not 16 bytes";
 
 // What the transfer tells the station session, on the network thread.
 class TransferSink {

@@ -9,8 +9,8 @@
 // Threads: the session's own network thread runs Run(), every fetch and
 // every listener call, with no lock held. The reader (the engine's input
 // thread) only calls Read(), Rebuffer() and Continue(), which go to the
-// stream buffer; Cancel() may come from any thread. The one lock is the
-// stream buffer's (see stream_buffer.h).
+// stream buffer (and wake the transfer); Cancel() may come from any
+// thread. The one lock is the stream buffer's (see stream_buffer.h).
 #include <algorithm>
 #include <chrono>
 #include <mutex>
@@ -28,6 +28,7 @@
 #include "http/icy_text.h"
 #include "http/link_address.h"
 #include "http/packed_audio_start.h"
+#include "http/segment_cipher.h"
 #include "http/station_links.h"
 #include "http/stream_buffer.h"
 #include "xaudio.h"
@@ -81,12 +82,18 @@ void InitCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Where a segment's key is and the IV it was encrypted with.
+struct SegmentKey {
+    std::string address;
+    SegmentCipher::Block iv{};
+};
+
 class StationSession final : public ByteSource, private TransferSink {
 public:
     StationSession(const std::string& url, SourceListener* listener, const HttpTimeouts& timeouts);
     ~StationSession() override;
 
-    int64_t Read(uint8_t* buffer, size_t size) override { return buffer_.Read(buffer, size); }
+    int64_t Read(uint8_t* buffer, size_t size) override;
     bool Seek(int64_t offset) override;
     int64_t Size() const override { return buffer_.FileSize(); }
     bool IsLive() const override { return buffer_.FileSize() < 0; }
@@ -111,7 +118,15 @@ private:
     bool EndUntilSeek(const Outcome& outcome);
     // A segment, tried again a few times within its duration when it fails
     // before any of its bytes came.
-    Outcome FetchSegment(const std::string& address, double duration);
+    Outcome FetchSegment(const std::string& address, double duration, const std::optional<SegmentKey>& key);
+    // One try at a segment (or the initialisation section), decrypted with
+    // its key when it has one.
+    Outcome FetchDecrypted(const std::string& address, const std::optional<SegmentKey>& key);
+    // The 16-byte key at the address, fetched once for the segments that
+    // share it.
+    std::optional<SegmentCipher::Block> KeyAt(const std::string& address, Outcome& failure);
+    // The decrypted segment's last bytes, once the ring has room for them.
+    Outcome FinishDecrypting();
     bool Cancelled() const { return buffer_.Cancelled(); }
     void Report(int code);
     void ReportConnection(int state, const std::string& reason);
@@ -123,6 +138,9 @@ private:
     void OnStreamFound() override;
     size_t OnBody(const uint8_t* data, size_t size) override;
     void OnTurn() override;
+    enum class Offered { kTaken, kNoRoom, kNever };
+    // Audio bytes into the stream buffer, with the reports they bring.
+    Offered Offer(const uint8_t* data, size_t length);
 
     const std::string url_;
     SourceListener* const listener_;
@@ -137,6 +155,7 @@ private:
     bool full_reported_ = false;
     bool underflow_reported_ = false;
     bool reconnecting_ = false;    // this go at the station follows a lost connection
+    bool catching_up_ = false;     // ... or a reader that fell behind live, which is not said
     bool served_ = false;          // this go at the station reached the reader
     bool properties_due_ = false;  // the set goes out even if unchanged
     size_t steady_bytes_ = 0;      // audio taken in since the reader may take bytes
@@ -149,8 +168,12 @@ private:
     bool end_reported_ = false;  // of a file or a finished list, which may be played to the end again
     int link_fetches_ = 0;       // addresses fetched this go on the way to the stream
     std::optional<IcyStream> icy_;
-    PackedAudioStart packed_;    // the start of the HLS segment being fetched
-    std::vector<uint8_t> kept_;  // what of a segment's chunk is played
+    PackedAudioStart packed_;              // the start of the HLS segment being fetched
+    std::optional<SegmentCipher> cipher_;  // the decryption of the segment being fetched
+    std::string key_address_;              // of key_, the last key fetched
+    SegmentCipher::Block key_{};
+    std::vector<uint8_t> plain_;  // a segment's chunk decrypted
+    std::vector<uint8_t> kept_;   // what of a segment's chunk is played
     std::string title_;
     std::string stream_url_;
     Properties reported_;
@@ -159,7 +182,11 @@ private:
 };
 
 StationSession::StationSession(const std::string& url, SourceListener* listener, const HttpTimeouts& timeouts)
-    : url_(url), listener_(listener), timeouts_(timeouts), transfer_(buffer_, *this, timeouts) {
+    : url_(url),
+      listener_(listener),
+      timeouts_(timeouts),
+      buffer_(timeouts.behind),
+      transfer_(buffer_, *this, timeouts) {
     thread_ = std::thread(&StationSession::Run, this);
 }
 
@@ -171,6 +198,12 @@ StationSession::~StationSession() {
 void StationSession::Cancel() {
     buffer_.Cancel();
     transfer_.Wake();
+}
+
+int64_t StationSession::Read(uint8_t* buffer, size_t size) {
+    // The transfer, paused or waiting for bytes, ends this go now.
+    if (buffer_.FellBehind()) transfer_.Wake();
+    return buffer_.Read(buffer, size);
 }
 
 bool StationSession::Seek(int64_t offset) {
@@ -204,13 +237,25 @@ void StationSession::Run() {
     for (;;) {
         if (reconnecting_) {
             if (!buffer_.Pause(ReconnectDelay(attempt))) return;
-            if (attempt == 0) ReportConnection(XA_CONNECTION_LOST, lost);
+            if (attempt == 0 && !catching_up_) ReportConnection(XA_CONNECTION_LOST, lost);
         }
         ResetForAttempt();
         Report(XA_PROGRESS_CONNECTING);
         const Outcome outcome = PlayLink(url_, 0);
         if (Cancelled()) return;
+        if (buffer_.Behind()) {
+            // What is left of this go is stale: the reader ends it and
+            // continues with the next, which the server starts at live.
+            buffer_.Finish(false, true);
+            if (!buffer_.WaitForContinue()) return;
+            reconnecting_ = catching_up_ = true;
+            attempt = 0;
+            continue;
+        }
         if (reconnecting_ && !served_ && !outcome.final) {
+            // Catching up was quiet; a station that cannot be had again is not.
+            if (catching_up_) ReportConnection(XA_CONNECTION_LOST, outcome.reason);
+            catching_up_ = false;
             ++attempt;
             continue;
         }
@@ -235,6 +280,7 @@ void StationSession::ResetForAttempt() {
     served_ = audio_seen_ = false;
     link_fetches_ = 0;
     steady_bytes_ = 0;
+    key_address_.clear();
     title_.clear();
     stream_url_.clear();
     // A new connection's set goes out whole, even when it is the old one.
@@ -283,12 +329,34 @@ Outcome StationSession::PlayHls(const std::string& url, const std::string& text)
         // say) would be followed without end.
         if (list.master) return {.final = true, .reason = "Playlists nested too deeply"};
     }
-    if (list.encrypted) return {.final = true, .reason = "Encrypted HLS streams are not supported"};
+    // What a key covers is decrypted with it: where the key is, and the IV
+    // the tag gives or else the segment's sequence number.
+    const auto key_of = [&](const HlsKey& key, std::optional<uint64_t> sequence, Outcome& refused) {
+        std::optional<SegmentKey> found;
+        if (!key.fault.empty()) {
+            refused = {.final = true, .reason = key.fault};
+        } else if (key.method == HlsKey::Method::kAes128) {
+            const std::optional<std::string> address = ResolveLink(list_url, key.uri);
+            if (!address) {
+                refused = {.final = true, .reason = "The key is not at an http or https address"};
+            } else if (!key.iv && !sequence) {
+                // No sequence number to stand in (RFC 8216, 4.3.2.5).
+                refused = {.final = true, .reason = "The playlist gives no IV for its initialisation section"};
+            } else {
+                found = SegmentKey{*address, key.iv ? *key.iv : IvOfSequence(*sequence)};
+            }
+        }
+        return found;
+    };
     std::optional<std::string> map;
+    std::optional<SegmentKey> map_key;
     if (!list.map_uri.empty()) {
         map = ResolveLink(list_url, list.map_uri);
         if (!map) return {.final = true, .reason = "No stream address in the playlist"};
-        Outcome fetched = transfer_.Fetch(*map, FetchMode::kSegment);
+        Outcome refused;
+        map_key = key_of(list.map_key, std::nullopt, refused);
+        if (!refused.reason.empty()) return refused;
+        Outcome fetched = FetchDecrypted(*map, map_key);
         if (!fetched.closed) return fetched;
     }
     // A finished list found on the first go is played like a file: its
@@ -306,6 +374,7 @@ Outcome StationSession::PlayHls(const std::string& url, const std::string& text)
     Outcome ended{.closed = true, .final = true, .reason = {}};
     // A live list is joined three segments from its end, as the standard
     // asks of clients; a finished one from its start.
+    buffer_.MayCatchUp(!list.ended);
     uint64_t next = 0;
     if (!list.segments.empty()) {
         const size_t start = list.ended || list.segments.size() <= 3 ? 0 : list.segments.size() - 3;
@@ -322,8 +391,11 @@ Outcome StationSession::PlayHls(const std::string& url, const std::string& text)
             if (address && (*address == list_url || *address == url))
                 return {.final = true, .reason = "The playlist lists itself"};
             if (address) {
-                Outcome fetched = FetchSegment(*address, segment.duration);
-                if (Cancelled()) return fetched;
+                Outcome refused;
+                const std::optional<SegmentKey> key = key_of(segment.key, segment.sequence, refused);
+                if (!refused.reason.empty()) return refused;
+                Outcome fetched = FetchSegment(*address, segment.duration, key);
+                if (Cancelled() || buffer_.Behind()) return fetched;
                 if (fetched.moved) break;
                 if (fetched.closed) {
                     skipped_run = {};
@@ -355,7 +427,7 @@ Outcome StationSession::PlayHls(const std::string& url, const std::string& text)
             // section again, and the part's info frame to trim its start by.
             audio_seen_ = false;
             if (map) {
-                const Outcome fetched = transfer_.Fetch(*map, FetchMode::kSegment);
+                const Outcome fetched = FetchDecrypted(*map, map_key);
                 if (Cancelled() || fetched.moved) continue;
                 if (!fetched.closed) ended = fetched;
             }
@@ -379,7 +451,7 @@ Outcome StationSession::PlayHls(const std::string& url, const std::string& text)
         const double target = list.target_duration;
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::duration<double>(added ? target : target / 2) - (Clock::now() - loaded));
-        if (!buffer_.Pause(std::max(wait, std::chrono::milliseconds(0)))) return {};
+        if (!buffer_.Pause(std::max(wait, std::chrono::milliseconds(0))) || buffer_.Behind()) return {};
         Outcome fetched = transfer_.Fetch(list_url, FetchMode::kDocument);
         if (Cancelled()) return fetched;
         if (!fetched.closed) {
@@ -391,12 +463,14 @@ Outcome StationSession::PlayHls(const std::string& url, const std::string& text)
         list_url = transfer_.FetchedUrl();
         list = ParseHlsPlaylist(transfer_.Document());
         if (list.master) return {.final = true, .reason = "Playlists nested too deeply"};
+        buffer_.MayCatchUp(!list.ended);
         // Fallen behind a list that dropped what was not fetched yet.
         if (!list.segments.empty() && next < list.segments.front().sequence) next = list.segments.front().sequence;
     }
 }
 
-Outcome StationSession::FetchSegment(const std::string& address, double duration) {
+Outcome StationSession::FetchSegment(const std::string& address, double duration,
+                                     const std::optional<SegmentKey>& key) {
     const Clock::time_point deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(duration));
     const auto pause = std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -404,13 +478,60 @@ Outcome StationSession::FetchSegment(const std::string& address, double duration
                                   kMinSegmentRetryPause, kMaxSegmentRetryPause);
     Outcome fetched;
     for (int tries = 1;; ++tries) {
-        segment_bytes_ = 0;
-        fetched = transfer_.Fetch(address, FetchMode::kSegment);
+        fetched = FetchDecrypted(address, key);
         // Part of a segment is played already: fetching it again would
         // play that part twice.
-        if (Cancelled() || fetched.closed || segment_bytes_ > 0) return fetched;
+        if (Cancelled() || buffer_.Behind() || fetched.closed || segment_bytes_ > 0) return fetched;
         if (tries == kSegmentTries || Clock::now() + pause >= deadline) return fetched;
         if (!buffer_.Pause(pause)) return {.moved = buffer_.SeekAsked(), .reason = {}};
+    }
+}
+
+Outcome StationSession::FetchDecrypted(const std::string& address, const std::optional<SegmentKey>& key) {
+    segment_bytes_ = 0;
+    cipher_.reset();
+    if (key) {
+        Outcome failure;
+        const std::optional<SegmentCipher::Block> bytes = KeyAt(key->address, failure);
+        if (!bytes) return failure;
+        cipher_.emplace(*bytes, key->iv);
+    }
+    Outcome fetched = transfer_.Fetch(address, FetchMode::kSegment);
+    if (cipher_ && fetched.closed && !Cancelled()) fetched = FinishDecrypting();
+    cipher_.reset();
+    return fetched;
+}
+
+std::optional<SegmentCipher::Block> StationSession::KeyAt(const std::string& address, Outcome& failure) {
+    if (address == key_address_) return key_;
+    const Outcome fetched = transfer_.Fetch(address, FetchMode::kKey);
+    const std::string& bytes = transfer_.Document();
+    if (!fetched.closed) {
+        failure = fetched;
+        if (fetched.reason != kKeyNotSixteenBytes) failure.reason = "The key could not be fetched: " + fetched.reason;
+        return std::nullopt;
+    }
+    if (bytes.size() != key_.size()) {
+        failure = {.final = true, .reason = kKeyNotSixteenBytes};
+        return std::nullopt;
+    }
+    std::copy(bytes.begin(), bytes.end(), key_.begin());
+    key_address_ = address;
+    return key_;
+}
+
+Outcome StationSession::FinishDecrypting() {
+    plain_.clear();
+    // Wrong padding is what another key than the segment's gives.
+    if (!cipher_->Finish(plain_)) return {.final = true, .reason = "The segment could not be decrypted"};
+    kept_.clear();
+    packed_.Feed(plain_.data(), plain_.size(), kept_);
+    for (;;) {
+        // A seek asked meanwhile wants none of this segment.
+        if (buffer_.SeekAsked()) return {.moved = true, .reason = {}};
+        const Offered offered = Offer(kept_.data(), kept_.size());
+        if (offered == Offered::kTaken) return {.closed = true, .reason = {}};
+        if (offered == Offered::kNever || !buffer_.WaitForRoom()) return {};
     }
 }
 
@@ -528,6 +649,10 @@ void StationSession::OnStreamFound() {
             buffer_.SetFileSize(*size);
         }
     }
+    // A stream with a length is a file: it is read whole, however slowly.
+    const HttpHeaders& headers = transfer_.Headers();
+    buffer_.MayCatchUp(std::none_of(headers.begin(), headers.end(),
+                                    [](const auto& header) { return header.first == "content-length"; }));
     ReportPropertiesIfChanged();
 }
 
@@ -539,15 +664,24 @@ void StationSession::OnTurn() {
 }
 
 size_t StationSession::OnBody(const uint8_t* body, size_t size) {
-    // A segment's own start is taken out; a chunk that does not fit yet
-    // comes again, so what is held back is kept only once it is taken.
+    // A segment is decrypted and its own start taken out; a chunk that does
+    // not fit yet comes again, so what is held back is kept only once it
+    // is taken.
     const uint8_t* data = body;
     size_t length = size;
     std::optional<PackedAudioStart> segment;
+    std::optional<SegmentCipher> cipher;
     if (transfer_.Mode() == FetchMode::kSegment) {
         segment = packed_;
         kept_.clear();
-        segment->Feed(body, size, kept_);
+        if (cipher_) {
+            cipher = cipher_;
+            plain_.clear();
+            cipher->Feed(body, size, plain_);
+            segment->Feed(plain_.data(), plain_.size(), kept_);
+        } else {
+            segment->Feed(body, size, kept_);
+        }
         data = kept_.data();
         length = kept_.size();
     }
@@ -558,6 +692,20 @@ size_t StationSession::OnBody(const uint8_t* body, size_t size) {
         skip_ -= static_cast<int64_t>(skipped);
         return size;
     }
+    switch (Offer(data, length)) {
+    case Offered::kNever: return 0;
+    case Offered::kNoRoom: return kPause;
+    case Offered::kTaken: break;
+    }
+    skip_ -= static_cast<int64_t>(skipped);
+    reached_ += static_cast<int64_t>(length);
+    segment_bytes_ += size;
+    if (segment) packed_ = std::move(*segment);
+    if (cipher) cipher_ = std::move(*cipher);
+    return size;
+}
+
+StationSession::Offered StationSession::Offer(const uint8_t* data, size_t length) {
     std::string title = title_;
     std::string stream_url = stream_url_;
     size_t audio_bytes = 0;
@@ -576,12 +724,8 @@ size_t StationSession::OnBody(const uint8_t* body, size_t size) {
                 if (metadata.url) stream_url = std::string(Trim(IcyTextToUtf8(*metadata.url)));
             });
     });
-    if (intake.too_big) return 0;
-    if (!intake.taken) return kPause;
-    skip_ -= static_cast<int64_t>(skipped);
-    reached_ += static_cast<int64_t>(length);
-    segment_bytes_ += size;
-    if (segment) packed_ = std::move(*segment);
+    if (intake.too_big || intake.behind) return Offered::kNever;
+    if (!intake.taken) return Offered::kNoRoom;
     if (audio) audio_seen_ = true;
     if (intake.serving) steady_bytes_ += audio_bytes;
     const bool becomes_full = intake.serving && !full_reported_ && steady_bytes_ >= kSteadyBytes;
@@ -599,7 +743,8 @@ size_t StationSession::OnBody(const uint8_t* body, size_t size) {
         } else if (!prebuffered_) {
             prebuffered_ = true;
             Report(XA_PROGRESS_PREBUFFERED);
-            if (reconnecting_) ReportConnection(XA_CONNECTION_RESTORED, {});
+            if (reconnecting_ && !catching_up_) ReportConnection(XA_CONNECTION_RESTORED, {});
+            catching_up_ = false;
         }
         served_ = true;
         steady_bytes_ = 0;
@@ -612,7 +757,7 @@ size_t StationSession::OnBody(const uint8_t* body, size_t size) {
     title_ = std::move(title);
     stream_url_ = std::move(stream_url);
     ReportPropertiesIfChanged();
-    return size;
+    return Offered::kTaken;
 }
 
 }  // namespace

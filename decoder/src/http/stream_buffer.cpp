@@ -18,7 +18,8 @@ constexpr size_t kRebufferBytes = 32 * 1024;
 
 }  // namespace
 
-StreamBuffer::StreamBuffer() : ring_(kBufferBytes) {}
+StreamBuffer::StreamBuffer(std::chrono::milliseconds catch_up_after)
+    : ring_(kBufferBytes), catch_up_after_(catch_up_after) {}
 
 size_t StreamBuffer::ReadyBytes(bool starving) { return starving ? kRebufferBytes : kStartBytes; }
 
@@ -32,6 +33,7 @@ int64_t StreamBuffer::Read(uint8_t* buffer, size_t size) {
         }
         if (ring_.Size() > 0 && (ready_ || end_ != End::kNone)) {
             const size_t count = ring_.Read(buffer, size);
+            last_read_ = std::chrono::steady_clock::now();
             lock.unlock();
             writable_.notify_one();
             return static_cast<int64_t>(count);
@@ -65,6 +67,26 @@ bool StreamBuffer::Continue() {
     return !cancelled_ && ready_;
 }
 
+bool StreamBuffer::FellBehind() {
+    {
+        std::lock_guard lock(mutex_);
+        // A reader waiting for bytes inside Read is not behind; one that
+        // took none for so long (the process was stopped, the sound paused,
+        // the device gone) would play the rest of the stream that late:
+        // the ring, the socket's buffers and the server's queue hold it.
+        if (behind_ || !may_catch_up_ || !ready_ || starving_ || end_ != End::kNone || catch_up_after_.count() <= 0 ||
+            std::chrono::steady_clock::now() - last_read_ < catch_up_after_)
+            return false;
+        behind_ = true;
+        ready_ = false;
+        std::vector<uint8_t> drop(ring_.Size());
+        ring_.Read(drop.data(), drop.size());
+    }
+    writable_.notify_all();
+    wake_.notify_all();
+    return true;
+}
+
 void StreamBuffer::Cancel() {
     {
         std::lock_guard lock(mutex_);
@@ -80,13 +102,24 @@ void StreamBuffer::MarkReady() {
         std::lock_guard lock(mutex_);
         ready_ = true;
         starving_ = false;
+        last_read_ = std::chrono::steady_clock::now();
     }
     readable_.notify_one();
 }
 
+void StreamBuffer::MayCatchUp(bool may) {
+    std::lock_guard lock(mutex_);
+    may_catch_up_ = may;
+}
+
+bool StreamBuffer::Behind() {
+    std::lock_guard lock(mutex_);
+    return behind_;
+}
+
 bool StreamBuffer::WaitForRoom() {
     std::unique_lock lock(mutex_);
-    writable_.wait(lock, [&] { return cancelled_ || seek_to_ || ring_.Free() >= room_needed_; });
+    writable_.wait(lock, [&] { return cancelled_ || seek_to_ || behind_ || ring_.Free() >= room_needed_; });
     return !cancelled_;
 }
 
@@ -101,6 +134,8 @@ void StreamBuffer::Restart() {
     ring_.Read(drop.data(), drop.size());
     ready_ = false;
     starving_ = false;
+    behind_ = false;
+    may_catch_up_ = false;
 }
 
 void StreamBuffer::Finish(bool closed, bool may_continue) {
@@ -122,7 +157,9 @@ bool StreamBuffer::WaitForContinue() {
 
 bool StreamBuffer::Pause(std::chrono::milliseconds pause) {
     std::unique_lock lock(mutex_);
-    return !wake_.wait_for(lock, pause, [&] { return cancelled_ || seek_to_; });
+    // A reader that fell behind cuts it short as well, but is no failure.
+    wake_.wait_for(lock, pause, [&] { return cancelled_ || seek_to_ || behind_; });
+    return !cancelled_ && !seek_to_;
 }
 
 void StreamBuffer::SetFileSize(int64_t bytes) {

@@ -30,15 +30,23 @@ public:
         bool serving = false;        // the reader was served as it came in
         bool becomes_ready = false;  // enough is buffered now for the reader to take bytes
         bool recovering = false;     // ... after the sound ran dry
+        bool behind = false;         // refused: the reader fell behind, what comes now is stale
     };
 
-    StreamBuffer();
+    // A reader that takes no byte for catch_up_after (0: never) while it
+    // may take them has fallen behind the station's send.
+    explicit StreamBuffer(std::chrono::milliseconds catch_up_after);
 
     // The reader's side. Read, Rebuffer and Continue as ByteSource has them;
     // Rebuffer says whether the network thread should hear of it at once.
     int64_t Read(uint8_t* buffer, size_t size);
     bool Rebuffer();
     bool Continue();
+    // Called before each Read: true once the reader is found to have fallen
+    // behind a stream that may catch up. What is buffered is dropped then,
+    // and the network thread is to end this go at the station, so that the
+    // reader continues with a new connection, which starts at live.
+    bool FellBehind();
     // From any thread: every wait here returns.
     void Cancel();
     bool Cancelled() const { return cancelled_; }
@@ -73,16 +81,21 @@ public:
     Intake Take(size_t size, Fill&& fill);
     // Lets the reader take bytes (again): the prebuffer or the rebuffer is in.
     void MarkReady();
+    // Whether this go may catch up with live: only a stream without a
+    // length (a station, a live HLS list); a file is read whole.
+    void MayCatchUp(bool may);
+    bool Behind();
     bool WaitForRoom();
     bool Starving();
     // A new go at the station: what an attempt that never reached the reader
-    // left is no use.
+    // (or a reader that fell behind) left is no use.
     void Restart();
     // The go ended: the reader gets what is left, then the end or the failure.
     void Finish(bool closed, bool may_continue);
     // False on Cancel().
     bool WaitForContinue();
-    // False when cut short by Cancel() or a seek.
+    // False when cut short by Cancel() or a seek; cut short, true, when
+    // the reader fell behind.
     bool Pause(std::chrono::milliseconds pause);
 
 private:
@@ -101,11 +114,15 @@ private:
     size_t room_needed_ = 0;            // guarded: size of the chunk the paused transfer holds
     bool may_continue_ = false;         // guarded: the stream ended unasked after playing
     bool continue_asked_ = false;       // guarded: the reader wants the next connection
-    std::optional<int64_t> seek_to_;    // guarded: the seek the network thread is to take up
-    bool interrupted_ = false;          // guarded: the next Read returns -1
-    int64_t file_size_ = -1;            // extent_mutex_
-    std::vector<double> part_starts_;   // extent_mutex_
-    double seconds_ = -1;               // extent_mutex_
+    const std::chrono::milliseconds catch_up_after_;
+    bool may_catch_up_ = false;                        // guarded
+    bool behind_ = false;                              // guarded: the reader fell behind this go
+    std::chrono::steady_clock::time_point last_read_;  // guarded: the reader's last take, or ready
+    std::optional<int64_t> seek_to_;                   // guarded: the seek the network thread is to take up
+    bool interrupted_ = false;                         // guarded: the next Read returns -1
+    int64_t file_size_ = -1;                           // extent_mutex_
+    std::vector<double> part_starts_;                  // extent_mutex_
+    double seconds_ = -1;                              // extent_mutex_
 
     static size_t ReadyBytes(bool starving);
 };
@@ -119,6 +136,10 @@ StreamBuffer::Intake StreamBuffer::Take(size_t size, Fill&& fill) {
         // below the ring's size; a bigger chunk could never fit.
         if (size > ring_.Capacity()) {
             intake.too_big = true;
+            return intake;
+        }
+        if (behind_) {
+            intake.behind = true;
             return intake;
         }
         // Bytes of before a seek never enter after it: the transfer that

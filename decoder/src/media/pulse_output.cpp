@@ -3,9 +3,13 @@
 // corked: paused, it streams silence, so the server, the card and the
 // desktop's mixer stay busy, and its thread follows every request of the
 // server. Here a pause fades out and corks the stream, a stop closes it,
-// and the server's requests come half as often for the same latency.
+// and the server asks for sound a third as often as SDL's thread: the
+// stream holds 70 ms, and a change of level or equalizer does not wait
+// behind it, as what is queued and not yet heard is rendered again with the
+// change and written over itself (the server rewinds what it had mixed).
 //
-// Locking order: the main loop's lock, then the renderer's (the fifo's and
+// Locking order: the renderer's hook lock (held while a change of a setting
+// is told), then the main loop's lock, then the renderer's (the fifo's and
 // the chain's, taken by Render), then the listener's (the player's
 // notifier). Every callback of libpulse runs on the loop's thread with the
 // loop's lock held; the input thread takes it around each of its calls.
@@ -25,16 +29,24 @@ namespace xa {
 namespace {
 
 constexpr size_t kFrameBytes = 2 * sizeof(float);
-// What the stream holds ahead of what is heard (35 ms at 44.1 kHz): with
-// the server's own latency a change of level or equalizer is heard within
-// 50 ms; SDL's 2048 frames came to 54-60 ms measured at the sink.
-constexpr size_t kStreamFrames = 1536;
+// What the stream holds ahead of what is heard (70 ms at 44.1 kHz). Every
+// request of the server wakes the client twice (the request, and the
+// release of the block written before), so the client's cost is in their
+// number; 35 ms queued cost three times this, and a pause still drains
+// what is queued within 100 ms.
+constexpr size_t kStreamFrames = 3072;
 // The server asks for sound when half of it is free: a request every
-// 17 ms, where SDL's device followed one every 11 ms.
+// 35 ms, with 35 ms still queued against a late answer.
 constexpr size_t kRequestFrames = kStreamFrames / 2;
 // Where the sound stops and starts again: long enough that no step is
 // heard, short enough that a pause still sounds at once.
 constexpr int kFadeMs = 5;
+// How far ahead of what is heard a rewrite starts: the server is still to
+// get it, and the sink must be able to take back what it mixed from there.
+constexpr int kRewriteMarginMs = 10;
+// Silence ahead of the sound where a corked stream starts again: more than
+// the sink's rewind at the uncork takes back of it (measured 20-40 frames).
+constexpr size_t kLeadFrames = 256;
 // Before the stream has started, sound that is not decoded yet is waited
 // for in steps this long instead of being queued as silence, which would be
 // heard as a hole at the start.
@@ -51,6 +63,7 @@ public:
     explicit PulseOutput(FrameProducer& producer) : producer_(producer) {}
     ~PulseOutput() override {
         if (!loop_) return;
+        producer_.SetOnChange({});
         pa_threaded_mainloop_lock(loop_);
         want_play_ = false;
         CancelRetry();
@@ -88,6 +101,7 @@ public:
         if (!want_play_ && (stream_ || lost_)) {
             want_play_ = true;
             fade_in_left_ = FadeFrames();
+            since_start_ = 0;
             if (drain_) {
                 pa_operation_cancel(drain_);
                 pa_operation_unref(drain_);
@@ -95,6 +109,8 @@ public:
             }
             if (StreamReady()) {
                 // Sound goes out now, not at the server's next request.
+                if (corked_ && played_) Lead();
+                played_ = true;
                 Write(pa_stream_writable_size(stream_));
                 Cork(false);
             } else if (lost_) {
@@ -142,7 +158,62 @@ private:
             loop_ = nullptr;
             return false;
         }
+        producer_.SetOnChange([this] { Changed(); });
         return true;
+    }
+
+    // A level or the equalizer changed (on the thread that changed it):
+    // what is queued and not yet heard is rendered again, once the server
+    // has said how much that is. Changes made before its answer are all
+    // written with it.
+    void Changed() {
+        pa_threaded_mainloop_lock(loop_);
+        if (!timing_ && want_play_ && StreamReady())
+            timing_ = pa_stream_update_timing_info(stream_, &PulseOutput::TimingKnown, this);
+        pa_threaded_mainloop_unlock(loop_);
+    }
+
+    static void TimingKnown(pa_stream* s, int success, void* user) {
+        auto* self = static_cast<PulseOutput*>(user);
+        if (s != self->stream_) return;
+        self->CancelTiming();
+        if (success) self->Rewrite();
+    }
+
+    void CancelTiming() {
+        if (!timing_) return;
+        pa_operation_cancel(timing_);
+        pa_operation_unref(timing_);
+        timing_ = nullptr;
+    }
+
+    // Writes the frames not yet heard once more, rendered again with the
+    // change, over themselves (the server rewinds what it had mixed of
+    // them), as far as the frames written follow one another. The change
+    // comes in where they start and everything before sounds as it did,
+    // so the sound joins wherever the server takes up the new frames.
+    void Rewrite() {
+        if (!want_play_ || !StreamReady() || corked_) return;
+        pa_usec_t latency = 0;
+        int negative = 0;
+        if (pa_stream_get_latency(stream_, &latency, &negative) < 0 || negative) return;
+        const auto queued = static_cast<size_t>(latency * static_cast<pa_usec_t>(rate_) / PA_USEC_PER_SEC);
+        const auto margin = static_cast<size_t>(rate_ * kRewriteMarginMs / 1000);
+        if (queued <= margin) return;
+        const size_t back = std::min(joined_, queued - margin);
+        again_.resize(2 * back);
+        const size_t n = producer_.RenderAgain(back, again_.data());
+        if (n == 0) return;
+        const size_t fade = FadeFrames();
+        for (size_t i = 0; i < n; ++i) {
+            const size_t at = since_start_ - n + i;
+            if (at >= fade) break;
+            const float g = static_cast<float>(at + 1) / static_cast<float>(fade);
+            again_[2 * i] *= g;
+            again_[2 * i + 1] *= g;
+        }
+        const auto bytes = static_cast<int64_t>(n * kFrameBytes);
+        pa_stream_write(stream_, again_.data(), n * kFrameBytes, nullptr, -bytes, PA_SEEK_RELATIVE);
     }
 
     bool ContextUsable() const {
@@ -212,6 +283,7 @@ private:
         pa_stream_set_started_callback(stream_, &PulseOutput::Started, this);
         pa_stream_set_underflow_callback(stream_, &PulseOutput::RanDry, this);
         started_ = false;
+        played_ = false;
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = static_cast<uint32_t>(kStreamFrames * kFrameBytes);
@@ -278,6 +350,7 @@ private:
             pa_stream_cancel_write(stream_);
             return;
         }
+        Wrote(n, frames);
         if (fade_in_left_ > 0) {
             const size_t fade = FadeFrames();
             for (size_t i = 0; i < frames && fade_in_left_ > 0; ++i, --fade_in_left_) {
@@ -288,6 +361,24 @@ private:
             }
         }
         pa_stream_write(stream_, data, frames * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+    }
+
+    // A stream corked by a pause has played all it held and may have read
+    // on past it into silence: the sound starts where it reads, behind a little
+    // silence, as the sink mixes in a stream it uncorks by rewinding what
+    // it had mixed without it, and its first frames (the fade-in) would be
+    // lost where the rewind cannot reach.
+    void Lead() {
+        const std::vector<float> silence(2 * kLeadFrames, 0.0f);
+        pa_stream_write(stream_, silence.data(), silence.size() * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE_ON_READ);
+        joined_ = 0;
+    }
+
+    // What a rewrite may reach back over: rendered frames that follow one
+    // another in the stream, and where a start's fade-in lies among them.
+    void Wrote(size_t rendered, size_t frames) {
+        joined_ = rendered < frames ? 0 : joined_ + frames;
+        since_start_ += frames;
     }
 
     void TopUpLater() {
@@ -339,6 +430,8 @@ private:
         }
         fade_in_left_ = 0;
         if (n > 0) pa_stream_write(stream_, out.data(), n * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+        // Its fade-out is not to be rendered again without it.
+        joined_ = 0;
         if (corked_) return;
         drain_ = pa_stream_drain(stream_, &PulseOutput::Drained, this);
         if (!drain_) Cork(true);
@@ -373,6 +466,8 @@ private:
             drain_ = nullptr;
             leaving_.push_back(stream_);
             stream_ = nullptr;
+            CancelTiming();
+            joined_ = 0;
             return;
         }
         DropStream();
@@ -401,6 +496,8 @@ private:
             drain_ = nullptr;
         }
         CancelTopUp();
+        CancelTiming();
+        joined_ = 0;
         if (!stream_) return;
         Disconnect(stream_);
         stream_ = nullptr;
@@ -494,6 +591,7 @@ private:
     void Back() {
         lost_ = false;
         fade_in_left_ = FadeFrames();
+        since_start_ = 0;
         const pa_buffer_attr* got = pa_stream_get_buffer_attr(stream_);
         ahead_ = got ? got->tlength / kFrameBytes : kStreamFrames;
         if (!want_play_) Cork(true);
@@ -509,6 +607,10 @@ private:
     pa_operation* drain_ = nullptr;    // of stream_ only
     pa_time_event* retry_ = nullptr;
     pa_time_event* top_up_ = nullptr;
+    pa_operation* timing_ = nullptr;  // of stream_ only: asked before a rewrite
+    std::vector<float> again_;        // what a rewrite renders
+    size_t joined_ = 0;               // frames last written that follow one another, rendered
+    size_t since_start_ = 0;          // frames written since the last start
     int retry_ms_ = kFirstRetryMs;
     int rate_ = 0;
     size_t ahead_ = 0;
@@ -516,6 +618,7 @@ private:
     bool want_play_ = false;
     bool corked_ = true;
     bool started_ = false;  // the server plays what is queued
+    bool played_ = false;   // the stream was started since it was made
     bool lost_ = false;     // a heard stream went with the server
     bool making_ = false;   // Open waits for the server
     const char* role_ = "music";

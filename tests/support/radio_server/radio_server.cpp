@@ -296,6 +296,21 @@ void RadioServer::Serve(int fd) {
     Stream(fd, route, metadata);
 }
 
+namespace {
+
+// Byte `at` of a clock route's stream (see RadioRoute::clock).
+uint8_t ClockByte(std::chrono::steady_clock::time_point start, const RadioRoute& route, size_t at) {
+    const size_t record = at - at % 16;
+    if (at % 16 < 8) return static_cast<uint8_t>(kClockMarker[at % 16]);
+    const size_t paced = record > route.burst_bytes ? record - route.burst_bytes : 0;
+    const auto due =
+        start + std::chrono::microseconds(route.bytes_per_second > 0 ? paced * 1000000 / route.bytes_per_second : 0);
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(due.time_since_epoch()).count();
+    return static_cast<uint8_t>(static_cast<uint64_t>(micros) >> (8 * (at % 16 - 8)));
+}
+
+}  // namespace
+
 void RadioServer::Stream(int fd, const RadioRoute& route, bool metadata) {
     const auto running = [this] { return Running(); };
     const size_t metaint = metadata && !route.metaint_header ? route.metaint : 0;
@@ -329,9 +344,11 @@ void RadioServer::Stream(int fd, const RadioRoute& route, bool metadata) {
             {
                 std::lock_guard lock(mutex_);
                 const std::vector<uint8_t>& source = route.garbage ? Garbage() : route.audio ? *route.audio : audio_;
-                if (source.empty()) return false;
+                if (source.empty() && !route.clock) return false;
                 chunk.resize(count);
-                for (size_t i = 0; i < count; ++i) chunk[i] = source[(sent + i) % source.size()];
+                for (size_t i = 0; i < count; ++i) {
+                    chunk[i] = route.clock ? ClockByte(start, route, sent + i) : source[(sent + i) % source.size()];
+                }
             }
             if (!SendAll(fd, chunk.data(), chunk.size(), running)) return false;
             sent += count;

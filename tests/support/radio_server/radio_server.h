@@ -65,6 +65,11 @@ struct RadioRoute {
     std::optional<size_t> close_after{};
     // Pseudo-random bytes (the same for every connection) instead of the audio.
     bool garbage = false;
+    // Instead of audio, when each byte is due by the pace: 16-byte records
+    // of kClockMarker and the steady clock's microseconds (little endian)
+    // at the record's first byte, so that a reader tells how far behind the
+    // send it plays.
+    bool clock = false;
     // This route's own audio instead of the server's: a station that comes
     // back at another sample rate, say.
     std::optional<std::vector<uint8_t>> audio{};
@@ -83,6 +88,8 @@ struct RadioRoute {
     // and the whole body every time).
     bool ranges_ignored = false;
 };
+
+inline constexpr char kClockMarker[8] = {'@', 'c', 'l', 'o', 'c', 'k', '@', '\n'};
 
 class RadioServer {
 public:
