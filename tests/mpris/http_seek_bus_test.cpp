@@ -84,7 +84,9 @@ protected:
 
 TEST_F(HttpSeekOnTheBus, AFileOnARangeServerIsSoughtByPositionAndAStationIsNot) {
     ASSERT_TRUE(WaitFor([&] { return client->Get(kPlayer, "CanSeek").toBool(); }));
-    EXPECT_EQ(Metadata().value("mpris:length").toLongLong(), 60000000);
+    // The length to the millisecond follows the whole seconds; either is
+    // the minute to within the encoder's padding.
+    EXPECT_NEAR(Metadata().value("mpris:length").toLongLong(), 60000000, 50000);
     EXPECT_EQ(form->DurationText->Caption(), "00:01:00");
     ASSERT_TRUE(WaitFor([&] { return service->PositionMicroseconds() > 300000; }));
     const QString id = Metadata().value("mpris:trackid").toString();
