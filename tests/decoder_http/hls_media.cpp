@@ -1,20 +1,12 @@
 #include "hls_media.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "ffmpeg_media.h"
-
-extern char** environ;
 
 namespace hls_test {
 namespace {
@@ -32,26 +24,6 @@ std::string Hex(const std::string& bytes) {
         hex += digits;
     }
     return hex;
-}
-
-// Runs a tool to its end (killed after a minute): true when it exited with 0.
-bool Run(std::vector<std::string> words) {
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    int status = 0;
-    pid_t done = 0;
-    while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (done == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        return false;
-    }
-    return done == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 constexpr int kFirstSequence = 41;
@@ -106,8 +78,8 @@ std::optional<HlsMedia> MakeHls(const std::string& folder, int seconds,
             const std::string plain = folder + "/" + media.segments[i].first;
             char iv[33];
             std::snprintf(iv, sizeof iv, "%032x", kFirstSequence + static_cast<int>(i));
-            if (!Run({"openssl", "enc", "-aes-128-cbc", "-K", Hex(encryption->key), "-iv", iv, "-in", plain, "-out",
-                      plain + ".aes"}))
+            if (!test_media::RunTool({"openssl", "enc", "-aes-128-cbc", "-K", Hex(encryption->key), "-iv", iv, "-in",
+                                      plain, "-out", plain + ".aes"}))
                 return std::nullopt;
             media.segments[i].second = ReadAll(plain + ".aes");
         }

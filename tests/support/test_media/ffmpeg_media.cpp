@@ -15,10 +15,7 @@ extern char** environ;
 
 namespace test_media {
 
-bool Ffmpeg(const std::vector<std::string>& arguments, const std::string& out) {
-    std::vector<std::string> words{"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y"};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    words.push_back(out);
+bool RunTool(std::vector<std::string> words) {
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -26,7 +23,7 @@ bool Ffmpeg(const std::vector<std::string>& arguments, const std::string& out) {
     // fork of a threaded test (QProcess's, system's) ThreadSanitizer lost
     // track of the parent's locks and reported races that are not there.
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0) return false;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
     const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     int status = 0;
     pid_t done = 0;
@@ -37,8 +34,15 @@ bool Ffmpeg(const std::vector<std::string>& arguments, const std::string& out) {
         waitpid(pid, &status, 0);
         return false;
     }
+    return done == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool Ffmpeg(const std::vector<std::string>& arguments, const std::string& out) {
+    std::vector<std::string> words{"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    words.push_back(out);
     std::error_code ignored;
-    return done == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::filesystem::exists(out, ignored);
+    return RunTool(std::move(words)) && std::filesystem::exists(out, ignored);
 }
 
 bool Generate(const std::string& source, const std::vector<std::string>& options, const std::string& out) {

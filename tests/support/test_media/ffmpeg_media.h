@@ -6,6 +6,11 @@
 
 namespace test_media {
 
+// Runs the tool WORDS[0] with the rest as its arguments to its end: true
+// when it exited with 0. It is killed after a minute, so a test never hangs
+// on it.
+bool RunTool(std::vector<std::string> words);
+
 // Runs ffmpeg quietly with ARGUMENTS, overwriting OUT: true when ffmpeg
 // exited with 0 and OUT exists. ffmpeg is killed after a minute, so a test
 // never hangs on it.
