@@ -50,13 +50,13 @@ std::string Tone(const std::string& name, double seconds, const std::vector<std:
 class Monitor {
 public:
     Monitor() {
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kRate, 2};
+        const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, kRate, 2};
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.fragsize = static_cast<uint32_t>(kChunkFrames * 8);
         int error = 0;
-        pa_ = pa_simple_new(nullptr, "monitor", PA_STREAM_RECORD, "test_sink.monitor", "monitor", &spec, nullptr, &attr,
-                            &error);
+        pa_ = pa_simple_new(nullptr, "monitor", PA_STREAM_RECORD, "test_sink.monitor", "monitor", &format, nullptr,
+                            &attr, &error);
         if (!pa_) return;
         thread_ = std::thread([this] { Run(); });
     }

@@ -271,11 +271,11 @@ private:
     // A stream at the output's rate under its label, connected; its state
     // comes to StreamChanged.
     bool NewStream(const std::string& name, pa_stream_flags_t flags) {
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(rate_), 2};
+        const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(rate_), 2};
         pa_proplist* props = pa_proplist_new();
         pa_proplist_sets(props, PA_PROP_MEDIA_NAME, name.c_str());
         pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, role_);
-        stream_ = pa_stream_new_with_proplist(context_, name.c_str(), &spec, nullptr, props);
+        stream_ = pa_stream_new_with_proplist(context_, name.c_str(), &format, nullptr, props);
         pa_proplist_free(props);
         if (!stream_) return false;
         pa_stream_set_state_callback(stream_, &PulseOutput::StreamChanged, this);
