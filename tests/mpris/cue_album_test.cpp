@@ -22,7 +22,7 @@ constexpr double kTones[] = {440, 660, 880};
 // 10 ms: fine enough to find a hole's place, long enough to tell the tones.
 constexpr size_t kBlock = kRate / 100;
 
-class CueAlbum : public FormTest {
+class CueAlbum : public RealDecoderOnTheBus {
 protected:
     void SetUp() override {
         FormTest::SetUp();
@@ -45,17 +45,7 @@ protected:
                          "  TRACK 01 AUDIO\r\n    TITLE \"Low\"\r\n    INDEX 01 00:00:00\r\n"
                          "  TRACK 02 AUDIO\r\n    TITLE \"Middle\"\r\n    INDEX 01 00:08:00\r\n"
                          "  TRACK 03 AUDIO\r\n    TITLE \"High\"\r\n    INDEX 01 00:16:00\r\n");
-        TForm1Setup setup;
-        setup.XaudioPath = XAUDIO_PATH;
-        setup.CapturePath = ProgramPath("capture.wav");
-        ShowForm(setup);
-        service = ServeDesktopRemote(*form);
-        ASSERT_EQ(service->BusName(), kMprisName);
-        client = std::make_unique<BusClient>();
-    }
-    void TearDown() override {
-        client.reset();
-        FormTest::TearDown();
+        ShowServed(ProgramPath("capture.wav"));
     }
     // The track titled so plays, and its start has been heard for a while.
     bool Plays(const QString& title) {
@@ -82,9 +72,6 @@ protected:
         }
         return tones;
     }
-
-    MprisService* service = nullptr;
-    std::unique_ptr<BusClient> client;
 };
 
 }  // namespace

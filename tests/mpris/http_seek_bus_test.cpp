@@ -42,7 +42,7 @@ std::vector<int> TonesByTenths(const xa_test::Audio& out) {
     return tones;
 }
 
-class HttpSeekOnTheBus : public FormTest {
+class HttpSeekOnTheBus : public RealDecoderOnTheBus {
 protected:
     void SetUp() override {
         FormTest::SetUp();
@@ -62,24 +62,12 @@ protected:
         server.Start();
         WriteProgramFile("Corvanel.pls",
                          QByteArray::fromStdString(server.Url("/song.mp3") + "\r\n" + server.Url("/station") + "\r\n"));
-        TForm1Setup setup;
-        setup.XaudioPath = XAUDIO_PATH;
-        setup.CapturePath = ProgramPath("capture.wav");
-        ShowForm(setup);
-        service = ServeDesktopRemote(*form);
-        ASSERT_EQ(service->BusName(), kMprisName);
-        client = std::make_unique<BusClient>();
-    }
-    void TearDown() override {
-        client.reset();
-        FormTest::TearDown();
+        ShowServed(ProgramPath("capture.wav"));
     }
     static bool WaitFor(const std::function<bool()>& done) { return BusClient::WaitFor(done, 20000); }
     QVariantMap Metadata() { return client->Get(kPlayer, "Metadata").toMap(); }
 
     radio_test::RadioServer server;
-    MprisService* service = nullptr;
-    std::unique_ptr<BusClient> client;
 };
 
 TEST_F(HttpSeekOnTheBus, AFileOnARangeServerIsSoughtByPositionAndAStationIsNot) {

@@ -70,3 +70,26 @@ protected:
     MprisService* service = nullptr;
     std::unique_ptr<BusClient> client;
 };
+
+// The window with the real decoder, its MPRIS object on the private bus and
+// a client of it; with a capture path, what the sound chain gives out is
+// written there too.
+class RealDecoderOnTheBus : public FormTest {
+protected:
+    void ShowServed(const QByteArray& capturePath = {}) {
+        TForm1Setup setup;
+        setup.XaudioPath = XAUDIO_PATH;
+        setup.CapturePath = capturePath;
+        ShowForm(setup);
+        service = ServeDesktopRemote(*form);
+        ASSERT_EQ(service->BusName(), kMprisName);
+        client = std::make_unique<BusClient>();
+    }
+    void TearDown() override {
+        client.reset();
+        FormTest::TearDown();
+    }
+
+    MprisService* service = nullptr;
+    std::unique_ptr<BusClient> client;
+};

@@ -7,14 +7,7 @@
 
 namespace {
 
-class MprisLength : public FormTest {
-protected:
-    void TearDown() override {
-        client.reset();
-        FormTest::TearDown();
-    }
-    std::unique_ptr<BusClient> client;
-};
+class MprisLength : public RealDecoderOnTheBus {};
 
 }  // namespace
 
@@ -23,12 +16,7 @@ TEST_F(MprisLength, IsTheDecodersLengthToTheMicrosecond) {
     const QByteArray path = ProgramPath("exact.flac");
     ASSERT_TRUE(test_media::Generate(test_media::Sine(440, 48000, 39.425), {"-c:a", "flac"}, path.toStdString()));
     WriteProgramFile("Corvanel.pls", path + "\r\n");
-    TForm1Setup setup;
-    setup.XaudioPath = XAUDIO_PATH;
-    ShowForm(std::move(setup));
-    MprisService* service = ServeDesktopRemote(*form);
-    ASSERT_EQ(service->BusName(), kMprisName);
-    client = std::make_unique<BusClient>();
+    ASSERT_NO_FATAL_FAILURE(ShowServed());
     ASSERT_TRUE(BusClient::WaitFor([&] { return form->State->IsPlaying() && form->State->LengthMs() > 0; }, 15000));
     client->Barrier();
     EXPECT_EQ(client->Get(kPlayer, "Metadata").toMap().value("mpris:length").toLongLong(), 39425000);
