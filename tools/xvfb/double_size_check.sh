@@ -24,21 +24,12 @@ source "$(dirname "$0")/display_session.sh"
 
 prog="$work/program"
 prepare_program "$prog" "$bin_dir"
-ffmpeg -nostdin -loglevel error -f lavfi -i sine=frequency=440:sample_rate=44100:duration=30 -ac 2 \
-    -c:a libmp3lame -b:a 128k "$work/tone.mp3" || fail "ffmpeg made no tone"
-: > "$prog/Corvanel.pls"
-for i in 01 02 03; do
-    cp "$work/tone.mp3" "$work/T$i.mp3"
-    printf '%s\r\n' "$work/T$i.mp3" >> "$prog/Corvanel.pls"
-done
+list_of_tones "$work" "$prog" 30 T01 T02 T03
 
 (cd "$prog" && exec ./corvanel > "$work/player.log" 2>&1) &
 app_pid=$!
 pids+=("$app_pid")
 wait_until 20 find_window || fail "no window"
-
-# Which of the tracks the player has open (the decoder reads it).
-playing() { ls -l "/proc/$app_pid/fd" 2> /dev/null | grep -q "/$1\.mp3$"; }
 wait_until 10 playing T01 || fail "the first track did not start"
 
 sized() { xdotool getwindowgeometry "$window" 2> /dev/null | grep -q "Geometry: $1"; }

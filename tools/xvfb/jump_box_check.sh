@@ -14,21 +14,12 @@ source "$(dirname "$0")/display_session.sh"
 
 prog="$work/program"
 prepare_program "$prog" "$bin_dir"
-ffmpeg -nostdin -loglevel error -f lavfi -i sine=frequency=440:sample_rate=44100:duration=20 -ac 2 \
-    -c:a libmp3lame -b:a 128k "$work/tone.mp3" || fail "ffmpeg made no tone"
-: > "$prog/Corvanel.pls"
-for i in 01 02 03 04 05 06 07 08 09 10 11 12; do
-    cp "$work/tone.mp3" "$work/T$i.mp3"
-    printf '%s\r\n' "$work/T$i.mp3" >> "$prog/Corvanel.pls"
-done
+list_of_tones "$work" "$prog" 20 T01 T02 T03 T04 T05 T06 T07 T08 T09 T10 T11 T12
 
 (cd "$prog" && exec ./corvanel > "$work/player.log" 2>&1) &
 app_pid=$!
 pids+=("$app_pid")
 wait_until 20 find_window || fail "no window"
-
-# Which of the tracks the player has open (the decoder reads it).
-playing() { ls -l "/proc/$app_pid/fd" 2> /dev/null | grep -q "/$1\.mp3$"; }
 wait_until 10 playing T01 || fail "the first track did not start"
 
 xdotool windowfocus --sync "$window" key j

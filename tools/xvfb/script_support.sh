@@ -55,3 +55,22 @@ start_private_display() {
     export DISPLAY=":$(cat "$work/display")"
     unset WAYLAND_DISPLAY
 }
+
+# list_of_tones WORK PROG SECONDS NAME... makes one 440 Hz MP3 of SECONDS,
+# copies it to WORK/NAME.mp3 for each NAME and writes PROG/Corvanel.pls
+# naming them in that order.
+list_of_tones() {
+    local work=$1 prog=$2 seconds=$3
+    shift 3
+    ffmpeg -nostdin -loglevel error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$seconds" -ac 2 \
+        -c:a libmp3lame -b:a 128k "$work/tone.mp3" || fail "ffmpeg made no tone"
+    : > "$prog/Corvanel.pls"
+    local name
+    for name in "$@"; do
+        cp "$work/tone.mp3" "$work/$name.mp3"
+        printf '%s\r\n' "$work/$name.mp3" >> "$prog/Corvanel.pls"
+    done
+}
+
+# Whether the player $app_pid has NAME.mp3 open (the decoder reads it).
+playing() { ls -l "/proc/$app_pid/fd" 2> /dev/null | grep -q "/$1\.mp3$"; }
